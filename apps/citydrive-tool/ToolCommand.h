@@ -15,6 +15,8 @@ struct ToolOptions {
 using CommandFn = std::function<int(const ToolOptions&, const std::vector<std::string>& args)>;
 
 struct CommandInfo {
+    // One or more words: "prefs" takes every "prefs ..." call; "net bots" only "net bots ...".
+    // The longest registered name matching the leading arguments wins; the rest are passed on.
     std::string name;
     std::string usage;  // one or more lines shown by --help
     CommandFn run;

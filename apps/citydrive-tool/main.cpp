@@ -1,6 +1,8 @@
 // citydrive-tool: inspects and edits saves, tuning texts and network records.
 #include <cstdio>
+#include <algorithm>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,13 @@ int Fail(const std::string& message) {
 }
 
 }  // namespace tool
+
+static std::vector<std::string> SplitWords(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
 
 static void PrintUsage(std::ostream& out) {
     out << "usage: citydrive-tool [--data-dir DIR] COMMAND ...\n";
@@ -53,15 +62,21 @@ int main(int argc, char** argv) {
         PrintUsage(std::cerr);
         return 2;
     }
+    const tool::CommandInfo* best = nullptr;
+    size_t bestWords = 0;
     for (const auto& c : tool::Commands()) {
-        if (c.name == args[0]) {
-            std::vector<std::string> rest(args.begin() + 1, args.end());
-            try {
-                return c.run(options, rest);
-            } catch (const std::exception& e) {
-                return tool::Fail(e.what());
-            }
+        std::vector<std::string> words = SplitWords(c.name);
+        if (words.size() > args.size() || words.size() <= bestWords) continue;
+        if (std::equal(words.begin(), words.end(), args.begin())) {
+            best = &c;
+            bestWords = words.size();
         }
     }
-    return tool::Fail("unknown command '" + args[0] + "' (see --help)");
+    if (!best) return tool::Fail("unknown command '" + args[0] + "' (see --help)");
+    std::vector<std::string> rest(args.begin() + static_cast<long>(bestWords), args.end());
+    try {
+        return best->run(options, rest);
+    } catch (const std::exception& e) {
+        return tool::Fail(e.what());
+    }
 }
