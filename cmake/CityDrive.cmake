@@ -29,8 +29,13 @@ if(NOT TARGET cd::bullet)
 endif()
 
 # Warnings are errors for our own code (never for third-party headers, which are SYSTEM).
-set(CD_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Werror
+set(CD_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Werror
   -Wno-error=deprecated-declarations)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND CD_WARNINGS -Wshadow=local)
+else()
+  list(APPEND CD_WARNINGS -Wshadow-uncaptured-local)
+endif()
 
 # cd_library(NAME folder_target SOURCES ... DEPS ...)
 # Every .cpp in the folder is compiled unless SOURCES is given; the folder's parent directory is
