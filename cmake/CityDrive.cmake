@@ -28,6 +28,9 @@ if(NOT TARGET cd::bullet)
   add_library(cd::recast ALIAS cd_recast)
 endif()
 
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+add_link_options(-Wl,--no-as-needed)
+
 # Warnings are errors for our own code (never for third-party headers, which are SYSTEM).
 set(CD_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Werror
   -Wno-error=deprecated-declarations)
@@ -45,7 +48,9 @@ function(cd_library name)
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
-  add_library(${name} STATIC ${ARG_SOURCES})
+  # Shared, so every component's self-registration (a static object in its .cpp) is loaded
+  # by each program that links the library, whether or not it names the component.
+  add_library(${name} SHARED ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${CD_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

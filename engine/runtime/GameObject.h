@@ -1,0 +1,3 @@
+#pragma once
+// GameObject is defined with the other hierarchy types.
+#include "engine/runtime/Hierarchy.h"

@@ -1,0 +1,78 @@
+#include "engine/runtime/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() {
+    roots_.clear();
+    objects_.clear();
+}
+
+GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(name, this);
+    GameObject* go = owned.get();
+    AdoptObject(std::move(owned));
+    if (parent && parent->gameObject()->scene() == this) {
+        go->transform_->parent_ = parent;
+        parent->children_.push_back(go->transform_);
+        go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
+    } else {
+        AddRoot(go->transform_);
+    }
+    return go;
+}
+
+void Scene::FinishLoading() {
+    loaded_ = true;
+    std::vector<Ref<GameObject>> order;
+    ForEachObject([&](GameObject* go) { order.emplace_back(go); }, false);
+    for (auto& r : order)
+        if (GameObject* go = r.Get(); go && go->activeInHierarchy()) go->ActivateComponents();
+}
+
+GameObject* Scene::FindByPath(const std::string& path) const {
+    size_t start = path.find_first_not_of('/');
+    if (start == std::string::npos) return nullptr;
+    size_t slash = path.find('/', start);
+    std::string first = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+    // Several roots can share a name: the first one that holds the rest of the path wins.
+    for (Transform* r : roots_) {
+        if (r->IsDestroyed() || r->gameObject()->name() != first) continue;
+        if (Transform* t = rest.empty() ? r : r->Find(rest)) return t->gameObject();
+    }
+    return nullptr;
+}
+
+void Scene::AddRoot(Transform* t, int index) {
+    if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(t);
+    else roots_.insert(roots_.begin() + index, t);
+}
+
+void Scene::RemoveRoot(Transform* t) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), t), roots_.end());
+}
+
+std::unique_ptr<GameObject> Scene::TakeObject(GameObject* go) {
+    size_t slot = go->sceneSlot_;
+    std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
+    if (slot + 1 != objects_.size()) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->sceneSlot_ = slot;
+    }
+    objects_.pop_back();
+    return owned;
+}
+
+void Scene::AdoptObject(std::unique_ptr<GameObject> go) {
+    go->scene_ = this;
+    go->sceneSlot_ = objects_.size();
+    objects_.push_back(std::move(go));
+}
+
+void Scene::FreeObject(GameObject* go) { TakeObject(go).reset(); }
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+#include "engine/runtime/Transform.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/runtime/Scene.h"
+
+namespace engine {
+
+void Transform::Touch() { ++stamp_; }
+
+uint64_t Transform::changeStamp() const {
+    uint64_t s = 0;
+    for (const Transform* t = this; t; t = t->parent_) s += t->stamp_;
+    return s;
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Touch();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+    localRotation_ = q.normalized();
+    Touch();
+}
+void Transform::SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Touch();
+}
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+    Vector3 s = localScale_;
+    for (const Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(s, t->localScale_);
+    return s;
+}
+
+void Transform::SetPosition(Vector3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(Quaternion q) {
+    SetLocalRotation(parent_ ? parent_->rotation().inverse() * q : q);
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+    return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+static Vector3 SafeInverseScale(Vector3 s) {
+    auto inv = [](float v) { return std::fabs(v) > 1e-8f ? 1.0f / v : 0.0f; };
+    return {inv(s.x), inv(s.y), inv(s.z)};
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    return Vector3::Scale(SafeInverseScale(localScale_), localRotation_.inverse() * (p - localPosition_));
+}
+
+Vector3 Transform::TransformVector(Vector3 local) const {
+    Vector3 v = localRotation_ * Vector3::Scale(localScale_, local);
+    return parent_ ? parent_->TransformVector(v) : v;
+}
+
+Vector3 Transform::InverseTransformVector(Vector3 world) const {
+    Vector3 v = parent_ ? parent_->InverseTransformVector(world) : world;
+    return Vector3::Scale(SafeInverseScale(localScale_), localRotation_.inverse() * v);
+}
+
+void Transform::Translate(Vector3 delta, bool worldSpace) {
+    SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(Vector3 e, bool worldSpace) {
+    Quaternion q = Quaternion::Euler(e);
+    if (worldSpace) SetRotation(q * rotation());
+    else SetLocalRotation(localRotation_ * q);
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+    Quaternion q = Quaternion::AngleAxis(degrees, axis);
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
+void Transform::LookAt(Vector3 target, Vector3 up) {
+    Vector3 d = target - position();
+    if (d.sqrMagnitude() > 1e-12f) SetRotation(Quaternion::LookRotation(d, up));
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : gameObject()->scene()->roots();
+    auto it = std::find(list.begin(), list.end(), this);
+    return it == list.end() ? 0 : static_cast<int>(it - list.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : gameObject()->scene()->roots_;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it == list.end()) return;
+    list.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+void Transform::DetachFromParent() {
+    if (parent_) {
+        auto& list = parent_->children_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        parent_ = nullptr;
+    } else if (gameObject() && gameObject()->scene()) {
+        gameObject()->scene()->RemoveRoot(this);
+    }
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    Vector3 worldPos = position();
+    Quaternion worldRot = rotation();
+    Vector3 worldScale = lossyScale();
+    bool wasActive = gameObject()->activeInHierarchy();
+    DetachFromParent();
+    if (newParent) {
+        Scene* target = newParent->gameObject()->scene();
+        if (target != gameObject()->scene()) gameObject()->MoveToScene(target);
+        parent_ = newParent;
+        newParent->children_.push_back(this);
+    } else {
+        gameObject()->scene()->AddRoot(this);
+    }
+    if (worldPositionStays) {
+        localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
+        localRotation_ = parent_ ? (parent_->rotation().inverse() * worldRot).normalized() : worldRot;
+        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+        localScale_ = Vector3::Scale(worldScale, SafeInverseScale(ps));
+    }
+    Touch();
+    bool parentActive = !parent_ || parent_->gameObject()->activeInHierarchy();
+    if (wasActive != (parentActive && gameObject()->activeSelf()))
+        gameObject()->UpdateActiveInHierarchy(parentActive);
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    const Transform* t = this;
+    std::stringstream ss(path);
+    std::string part;
+    while (std::getline(ss, part, '/')) {
+        if (part.empty()) continue;
+        const Transform* next = nullptr;
+        for (Transform* c : t->children_)
+            if (c->gameObject()->name() == part && !c->IsDestroyed()) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        t = next;
+    }
+    return const_cast<Transform*>(t);
+}
+
+std::string Transform::Path() const {
+    std::string p = gameObject()->name();
+    for (const Transform* t = parent_; t; t = t->parent_) p = t->gameObject()->name() + "/" + p;
+    return p;
+}
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#pragma once
+// Transform is defined with the other hierarchy types.
+#include "engine/runtime/Hierarchy.h"
