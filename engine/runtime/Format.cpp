@@ -126,7 +126,7 @@ std::string FormatArg::ToString(std::string_view spec) const {
     bool isInteger = std::holds_alternative<int64_t>(value_);
     double v = isInteger ? static_cast<double>(std::get<int64_t>(value_)) : std::get<double>(value_);
     if (spec.empty()) {
-        return isInteger ? std::to_string(std::get<int64_t>(value_)) : Shortest(v, false);
+        return isInteger ? std::to_string(std::get<int64_t>(value_)) : Shortest(v, isFloat_);
     }
     std::string out;
     char kind = spec[0];

@@ -17,7 +17,7 @@ public:
     FormatArg(long v) : value_(static_cast<int64_t>(v)) {}
     FormatArg(long long v) : value_(static_cast<int64_t>(v)) {}
     FormatArg(unsigned v) : value_(static_cast<int64_t>(v)) {}
-    FormatArg(float v) : value_(static_cast<double>(v)) {}
+    FormatArg(float v) : value_(static_cast<double>(v)), isFloat_(true) {}
     FormatArg(double v) : value_(v) {}
     FormatArg(bool v) : value_(v) {}
     FormatArg(const char* v) : value_(std::string(v ? v : "")) {}
@@ -29,6 +29,7 @@ public:
 
 private:
     std::variant<int64_t, double, bool, std::string> value_;
+    bool isFloat_ = false;  // printed with float precision by default
 };
 
 bool TryFormat(std::string_view format, const std::vector<FormatArg>& args, std::string& out);

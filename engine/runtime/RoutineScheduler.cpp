@@ -113,8 +113,9 @@ void RoutineScheduler::ResumeFrame(double gameTime, double realTime) {
     ResumeKind([](const Waiting& w, double game, double real) {
         switch (w.kind) {
             case WaitKind::NextFrame: return true;
-            case WaitKind::Seconds: return game >= w.until;
-            case WaitKind::Realtime: return real >= w.until;
+            case WaitKind::Seconds: return game + 1e-6 >= w.until;  // float frame times
+
+            case WaitKind::Realtime: return real + 1e-6 >= w.until;
             case WaitKind::Until: return !w.predicate || w.predicate();
             default: return false;
         }

@@ -29,18 +29,17 @@ World& World::Get() {
 void World::Reset() {
     auto& w = Instance();
     if (!w) return;
-    std::unique_ptr<World> old = std::move(w);
-    // Keep a live World while the old one tears down, so components reaching for the world
-    // from OnDisable/OnDestroy find one.
-    w = std::make_unique<World>();
-    for (auto& s : old->scenes_) {
+    // Disable everything while this world is still the current one, so OnDisable handlers see
+    // their own world; then replace it.
+    for (auto& s : w->scenes_) {
         std::vector<GameObject*> all;
         for (Transform* r : s->roots()) r->gameObject()->CollectSubtree(all);
         for (GameObject* go : all) go->DeactivateComponents();
     }
-    old->routines_->Clear();
-    old.reset();
+    w->routines_->Clear();
+    std::unique_ptr<World> old = std::move(w);
     w = std::make_unique<World>();
+    old.reset();
 }
 
 World::World() : realtime_(SteadySeconds), routines_(std::make_unique<RoutineScheduler>()) {}
