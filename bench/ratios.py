@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""Runs a Google Benchmark program and prints ratios between benchmarks of the same run.
+
+usage: bench/ratios.py BINARY MEASURED:BASELINE [MEASURED:BASELINE ...] [-- benchmark args]
+
+Each pair prints "MEASURED / BASELINE = R x" using real time per iteration, so a figure is
+always relative to a baseline measured on the same machine, in the same run.
+"""
+import json
+import subprocess
+import sys
+
+
+def main(argv):
+    if len(argv) < 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    binary = argv[1]
+    rest = argv[2:]
+    extra = []
+    if "--" in rest:
+        i = rest.index("--")
+        rest, extra = rest[:i], rest[i + 1:]
+    pairs = [p.split(":", 1) for p in rest]
+    out = subprocess.run([binary, "--benchmark_format=json", *extra], check=True,
+                         capture_output=True, text=True).stdout
+    results = {b["name"]: b for b in json.loads(out)["benchmarks"] if b.get("run_type") != "aggregate"}
+    status = 0
+    for measured, baseline in pairs:
+        if measured not in results or baseline not in results:
+            print(f"missing benchmark: {measured if measured not in results else baseline}",
+                  file=sys.stderr)
+            status = 1
+            continue
+        m, b = results[measured], results[baseline]
+        ratio = m["real_time"] / b["real_time"] if b["real_time"] else float("inf")
+        print(f"{measured} / {baseline} = {ratio:.2f}x "
+              f"({m['real_time']:.1f} vs {b['real_time']:.1f} {m['time_unit']})")
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
