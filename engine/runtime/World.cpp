@@ -225,6 +225,15 @@ void World::RunDeferredDestroys() {
 
 // --- the frame
 
+// Systems may be added or removed from inside another system's hook (a scene load that wakes a
+// component which installs a system): walk a copy, and skip systems removed meanwhile.
+template <typename F>
+void World::ForEachSystem(F&& f) {
+    std::vector<System*> snapshot = systemList_;
+    for (System* s : snapshot)
+        if (std::find(systemList_.begin(), systemList_.end(), s) != systemList_.end()) f(s);
+}
+
 void World::Tick(float dt) {
     if (!(dt >= 0)) dt = 0;  // negative or NaN
     dt = std::min(dt, time_.maximumDeltaTime);
@@ -242,7 +251,7 @@ void World::Tick(float dt) {
         time_.inFixedStep = true;
         RunCallList(fixed_, Component::kFixedUpdate, &Component::FixedUpdate,
                     &Component::fixedSlot_);
-        for (System* s : systemList_) s->FixedStep(static_cast<float>(step));
+        ForEachSystem([&](System* s) { s->FixedStep(static_cast<float>(step)); });
         routines_->SetClock(time_.time, time_.unscaledTime);
         routines_->ResumeFixedStep();
         time_.inFixedStep = false;
@@ -252,18 +261,18 @@ void World::Tick(float dt) {
     time_.time += scaled;
     time_.deltaTime = scaled;
     ++time_.frameCount;
-    for (System* s : systemList_) s->PreUpdate();
+    ForEachSystem([&](System* s) { s->PreUpdate(); });
     RunStarts();
     RunCallList(update_, Component::kUpdate, &Component::Update, &Component::updateSlot_);
     routines_->ResumeFrame(time_.time, time_.unscaledTime);
     RunCallList(late_, Component::kLateUpdate, &Component::LateUpdate, &Component::lateSlot_);
-    for (System* s : systemList_) s->UiPass();
+    ForEachSystem([&](System* s) { s->UiPass(); });
     routines_->SetClock(time_.time, time_.unscaledTime);
     routines_->ResumeEndOfFrame();
     RunDeferredDestroys();
-    for (System* s : systemList_) s->FrameEnd();
+    ForEachSystem([&](System* s) { s->FrameEnd(); });
     float alpha = step > 0 ? static_cast<float>(accumulator_ / step) : 0.0f;
-    for (System* s : systemList_) s->Draw(alpha);
+    ForEachSystem([&](System* s) { s->Draw(alpha); });
 }
 
 // --- systems

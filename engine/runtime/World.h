@@ -117,6 +117,8 @@ private:
     };
     void RunCallList(CallList& list, unsigned bit, void (Component::*fn)(), int Component::*slot);
     void RunStarts();
+    template <typename F>
+    void ForEachSystem(F&& f);
     void RunDeferredDestroys();
     void DestroyNow(Object* object);
 

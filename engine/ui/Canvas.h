@@ -1,0 +1,34 @@
+#pragma once
+// A screen-space overlay canvas: the root of a tree of UI objects. Its units are those of the
+// reference resolution; scaleFactor maps them onto the actual screen (UI::ScreenSize()).
+// Canvases draw in ascending sortingOrder (ties in hierarchy order), so higher orders are on top.
+#include "engine/runtime/Hierarchy.h"
+
+namespace engine {
+
+enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+
+class Canvas : public Component {
+public:
+    std::string TypeName() const override { return "Canvas"; }
+
+    CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    Vector2 referenceResolution{1920, 1080};
+    // 0 follows the screen width, 1 the height; values between blend them logarithmically.
+    float matchWidthOrHeight = 0.5f;
+    float constantScaleFactor = 1;  // ConstantPixelSize only
+    int sortingOrder = 0;
+
+    // Screen pixels per canvas unit for the current screen size.
+    float scaleFactor() const;
+    // Not nested in another canvas.
+    bool isRootCanvas() const;
+    // The root canvas above (or on) this one.
+    Canvas* rootCanvas() const;
+
+    // Installs the UI system into the World from the Update list, never from inside another
+    // system's hook (a scene loading asynchronously wakes its canvases there).
+    void Update() override;
+};
+
+}  // namespace engine
