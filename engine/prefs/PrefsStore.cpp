@@ -1,0 +1,137 @@
+#include "engine/prefs/PrefsStore.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "engine/prefs/PrefsFile.h"
+#include "engine/runtime/Log.h"
+
+namespace engine {
+
+PrefsStore::PrefsStore() = default;
+
+PrefsStore::~PrefsStore() {
+    Flush();
+}
+
+bool PrefsStore::Open(const std::filesystem::path& directory, Options options) {
+    Close();
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    if (ec) {
+        Log::Error("Cannot create the data directory " + directory.string() + " (" + ec.message() +
+                   "); preferences will not be saved this run");
+        return false;
+    }
+    file_ = PrefsFile::Open(directory / kFileName, options.busyTimeoutMs,
+                            [this](std::string key, PrefValue value) {
+                                values_.insert_or_assign(std::move(key), std::move(value));
+                            });
+    return file_ != nullptr;
+}
+
+void PrefsStore::Close() {
+    Flush();
+    file_.reset();
+    values_.clear();
+    dirty_.clear();
+    clearAll_ = false;
+    lastFlushFailed_ = false;
+}
+
+std::filesystem::path PrefsStore::FilePath() const {
+    return file_ ? file_->path() : std::filesystem::path();
+}
+
+bool PrefsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+std::optional<PrefValue> PrefsStore::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+int32_t PrefsStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const int32_t* v = std::get_if<int32_t>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(defaultValue);
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(defaultValue);
+}
+
+std::vector<std::string> PrefsStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [k, v] : values_) keys.push_back(k);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+void PrefsStore::MarkDirty(std::string_view key) {
+    // Nothing to track without a file: a later Open replaces the contents anyway.
+    if (!file_) return;
+    if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+}
+
+void PrefsStore::Set(std::string_view key, PrefValue value) {
+    auto it = values_.find(key);
+    if (it != values_.end())
+        it->second = std::move(value);
+    else
+        values_.emplace(std::string(key), std::move(value));
+    MarkDirty(key);
+}
+
+void PrefsStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    MarkDirty(key);
+}
+
+void PrefsStore::DeleteAll() {
+    values_.clear();
+    dirty_.clear();
+    if (file_) clearAll_ = true;
+}
+
+bool PrefsStore::Flush() {
+    if (!file_ || !HasPendingChanges()) return true;
+    std::vector<PrefsFile::Change> changes;
+    changes.reserve(dirty_.size());
+    for (const std::string& key : dirty_) {
+        auto it = values_.find(key);
+        changes.push_back({&key, it != values_.end() ? &it->second : nullptr});
+    }
+    std::string error;
+    if (!file_->Commit(clearAll_, changes, error)) {
+        // Keep everything pending for the next frame; say so once per failing streak.
+        if (!lastFlushFailed_)
+            Log::Error("Saving preferences to " + file_->path().string() + " failed (" + error +
+                       "); retrying every frame");
+        lastFlushFailed_ = true;
+        return false;
+    }
+    if (lastFlushFailed_) Log::Info("Preferences saved to " + file_->path().string() + " again");
+    lastFlushFailed_ = false;
+    dirty_.clear();
+    clearAll_ = false;
+    return true;
+}
+
+}  // namespace engine
