@@ -1,0 +1,87 @@
+#include "apps/citydrive/GameApp.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+
+#include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/World.h"
+#include "engine/scene/SceneManager.h"
+
+#ifndef CD_CONTENT_DIR
+#define CD_CONTENT_DIR "data"
+#endif
+
+namespace app {
+
+GameApp::GameApp(Options options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() { Shutdown(); }
+
+std::filesystem::path GameApp::ContentRoot(const Options& options) {
+    if (!options.contentDir.empty()) return options.contentDir;
+    if (const char* env = std::getenv("CITYDRIVE_CONTENT"); env && *env) return env;
+    return CD_CONTENT_DIR;
+}
+
+bool GameApp::Start() {
+    uint64_t seed = options_.seed ? *options_.seed
+                                  : static_cast<uint64_t>(std::chrono::steady_clock::now()
+                                                              .time_since_epoch()
+                                                              .count());
+    if (options_.headless && !options_.seed) seed = 1;  // headless runs repeat by default
+    engine::Random::InitState(seed);
+
+    std::string error;
+    if (!engine::DataDirectory::Prepare(options_.dataDir, dataDir_, error)) {
+        std::cerr << "citydrive: " << error << "\n";
+        return false;
+    }
+    engine::PlayerPrefs::Open(dataDir_);
+    engine::World::Get().AddSystem(&prefsCommit_, 1000);
+
+    auto& scenes = engine::SceneManager::Get();
+    scenes.SetDataRoot(ContentRoot(options_));
+    if (!scenes.LoadBuildList("build.json", &error)) {
+        std::cerr << "citydrive: cannot read the build list: " << error << "\n";
+        return false;
+    }
+    scenes.sceneLoaded.Subscribe(nullptr, [](engine::Scene* scene, engine::LoadSceneMode mode) {
+        std::cout << "scene loaded: " << scene->name() << " (index " << scene->buildIndex()
+                  << (mode == engine::LoadSceneMode::Additive ? ", additive" : "") << ")"
+                  << std::endl;
+    });
+    int first = options_.scene.value_or(0);
+    if (first >= scenes.sceneCountInBuildSettings()) {
+        std::cerr << "citydrive: scene index " << first << " is not in the build list (it has "
+                  << scenes.sceneCountInBuildSettings() << " scenes)\n";
+        return false;
+    }
+    if (!scenes.LoadScene(first, engine::LoadSceneMode::Single, &error)) {
+        std::cerr << "citydrive: cannot load scene " << first << ": " << error << "\n";
+        return false;
+    }
+    engine::World::Get().MarkLevelLoaded();
+    started_ = true;
+    return true;
+}
+
+void GameApp::Frame(float dt) { engine::World::Get().Tick(dt); }
+
+double GameApp::gameTime() const { return engine::World::Get().time().time; }
+
+bool GameApp::quitRequested() const { return engine::World::Get().quitRequested(); }
+
+void GameApp::Shutdown() {
+    if (!started_) return;
+    started_ = false;
+    engine::World::Get().SendApplicationQuit();
+    engine::World::Get().RemoveSystem(&prefsCommit_);
+    engine::World::Reset();
+    engine::PlayerPrefs::Close();
+}
+
+}  // namespace app

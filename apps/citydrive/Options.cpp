@@ -1,0 +1,89 @@
+#include "apps/citydrive/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace app {
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: citydrive [--headless] [--data-dir DIR] [--content DIR] [--seed N] [--scene INDEX]\n"
+           "                 [--seconds S] [--script FILE] [--trace] [--screenshot FILE [--frames N]]\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--trace") {
+            o.trace = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--seed") {
+            uint64_t seed = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, seed)) {
+                error = "--seed needs a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = seed;
+        } else if (a == "--scene") {
+            int scene = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, scene) || scene < 0) {
+                error = "--scene needs a build index (0 or more), not '" + v + "'";
+                return std::nullopt;
+            }
+            o.scene = scene;
+        } else if (a == "--frames") {
+            int frames = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, frames) || frames < 1) {
+                error = "--frames needs a count of 1 or more, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.frames = frames;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s < 0) {
+                error = "--seconds needs a number of seconds (0 or more), not '" + v + "'";
+                return std::nullopt;
+            }
+            o.seconds = s;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace app

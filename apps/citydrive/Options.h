@@ -1,0 +1,27 @@
+#pragma once
+// Command-line options of the game.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    std::string dataDir;        // --data-dir; empty: $CITYDRIVE_HOME, else $XDG_DATA_HOME/citydrive
+    std::string contentDir;     // --content DIR: scenes, templates, catalogue (default: data/)
+    bool headless = false;      // --headless: never open a window
+    std::optional<uint64_t> seed;
+    std::optional<int> scene;   // --scene INDEX: start there instead of the first build entry
+    std::optional<double> seconds;  // --seconds S: run S seconds of game time, then exit 0
+    std::string script;         // --script FILE
+    bool trace = false;         // --trace
+    std::string screenshot;     // --screenshot FILE
+    int frames = 1;             // --frames N (with --screenshot)
+    bool help = false;
+};
+
+// Parses argv; on a bad option returns nullopt and sets `error`.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+const char* UsageText();
+
+}  // namespace app
