@@ -1,0 +1,53 @@
+#pragma once
+// Helpers shared by the physics sources (not for game code): how our components map onto
+// Bullet objects and poses.
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+struct PhysicsAccess {
+    static int LayerOf(const Collider* c) { return c->layer_; }
+    static int LayerOf(const Rigidbody* rb) { return rb->applied_.layer; }
+    static Rigidbody* OwnerOf(const Collider* c) { return c->owner_; }
+    static bool IsTrigger(const Collider* c) { return c->trigger_; }
+    static bool InWorld(const Collider* c) { return c->shape_ != nullptr; }
+    static bool InCompound(const Collider* c) { return c->inCompound_; }
+    static const btCollisionObject* ObjectOf(const Collider* c) {
+        if (c->object_) return c->object_.get();
+        return c->owner_ ? c->owner_->body_.get() : nullptr;
+    }
+    static int ChildIndex(const Collider* c) { return c->childIndex_; }
+    static const btCollisionShape* ShapeOf(const Collider* c) { return c->shape_.get(); }
+    static Vector3 CenterOfMass(const Rigidbody* rb) { return rb->centerOfMass_; }
+};
+
+namespace phys {
+
+// btCollisionObject user indices of our objects (other code may add its own objects).
+enum : int { kColliderObject = 0x50480001, kBodyObject = 0x50480002 };
+
+inline int LayerOf(const Collider* c) { return PhysicsAccess::LayerOf(c); }
+inline int LayerOf(const Rigidbody* rb) { return PhysicsAccess::LayerOf(rb); }
+inline Rigidbody* OwnerOf(const Collider* c) { return PhysicsAccess::OwnerOf(c); }
+inline bool IsTrigger(const Collider* c) { return PhysicsAccess::IsTrigger(c); }
+
+inline Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+// The nearest enabled Rigidbody on this object or its parents.
+Rigidbody* FindBody(const Component* c);
+
+// Bullet's body frame sits at the centre of mass.
+btTransform BodyTransformFromObject(const Rigidbody* rb);
+// World pose of the collider's shape: the object's pose moved to its (scaled) centre.
+btTransform ColliderWorldTransform(const Collider* c);
+// Mass, inertia, gravity, kinematic flag and axis locks from the component's fields.
+void ApplyMassProperties(Rigidbody* rb);
+
+}  // namespace phys
+}  // namespace engine

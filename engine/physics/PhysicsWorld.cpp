@@ -1,0 +1,587 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace engine {
+namespace {
+
+PhysicsWorld*& Slot() {
+    static PhysicsWorld* instance = nullptr;
+    return instance;
+}
+
+// Contacts farther apart than this (metres) are not touching yet.
+constexpr float kContactSlop = 0.01f;
+
+struct ObjectInfo {
+    bool ours = false;
+    int layer = 0;
+    const Rigidbody* body = nullptr;
+    bool trigger = false;
+    bool dynamic = false;
+};
+
+ObjectInfo Describe(const btCollisionObject* o) {
+    ObjectInfo info;
+    if (o->getUserIndex() == phys::kColliderObject) {
+        auto* c = static_cast<const Collider*>(o->getUserPointer());
+        info = {true, phys::LayerOf(c), phys::OwnerOf(c), phys::IsTrigger(c), false};
+    } else if (o->getUserIndex() == phys::kBodyObject) {
+        auto* rb = static_cast<const Rigidbody*>(o->getUserPointer());
+        info = {true, phys::LayerOf(rb), rb, false, !o->isStaticOrKinematicObject()};
+    }
+    return info;
+}
+
+// Which pairs of objects Bullet may even look at: the layer matrix, never a body with itself,
+// and (as in the engine the game was made for) nothing between two non-dynamic objects
+// unless one is a trigger on a rigid body.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        ObjectInfo ia = Describe(a), ib = Describe(b);
+        if (!ia.ours || !ib.ours)  // objects other code added to the Bullet world directly
+            return (p0->m_collisionFilterGroup & p1->m_collisionFilterMask) &&
+                   (p1->m_collisionFilterGroup & p0->m_collisionFilterMask);
+        if (ia.body && ia.body == ib.body) return false;
+        if (!Layers::Collides(ia.layer, ib.layer)) return false;
+        if (ia.dynamic || ib.dynamic) return true;
+        return (ia.trigger || ib.trigger) && (ia.body || ib.body);
+    }
+};
+
+uint64_t KeyOf(const Collider* c) {
+    const Rigidbody* rb = phys::OwnerOf(c);
+    return (phys::IsTrigger(c) || !rb) ? c->InstanceId() : rb->InstanceId();
+}
+
+Vector3 VelocityOf(const Collider* c) {
+    const Rigidbody* rb = phys::OwnerOf(c);
+    return rb ? rb->velocity() : Vector3::zero();
+}
+
+std::vector<Ref<Component>> Receivers(const Collider* c) {
+    std::vector<Ref<Component>> out;
+    auto add = [&](const GameObject* go) {
+        for (auto& comp : go->components()) out.emplace_back(comp.get());
+    };
+    add(c->gameObject());
+    const Rigidbody* rb = phys::OwnerOf(c);
+    if (rb && rb->gameObject() != c->gameObject()) add(rb->gameObject());
+    return out;
+}
+
+template <typename F>
+void Deliver(const std::vector<Ref<Component>>& targets, const Ref<Collider>& other, F&& call) {
+    for (auto& t : targets) {
+        Component* comp = t.Get();
+        if (!comp || !other || !comp->isActiveAndEnabled()) continue;
+        call(*comp, *other.Get());
+    }
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+    PhysicsWorld*& p = Slot();
+    // Never freed: components may outlive any one engine::World and unregister late.
+    if (!p) p = new PhysicsWorld();
+    World& w = World::Get();
+    const auto& systems = w.systems();
+    if (p->owner_ != &w || std::find(systems.begin(), systems.end(), p) == systems.end()) {
+        p->Rebuild();
+        p->owner_ = &w;
+        w.AddSystem(p, 0);
+    }
+    return *p;
+}
+
+PhysicsWorld* PhysicsWorld::IfExists() { return Slot(); }
+
+PhysicsWorld::PhysicsWorld() = default;
+
+PhysicsWorld::~PhysicsWorld() { Clear(); }
+
+void PhysicsWorld::Clear() {
+    while (!joints_.empty()) Unregister(joints_.back());
+    while (!wheels_.empty()) Unregister(wheels_.back());
+    while (!colliders_.empty()) Unregister(colliders_.back());
+    while (!bodies_.empty()) Unregister(bodies_.back());
+    pairs_.clear();
+    world_.reset();
+    solver_.reset();
+    filter_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    config_.reset();
+}
+
+void PhysicsWorld::Rebuild() {
+    Clear();
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    filter_ = std::make_unique<PairFilter>();
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), config_.get());
+    world_->setGravity(btVector3(0, -9.81f, 0));
+    layersVersion_ = Layers::version();
+    steps_ = 0;
+}
+
+// --- registration
+
+void PhysicsWorld::Register(Collider* c) {
+    if (c->registered_) return;
+    dirty_ = true;
+    c->registered_ = true;
+    colliders_.push_back(c);
+    Attach(c);
+}
+
+void PhysicsWorld::Unregister(Collider* c) {
+    if (!c->registered_) return;
+    dirty_ = true;
+    Detach(c);
+    c->registered_ = false;
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+}
+
+void PhysicsWorld::Register(Rigidbody* rb) {
+    if (rb->body_) return;
+    dirty_ = true;
+    rb->compound_ = std::make_unique<btCompoundShape>(true, 0);
+    btRigidBody::btRigidBodyConstructionInfo info(rb->mass, nullptr, rb->compound_.get());
+    rb->body_ = std::make_unique<btRigidBody>(info);
+    rb->body_->setUserIndex(phys::kBodyObject);
+    rb->body_->setUserPointer(rb);
+    rb->body_->setWorldTransform(phys::BodyTransformFromObject(rb));
+    rb->body_->setInterpolationWorldTransform(rb->body_->getWorldTransform());
+    rb->stamp_ = rb->transform()->changeStamp();
+    rb->applied_ = {};
+    rb->compoundDirty_ = true;
+    bodies_.push_back(rb);
+    ++structure_;
+    SyncBody(rb);
+}
+
+void PhysicsWorld::Unregister(Rigidbody* rb) {
+    if (!rb->body_) return;
+    dirty_ = true;
+    for (ConfigurableJoint* j : joints_) j->DropConstraintIfUses(rb->body_.get(), *world_);
+    rb->vehicle_.reset();
+    for (Collider* c : std::vector<Collider*>(colliders_))
+        if (c->owner_ == rb) Detach(c);
+    RemoveBodyFromWorld(rb);
+    rb->body_.reset();
+    rb->compound_.reset();
+    rb->children_.clear();
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end());
+    ++structure_;
+}
+
+void PhysicsWorld::Register(ConfigurableJoint* j) {
+    if (std::find(joints_.begin(), joints_.end(), j) == joints_.end()) joints_.push_back(j);
+}
+
+void PhysicsWorld::Unregister(ConfigurableJoint* j) {
+    j->DropConstraint(*world_);
+    joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end());
+}
+
+void PhysicsWorld::Register(WheelCollider* w) {
+    if (std::find(wheels_.begin(), wheels_.end(), w) == wheels_.end()) wheels_.push_back(w);
+}
+
+void PhysicsWorld::Unregister(WheelCollider* w) {
+    w->LeaveRig();
+    wheels_.erase(std::remove(wheels_.begin(), wheels_.end(), w), wheels_.end());
+}
+
+Collider* PhysicsWorld::Resolve(const btCollisionObject* object, int childIndex) {
+    if (!object) return nullptr;
+    if (object->getUserIndex() == phys::kColliderObject)
+        return static_cast<Collider*>(object->getUserPointer());
+    if (object->getUserIndex() == phys::kBodyObject) {
+        auto* rb = static_cast<Rigidbody*>(object->getUserPointer());
+        if (childIndex >= 0 && childIndex < static_cast<int>(rb->children_.size()))
+            return rb->children_[static_cast<size_t>(childIndex)];
+        if (rb->children_.size() == 1) return rb->children_.front();
+    }
+    return nullptr;
+}
+
+// --- attaching colliders
+
+void PhysicsWorld::AddObject(btCollisionObject* o) {
+    world_->addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+}
+
+void PhysicsWorld::Attach(Collider* c) {
+    Rigidbody* rb = phys::FindBody(c);
+    c->owner_ = rb;
+    c->trigger_ = c->isTrigger;
+    c->layer_ = c->gameObject()->layer();
+    c->key_ = c->Key();
+    c->scale_ = phys::Abs(c->transform()->lossyScale());
+    c->structure_ = structure_;
+    c->shape_ = c->CreateShape(c->scale_);
+    if (rb && !c->trigger_ && c->CanJoinCompound()) {
+        c->inCompound_ = true;
+        auto& kids = rb->children_;
+        auto at = std::lower_bound(kids.begin(), kids.end(), c, [](Collider* x, Collider* y) {
+            return x->InstanceId() < y->InstanceId();
+        });
+        kids.insert(at, c);
+        rb->compoundDirty_ = true;
+        c->stamp_ = c->transform()->changeStamp() - rb->transform()->changeStamp();
+        return;
+    }
+    c->inCompound_ = false;
+    c->object_ = std::make_unique<btCollisionObject>();
+    c->object_->setCollisionShape(c->shape_.get());
+    c->object_->setUserIndex(phys::kColliderObject);
+    c->object_->setUserPointer(c);
+    int flags = rb ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (c->trigger_) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        // Keeps reporting bodies that fell asleep inside.
+        c->object_->setActivationState(DISABLE_DEACTIVATION);
+    }
+    c->object_->setCollisionFlags(flags);
+    c->object_->setWorldTransform(phys::ColliderWorldTransform(c));
+    c->object_->setInterpolationWorldTransform(c->object_->getWorldTransform());
+    c->stamp_ = c->transform()->changeStamp();
+    AddObject(c->object_.get());
+}
+
+void PhysicsWorld::Detach(Collider* c) {
+    if (c->inCompound_ && c->owner_) {
+        Rigidbody* rb = c->owner_;
+        rb->children_.erase(std::remove(rb->children_.begin(), rb->children_.end(), c),
+                            rb->children_.end());
+        // At once: the compound must not keep a pointer to the shape freed below.
+        if (rb->body_) RebuildCompound(rb);
+    }
+    if (c->object_) {
+        if (world_) world_->removeCollisionObject(c->object_.get());
+        c->object_.reset();
+    }
+    c->shape_.reset();
+    c->inCompound_ = false;
+    c->owner_ = nullptr;
+    c->childIndex_ = -1;
+}
+
+void PhysicsWorld::UpdateColliderPose(Collider* c) {
+    if (c->inCompound_) {
+        Rigidbody* rb = c->owner_;
+        if (c->childIndex_ >= 0 && rb->compound_ &&
+            c->childIndex_ < rb->compound_->getNumChildShapes()) {
+            btTransform local = phys::BodyTransformFromObject(rb).inverse() *
+                                phys::ColliderWorldTransform(c);
+            rb->compound_->updateChildTransform(c->childIndex_, local, true);
+            if (rb->inWorld_) world_->updateSingleAabb(rb->body_.get());
+        }
+        return;
+    }
+    if (!c->object_) return;
+    btTransform t = phys::ColliderWorldTransform(c);
+    c->object_->setWorldTransform(t);
+    c->object_->setInterpolationWorldTransform(t);
+    world_->updateSingleAabb(c->object_.get());
+}
+
+// --- bodies
+
+void PhysicsWorld::AddBodyToWorld(Rigidbody* rb) {
+    if (rb->inWorld_) return;
+    world_->addRigidBody(rb->body_.get(), btBroadphaseProxy::AllFilter,
+                         btBroadphaseProxy::AllFilter);
+    rb->inWorld_ = true;
+}
+
+void PhysicsWorld::RemoveBodyFromWorld(Rigidbody* rb) {
+    if (!rb->inWorld_) return;
+    world_->removeRigidBody(rb->body_.get());
+    rb->inWorld_ = false;
+}
+
+void PhysicsWorld::RebuildCompound(Rigidbody* rb) {
+    bool wasIn = rb->inWorld_;
+    RemoveBodyFromWorld(rb);
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rb->children_.size()));
+    btTransform bodyInv = phys::BodyTransformFromObject(rb).inverse();
+    int index = 0;
+    for (Collider* c : rb->children_) {
+        compound->addChildShape(bodyInv * phys::ColliderWorldTransform(c), c->shape_.get());
+        c->childIndex_ = index++;
+        c->stamp_ = c->transform()->changeStamp() - rb->transform()->changeStamp();
+    }
+    rb->body_->setCollisionShape(compound.get());
+    rb->compound_ = std::move(compound);
+    rb->compoundDirty_ = false;
+    phys::ApplyMassProperties(rb);
+    if (wasIn) AddBodyToWorld(rb);
+}
+
+void PhysicsWorld::SyncBody(Rigidbody* rb) {
+    Rigidbody::Applied want{rb->mass, rb->useGravity, rb->isKinematic, rb->constraints,
+                            rb->gameObject()->layer()};
+    if (!(want == rb->applied_) || rb->compoundDirty_ || !rb->inWorld_) {
+        RemoveBodyFromWorld(rb);
+        rb->applied_ = want;
+        if (rb->compoundDirty_)
+            RebuildCompound(rb);
+        else
+            phys::ApplyMassProperties(rb);
+        AddBodyToWorld(rb);
+    }
+    uint64_t stamp = rb->transform()->changeStamp();
+    if (stamp != rb->stamp_) {
+        // Pose set from code: teleport, keeping the velocity.
+        // A kinematic body moves there during the step and pushes what is in the way.
+        btTransform t = phys::BodyTransformFromObject(rb);
+        rb->body_->setWorldTransform(t);
+        if (!rb->isKinematic) rb->body_->setInterpolationWorldTransform(t);
+        rb->body_->activate(true);
+        world_->updateSingleAabb(rb->body_.get());
+        rb->stamp_ = stamp;
+    }
+    if (rb->hasMoveTarget_ && rb->isKinematic) {
+        // Only the world transform moves: Bullet derives the kinematic velocity from the step.
+        btTransform t = rb->body_->getWorldTransform();
+        if (rb->moveRotationSet_) t.setRotation(bt::ToBt(rb->moveRotation_.normalized()));
+        t.setOrigin(bt::ToBt(rb->movePosition_ + rb->moveRotation_ * rb->centerOfMass_));
+        rb->body_->setWorldTransform(t);
+        world_->updateSingleAabb(rb->body_.get());
+    }
+    rb->hasMoveTarget_ = false;
+    rb->moveRotationSet_ = false;
+}
+
+// --- the step
+
+void PhysicsWorld::SyncForQuery() {
+    if (dirty_ || Physics::autoSyncTransforms || syncedStep_ != steps_ ||
+        syncedFrame_ != World::Get().time().frameCount)
+        Sync();
+}
+
+void PhysicsWorld::Sync() {
+    if (!world_) return;
+    dirty_ = false;
+    syncedStep_ = steps_;
+    syncedFrame_ = World::Get().time().frameCount;
+    if (Layers::version() != layersVersion_) {
+        // The matrix changed: let the broadphase filter every pair again.
+        layersVersion_ = Layers::version();
+        for (Rigidbody* rb : bodies_) {
+            RemoveBodyFromWorld(rb);
+            AddBodyToWorld(rb);
+        }
+        for (Collider* c : colliders_)
+            if (c->object_) {
+                world_->removeCollisionObject(c->object_.get());
+                AddObject(c->object_.get());
+            }
+    }
+    for (Collider* c : std::vector<Collider*>(colliders_)) {
+        if (!c->registered_) continue;
+        if (!c->shape_) {
+            Attach(c);
+            continue;
+        }
+        bool reattach = c->isTrigger != c->trigger_ || c->gameObject()->layer() != c->layer_ ||
+                        c->Key() != c->key_;
+        uint64_t stamp = c->transform()->changeStamp();
+        if (c->inCompound_) stamp -= c->owner_->transform()->changeStamp();
+        bool moved = stamp != c->stamp_;
+        if (!reattach && (moved || c->structure_ != structure_)) {
+            reattach = phys::FindBody(c) != c->owner_ ||
+                       phys::Abs(c->transform()->lossyScale()) != c->scale_;
+            c->structure_ = structure_;
+        }
+        if (reattach) {
+            Detach(c);
+            Attach(c);
+        } else if (moved) {
+            c->stamp_ = stamp;
+            UpdateColliderPose(c);
+        }
+    }
+    for (Rigidbody* rb : bodies_) SyncBody(rb);
+    for (ConfigurableJoint* j : joints_) j->SyncConstraint(*world_);
+    for (WheelCollider* w : wheels_) w->SyncRig(*world_);
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (!world_ || inStep_) return;
+    inStep_ = true;
+    Sync();
+    for (Rigidbody* rb : bodies_) {
+        btRigidBody* b = rb->body_.get();
+        if (rb->isKinematic || !b->isActive()) continue;
+        if (rb->drag > 0) b->setLinearVelocity(b->getLinearVelocity() / (1.0f + rb->drag * dt));
+        if (rb->angularDrag > 0)
+            b->setAngularVelocity(b->getAngularVelocity() / (1.0f + rb->angularDrag * dt));
+    }
+    for (WheelCollider* w : wheels_) w->PreStep(dt);
+    for (Rigidbody* rb : bodies_)
+        if (rb->vehicle_) rb->vehicle_->Update(dt);
+    // One fixed step, no substeps and no interpolation: runs repeat exactly.
+    world_->stepSimulation(dt, 0, dt);
+    ++steps_;
+    for (Rigidbody* rb : bodies_)
+        if (rb->body_->isActive() || rb->isKinematic) rb->WritePoseToTransform();
+    for (WheelCollider* w : wheels_) w->PostStep(dt);
+    for (ConfigurableJoint* j : joints_) j->CheckBroken(*world_);
+    DispatchContacts();
+    inStep_ = false;
+}
+
+void PhysicsWorld::DispatchContacts() {
+    struct Gathered {
+        Pair pair;
+        std::vector<std::pair<Collider*, Collider*>> candidates;
+    };
+    std::map<PairKey, Gathered> now;
+    int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            Collider* ca = Resolve(m->getBody0(), pt.m_index0);
+            Collider* cb = Resolve(m->getBody1(), pt.m_index1);
+            if (!ca || !cb || ca == cb) continue;
+            bool trigger = ca->trigger_ || cb->trigger_;
+            if (pt.getDistance() > (trigger ? 0.0f : kContactSlop)) continue;
+            if (!Layers::Collides(ca->layer_, cb->layer_)) continue;
+            if (ca->owner_ && ca->owner_ == cb->owner_) continue;
+            uint64_t ka = KeyOf(ca), kb = KeyOf(cb);
+            btVector3 normal = pt.m_normalWorldOnB;  // from b toward a
+            btVector3 onA = pt.getPositionWorldOnA();
+            if (ka > kb) {
+                std::swap(ca, cb);
+                std::swap(ka, kb);
+                normal = -normal;
+                onA = pt.getPositionWorldOnB();
+            }
+            Gathered& g = now[{ka, kb}];
+            g.pair.trigger = trigger;
+            auto cand = std::make_pair(ca, cb);
+            if (std::find(g.candidates.begin(), g.candidates.end(), cand) == g.candidates.end())
+                g.candidates.push_back(cand);
+            if (!trigger) {
+                g.pair.impulse += bt::FromBt(normal * pt.getAppliedImpulse());
+                g.pair.points.emplace_back(bt::FromBt(onA), bt::FromBt(normal));
+                g.pair.separations.push_back(pt.getDistance());
+            }
+        }
+    }
+
+    std::map<PairKey, Pair> next;
+    for (auto& [key, g] : now) {
+        Pair& p = g.pair;
+        auto byIds = [](const std::pair<Collider*, Collider*>& x,
+                        const std::pair<Collider*, Collider*>& y) {
+            return std::make_pair(x.first->InstanceId(), x.second->InstanceId()) <
+                   std::make_pair(y.first->InstanceId(), y.second->InstanceId());
+        };
+        std::sort(g.candidates.begin(), g.candidates.end(), byIds);
+        for (auto& [a, b] : g.candidates) {
+            p.members.emplace_back(a);
+            p.members.emplace_back(b);
+        }
+        // Keep reporting the same colliders while they still touch.
+        auto old = pairs_.find(key);
+        auto keep = g.candidates.end();
+        if (old != pairs_.end())
+            keep = std::find(g.candidates.begin(), g.candidates.end(),
+                             std::make_pair(old->second.a.Get(), old->second.b.Get()));
+        auto& rep = keep != g.candidates.end() ? *keep : g.candidates.front();
+        p.a.Reset(rep.first);
+        p.b.Reset(rep.second);
+        next.emplace(key, std::move(p));
+    }
+
+    // Events in key order: enters and stays from `next`, exits from `pairs_`.
+    auto collision = [](const Pair& p, bool forA) {
+        Collision c;
+        const Collider* self = forA ? p.a.Get() : p.b.Get();
+        Collider* other = forA ? p.b.Get() : p.a.Get();
+        c.collider = other;
+        c.rigidbody = phys::OwnerOf(other);
+        c.gameObject = other->gameObject();
+        c.relativeVelocity = VelocityOf(self) - VelocityOf(other);
+        float sign = forA ? 1.0f : -1.0f;
+        c.impulse = p.impulse * sign;
+        for (size_t i = 0; i < p.points.size(); ++i)
+            c.contacts.push_back({p.points[i].first, p.points[i].second * sign, p.separations[i]});
+        return c;
+    };
+    auto send = [&](const Pair& p, int kind) {  // 0 enter, 1 stay, 2 exit
+        Collider* a = p.a.Get();
+        Collider* b = p.b.Get();
+        if (!a || !b) return;
+        auto toA = Receivers(a), toB = Receivers(b);
+        if (p.trigger) {
+            auto fire = [kind](Component& comp, Collider& other) {
+                if (kind == 0) comp.OnTriggerEnter(other);
+                else if (kind == 1) comp.OnTriggerStay(other);
+                else comp.OnTriggerExit(other);
+            };
+            Deliver(toA, p.b, fire);
+            Deliver(toB, p.a, fire);
+            return;
+        }
+        if (kind == 1) return;
+        Collision forA = collision(p, true), forB = collision(p, false);
+        Deliver(toA, p.b, [&](Component& comp, Collider&) {
+            kind == 0 ? comp.OnCollisionEnter(forA) : comp.OnCollisionExit(forA);
+        });
+        Deliver(toB, p.a, [&](Component& comp, Collider&) {
+            kind == 0 ? comp.OnCollisionEnter(forB) : comp.OnCollisionExit(forB);
+        });
+    };
+    std::map<PairKey, Pair> previous;
+    previous.swap(pairs_);
+    pairs_ = next;  // callbacks may query; pairs_ is already the new state
+    auto o = previous.begin();
+    auto n = next.begin();
+    while (o != previous.end() || n != next.end()) {
+        if (n == next.end() || (o != previous.end() && o->first < n->first)) {
+            // Gone: an exit, unless one of its colliders was disabled or destroyed.
+            bool silent = false;
+            for (auto& m : o->second.members)
+                if (!m || !m->registered_) silent = true;
+            if (!silent) send(o->second, 2);
+            ++o;
+        } else if (o == previous.end() || n->first < o->first) {
+            send(n->second, 0);
+            ++n;
+        } else {
+            send(n->second, 1);
+            ++o;
+            ++n;
+        }
+    }
+}
+
+}  // namespace engine

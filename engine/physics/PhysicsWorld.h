@@ -1,0 +1,119 @@
+#pragma once
+// The Bullet world behind every Rigidbody and Collider, stepped once per fixed step
+// (0.02 s, no substeps, gravity (0, -9.81, 0)) as an engine System.
+//
+// Each fixed step: FixedUpdate runs; then Sync (new, changed and moved colliders and bodies
+// are brought into Bullet; poses set from code teleport), one Bullet step, poses written back,
+// then trigger and collision callbacks.
+//
+// Callbacks: contacts are gathered per pair of colliders. Solid colliders of one rigid body
+// count as that body (a car with several colliders enters and leaves once); a trigger always
+// counts as itself. Each pair is reported once on enter, every step while it lasts (triggers:
+// OnTriggerStay) and once on exit, to every enabled component on both colliders' objects and
+// on their rigid bodies' objects. A pair that ends because one of its colliders was disabled
+// or destroyed sends no exit. Pairs of layers the layer matrix ignores never meet. Events go
+// out in order of the pair's instance ids, so runs repeat exactly.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/runtime/Object.h"
+#include "engine/runtime/World.h"
+
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btDefaultCollisionConfiguration;
+class btSequentialImpulseConstraintSolver;
+struct btOverlapFilterCallback;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class ConfigurableJoint;
+class WheelCollider;
+
+class PhysicsWorld : public System {
+public:
+    // The world of the running engine::World; created (and registered as a System) on first
+    // use, and again after engine::World::Reset().
+    static PhysicsWorld& Get();
+    // The instance if it exists and belongs to the current engine::World, else null. Never
+    // creates one (safe from destructors).
+    static PhysicsWorld* IfExists();
+
+    btDiscreteDynamicsWorld* bulletWorld() const { return world_.get(); }
+
+    void FixedStep(float dt) override;
+    // Brings Bullet up to date with the scene (run before each step).
+    void Sync();
+    // What queries call: syncs when something was added or removed, on the first query of a
+    // frame or after a step, and always when Physics::autoSyncTransforms is set.
+    void SyncForQuery();
+
+    // Number of fixed steps taken since creation.
+    int64_t stepCount() const { return steps_; }
+
+    // --- used by the components
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    void Register(Rigidbody* rb);
+    void Unregister(Rigidbody* rb);
+    void Register(ConfigurableJoint* j);
+    void Unregister(ConfigurableJoint* j);
+    void Register(WheelCollider* w);
+    void Unregister(WheelCollider* w);
+    // The collider a Bullet hit refers to (child index for compounds), or null.
+    static Collider* Resolve(const btCollisionObject* object, int childIndex);
+
+    ~PhysicsWorld() override;
+
+private:
+    PhysicsWorld();
+    void Rebuild();
+    void Clear();
+    void Attach(Collider* c);
+    void Detach(Collider* c);
+    void SyncBody(Rigidbody* rb);
+    void RebuildCompound(Rigidbody* rb);
+    void AddBodyToWorld(Rigidbody* rb);
+    void RemoveBodyFromWorld(Rigidbody* rb);
+    void AddObject(btCollisionObject* o);
+    void UpdateColliderPose(Collider* c);
+    void DispatchContacts();
+
+    struct Pair {
+        bool trigger = false;
+        Ref<Collider> a, b;  // representatives reported to each side
+        std::vector<Ref<Collider>> members;
+        Vector3 impulse;  // on a, this step
+        std::vector<std::pair<Vector3, Vector3>> points;  // point, normal toward a
+        std::vector<float> separations;
+    };
+    using PairKey = std::pair<uint64_t, uint64_t>;
+
+    World* owner_ = nullptr;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::vector<ConfigurableJoint*> joints_;
+    std::vector<WheelCollider*> wheels_;
+    std::map<PairKey, Pair> pairs_;
+    uint64_t structure_ = 1;  // bumps when bodies come or go: colliders re-find their owner
+    uint32_t layersVersion_ = 0;
+    int64_t steps_ = 0;
+    bool inStep_ = false;
+    bool dirty_ = true;
+    int64_t syncedFrame_ = -1, syncedStep_ = -1;
+};
+
+}  // namespace engine
