@@ -164,11 +164,11 @@ void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
 
 uint32_t Layers::version() { return Loaded().version; }
 
-uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
-    uint32_t mask = 0;
-    for (auto n : names)
-        if (int layer = Layers::Find(n); layer >= 0) mask |= 1u << layer;
-    return mask;
-}
+// Scene data and LayerMask::NameToLayer read names through the runtime's hooks.
+static const bool layerHooksInstalled = [] {
+    LayerNames::SetResolver([](const std::string& name) { return Layers::Find(name); });
+    LayerNames::SetNamer([](int layer) { return Layers::Name(layer); });
+    return true;
+}();
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/runtime/LayerMask.h"
+
 namespace engine {
 
 class Layers {
@@ -34,20 +36,6 @@ public:
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     // Changes on every load or matrix edit, so physics can refresh its pairs.
     static uint32_t version();
-};
-
-struct LayerMask {
-    uint32_t value = 0;
-
-    static int NameToLayer(std::string_view name) { return Layers::Find(name); }
-    static std::string LayerToName(int layer) { return Layers::Name(layer); }
-    // Mask of the named layers; unknown names add nothing.
-    static uint32_t GetMask(std::initializer_list<std::string_view> names);
-    template <typename... Names>
-    static uint32_t GetMask(Names... names) {
-        return GetMask({std::string_view(names)...});
-    }
-    bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer) & 1u; }
 };
 
 }  // namespace engine

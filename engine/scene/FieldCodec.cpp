@@ -7,11 +7,6 @@
 namespace engine {
 
 namespace {
-LayerNames::Resolver& LayerResolver() {
-    static LayerNames::Resolver resolver;
-    return resolver;
-}
-
 bool KindAccepts(const std::string& opKind, const nlohmann::json& v) {
     if (opKind == "bool") return v.is_boolean();
     if (opKind == "int") return v.is_number_integer();
@@ -20,14 +15,6 @@ bool KindAccepts(const std::string& opKind, const nlohmann::json& v) {
     return false;
 }
 }  // namespace
-
-void LayerNames::SetResolver(Resolver resolver) { LayerResolver() = std::move(resolver); }
-
-int LayerNames::Resolve(const std::string& name) {
-    auto& r = LayerResolver();
-    int layer = r ? r(name) : -1;
-    return layer >= 0 && layer < 32 ? layer : -1;
-}
 
 namespace detail {
 
