@@ -411,8 +411,9 @@ TypeBuilder<T>::~TypeBuilder() {
 }
 
 template <typename T>
-template <typename M>
-TypeBuilder<T>& TypeBuilder<T>::Field(const std::string& name, M T::*member) {
+template <typename M, typename B>
+TypeBuilder<T>& TypeBuilder<T>::Field(const std::string& name, M B::*member) {
+    static_assert(std::is_base_of_v<B, T>, "the member belongs to an unrelated type");
     FieldInfo f;
     f.name = name;
     f.typeName = FieldCodec<M>::TypeName();
@@ -433,7 +434,9 @@ TypeBuilder<T>& TypeBuilder<T>::Field(const std::string& name, M T::*member) {
 }
 
 template <typename T>
-TypeBuilder<T>& TypeBuilder<T>::Operation(const std::string& name, void (T::*method)()) {
+template <typename B>
+TypeBuilder<T>& TypeBuilder<T>::Operation(const std::string& name, void (B::*method)()) {
+    static_assert(std::is_base_of_v<B, T>, "the operation belongs to an unrelated type");
     OperationInfo op{name, "", [method](void* instance, const nlohmann::json&) {
                          (static_cast<T*>(instance)->*method)();
                      }};
@@ -443,8 +446,9 @@ TypeBuilder<T>& TypeBuilder<T>::Operation(const std::string& name, void (T::*met
 }
 
 template <typename T>
-template <typename A>
-TypeBuilder<T>& TypeBuilder<T>::Operation(const std::string& name, void (T::*method)(A)) {
+template <typename B, typename A>
+TypeBuilder<T>& TypeBuilder<T>::Operation(const std::string& name, void (B::*method)(A)) {
+    static_assert(std::is_base_of_v<B, T>, "the operation belongs to an unrelated type");
     using D = std::decay_t<A>;
     static_assert(std::is_arithmetic_v<D> || std::is_same_v<D, std::string>,
                   "bindable operations take bool, int, float or string");

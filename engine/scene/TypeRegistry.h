@@ -106,12 +106,15 @@ public:
     TypeBuilder(const TypeBuilder&) = delete;
     TypeBuilder& operator=(const TypeBuilder&) = delete;
 
-    template <typename M>
-    TypeBuilder& Field(const std::string& name, M T::*member);
+    // Members of T or of one of its bases (fields declared on a base class register on each
+    // derived type that names them).
+    template <typename M, typename B>
+    TypeBuilder& Field(const std::string& name, M B::*member);
 
-    TypeBuilder& Operation(const std::string& name, void (T::*method)());
-    template <typename A>
-    TypeBuilder& Operation(const std::string& name, void (T::*method)(A));
+    template <typename B>
+    TypeBuilder& Operation(const std::string& name, void (B::*method)());
+    template <typename B, typename A>
+    TypeBuilder& Operation(const std::string& name, void (B::*method)(A));
 
     // Copies the fields and operations of a base type registered earlier (call first).
     template <typename B>
