@@ -1,0 +1,86 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/runtime/GameObject.h"
+
+namespace engine {
+namespace {
+constexpr int kRenderSystemOrder = 950;
+
+template <typename T>
+void Add(std::vector<Ref<T>>& list, T* item) {
+    std::erase_if(list, [item](const Ref<T>& r) { return !r || r.Get() == item; });
+    list.emplace_back(item);
+}
+template <typename T>
+void Remove(std::vector<Ref<T>>& list, T* item) {
+    std::erase_if(list, [item](const Ref<T>& r) { return !r || r.Get() == item; });
+}
+}  // namespace
+
+RenderSystem& RenderSystem::Get() {
+    static RenderSystem* system = new RenderSystem();  // never freed: a World may list it at exit
+    return *system;
+}
+
+void RenderSystem::Install() {
+    RenderSystem& system = Get();
+    World& world = World::Get();
+    const auto& list = world.systems();
+    if (std::find(list.begin(), list.end(), &system) == list.end())
+        world.AddSystem(&system, kRenderSystemOrder);
+}
+
+void RenderSystem::Register(Camera* c) { Add(cameras_, c); }
+void RenderSystem::Unregister(Camera* c) { Remove(cameras_, c); }
+void RenderSystem::Register(Renderer* r) { Add(renderers_, r); }
+void RenderSystem::Unregister(Renderer* r) { Remove(renderers_, r); }
+
+std::vector<Camera*> RenderSystem::cameras() const {
+    std::vector<Camera*> out;
+    for (auto& r : cameras_)
+        if (Camera* c = r.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
+std::vector<Renderer*> RenderSystem::renderers() const {
+    std::vector<Renderer*> out;
+    for (auto& r : renderers_)
+        if (Renderer* c = r.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
+Camera* RenderSystem::mainCamera() const {
+    auto all = cameras();
+    for (Camera* c : all)
+        if (c->gameObject()->CompareTag("MainCamera")) return c;
+    return all.empty() ? nullptr : all.front();
+}
+
+void RenderSystem::UpdateVisibility() {
+    auto enabled = cameras();
+    std::vector<Ref<Camera>> cams(enabled.begin(), enabled.end());
+    // Work on a snapshot: visibility handlers may enable, disable or destroy renderers.
+    std::vector<Ref<Renderer>> snapshot = renderers_;
+    for (auto& ref : snapshot) {
+        Renderer* r = ref.Get();
+        if (!r) continue;
+        bool seen = false;
+        if (r->isActiveAndEnabled()) {
+            Bounds b = r->bounds();
+            int layer = r->gameObject()->layer();
+            for (auto& c : cams)
+                if (c && c->CanSee(b, layer)) {
+                    seen = true;
+                    break;
+                }
+        }
+        r->SetVisible(seen);
+    }
+    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+}
+
+void RenderSystem::FrameEnd() { UpdateVisibility(); }
+
+}  // namespace engine

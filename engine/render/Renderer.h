@@ -1,0 +1,85 @@
+#pragma once
+// Renderers of the render model. `sharedMaterials` are the materials as assigned (shared with
+// every renderer that uses them); the first access to `material`/`materials` replaces each
+// shared slot by this renderer's own copy, so changes through it touch this renderer only.
+// Visibility is worked out by the render system each frame (RenderSystem.h).
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Events.h"
+
+namespace engine {
+
+class Renderer : public Component {
+public:
+    std::string TypeName() const override { return "Renderer"; }
+
+    // --- materials
+    const std::vector<MaterialPtr>& sharedMaterials() const { return materials_; }
+    void SetSharedMaterials(std::vector<MaterialPtr> materials);
+    MaterialPtr sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
+    void SetSharedMaterial(MaterialPtr m);
+    // This renderer's own copies (made now for slots that still hold a shared material).
+    MaterialPtr material();
+    const std::vector<MaterialPtr>& materials();
+    // Assigned materials count as this renderer's own (they are not copied again).
+    void SetMaterial(MaterialPtr m);
+    void SetMaterials(std::vector<MaterialPtr> materials);
+
+    // --- settings (scene data)
+    bool castShadows = true;
+    bool receiveShadows = true;
+    int sortingOrder = 0;
+
+    // --- visibility
+    bool isVisible() const { return visible_; }
+    // World-space box around what this renderer draws.
+    Bounds bounds() const;
+    virtual Bounds localBounds() const { return {}; }
+    // Raised with the new visibility after the object's components got OnBecameVisible /
+    // OnBecameInvisible.
+    Event<bool> visibilityChanged;
+
+    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderSystem;
+    void SetVisible(bool visible);
+
+    std::vector<MaterialPtr> materials_;
+    std::vector<bool> owned_;  // slot holds this renderer's own copy
+    bool visible_ = false;
+};
+
+class MeshFilter : public Component {
+public:
+    std::string TypeName() const override { return "MeshFilter"; }
+    PrimitiveType primitive = PrimitiveType::Cube;  // used while no mesh is set
+    MeshPtr mesh() const { return mesh_ ? mesh_ : Mesh::Primitive(primitive); }
+    void SetMesh(MeshPtr m) { mesh_ = std::move(m); }
+
+private:
+    MeshPtr mesh_;
+};
+
+class MeshRenderer : public Renderer {
+public:
+    std::string TypeName() const override { return "MeshRenderer"; }
+
+    // A material made from these when the renderer wakes without one (scene data colours).
+    std::string shader = "Standard";
+    Color color = Color::white();
+    int renderQueue = 2000;
+
+    Bounds localBounds() const override;
+    void Awake() override;
+};
+
+// An object with a MeshFilter of `type` and a MeshRenderer, as the editor's primitives are.
+GameObject* CreatePrimitive(PrimitiveType type, const std::string& name = "");
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+// Clips from WAV bytes and from the generators.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipSynth.h"
+
+namespace engine {
+namespace {
+
+void Put(std::vector<unsigned char>& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(tag[i]));
+}
+void PutLE(std::vector<unsigned char>& b, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+// A 16-bit PCM file; `declaredData` lets a test lie about the data chunk's size.
+std::vector<unsigned char> Wav(int channels, int rate, const std::vector<int16_t>& samples,
+                               uint32_t declaredData = 0) {
+    std::vector<unsigned char> b;
+    uint32_t data = declaredData ? declaredData : static_cast<uint32_t>(samples.size() * 2);
+    Put(b, "RIFF");
+    PutLE(b, 36 + data, 4);
+    Put(b, "WAVE");
+    Put(b, "fmt ");
+    PutLE(b, 16, 4);
+    PutLE(b, 1, 2);
+    PutLE(b, static_cast<uint32_t>(channels), 2);
+    PutLE(b, static_cast<uint32_t>(rate), 4);
+    PutLE(b, static_cast<uint32_t>(rate * channels * 2), 4);
+    PutLE(b, static_cast<uint32_t>(channels * 2), 2);
+    PutLE(b, 16, 2);
+    Put(b, "data");
+    PutLE(b, data, 4);
+    for (int16_t s : samples) PutLE(b, static_cast<uint16_t>(s), 2);
+    return b;
+}
+
+TEST(AudioClipTest, DecodesPcmWav) {
+    std::string error;
+    auto clip = AudioClip::DecodeWav("beep", Wav(2, 8000, {16384, -16384, 0, 32767}), error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frequency(), 8000);
+    EXPECT_EQ(clip->samples(), 2);
+    EXPECT_FLOAT_EQ(clip->length(), 2.0f / 8000);
+    EXPECT_FLOAT_EQ(clip->Sample(0, 0), 0.5f);
+    EXPECT_FLOAT_EQ(clip->Sample(0, 1), -0.5f);
+    EXPECT_EQ(clip->Sample(5, 0), 0.0f);  // beyond the end reads silence
+}
+
+TEST(AudioClipTest, RejectsOrTrimsBadFilesWithoutReadingPastThem) {
+    std::string error;
+    EXPECT_FALSE(AudioClip::DecodeWav("x", {'R', 'I', 'F', 'F'}, error));
+    EXPECT_NE(error.find("not a RIFF/WAVE"), std::string::npos);
+
+    auto noRate = Wav(1, 0, {1, 2});
+    EXPECT_FALSE(AudioClip::DecodeWav("x", noRate, error));
+    EXPECT_NE(error.find("sample rate"), std::string::npos);
+
+    // A data chunk that claims far more than the file holds keeps what is there.
+    auto clip = AudioClip::DecodeWav("x", Wav(1, 8000, {100, 200, 300}, 1u << 30), error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_EQ(clip->samples(), 3);
+
+    auto missing = AudioClip::LoadWav("/nonexistent/horn.wav", error);
+    EXPECT_FALSE(missing);
+    EXPECT_NE(error.find("cannot be opened"), std::string::npos);
+}
+
+TEST(AudioClipTest, GeneratedClipsAreAudibleBoundedAndLoopWhole) {
+    for (const auto& clip : {ClipSynth::Engine(900), ClipSynth::Horn(), ClipSynth::Siren(),
+                             ClipSynth::Coin(), ClipSynth::Click()}) {
+        SCOPED_TRACE(clip->name());
+        ASSERT_GT(clip->samples(), 0);
+        float peak = 0;
+        for (float s : clip->data()) peak = std::max(peak, std::fabs(s));
+        EXPECT_GT(peak, 0.05f);
+        EXPECT_LE(peak, 1.0f);
+    }
+    // 900 rpm fires 30 times a second: the loop holds whole firing cycles.
+    auto engine = ClipSynth::Engine(900, 0.5f);
+    float cycles = engine->length() * 30.0f;
+    EXPECT_NEAR(cycles, std::round(cycles), 0.01f);
+    EXPECT_NE(ClipSynth::Engine(3000)->data(), engine->data());
+}
+
+TEST(AudioClipTest, FindsRegisteredAndBuiltInClipsByName) {
+    EXPECT_EQ(AudioClip::Find("no-such-clip"), nullptr);
+    auto horn = AudioClip::Find("horn");
+    ASSERT_TRUE(horn);
+    EXPECT_EQ(horn->name(), "horn");
+    EXPECT_EQ(AudioClip::Find("horn"), horn);  // made once
+    AudioClip::Register(AudioClip::Silence("quiet", 1.0f));
+    ASSERT_TRUE(AudioClip::Find("quiet"));
+    EXPECT_FLOAT_EQ(AudioClip::Find("quiet")->length(), 1.0f);
+}
+
+}  // namespace
+}  // namespace engine

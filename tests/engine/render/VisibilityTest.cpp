@@ -1,0 +1,111 @@
+// Renderers become visible and invisible once per change, by frustum, mask and cull distance.
+#include "RenderTestFixture.h"
+
+namespace engine::test {
+namespace {
+
+// Counts the visibility messages its object receives.
+struct VisibilityProbe : Component {
+    int shown = 0, hidden = 0;
+    void OnBecameVisible() override { ++shown; }
+    void OnBecameInvisible() override { ++hidden; }
+};
+
+struct Box {
+    GameObject* go;
+    Renderer* renderer;
+    VisibilityProbe* probe;
+};
+
+Box MakeBox(Vector3 at, int layer = 0) {
+    GameObject* go = CreatePrimitive(PrimitiveType::Cube, "Box");
+    go->SetLayer(layer);
+    go->transform()->SetPosition(at);
+    return {go, go->GetComponent<Renderer>(), go->AddComponent<VisibilityProbe>()};
+}
+
+TEST_F(RenderTest, VisibilityEventsFireOnceOnEnteringAndOnceOnLeaving) {
+    Box box = MakeBox({0, 0, 20});
+    Box behind = MakeBox({0, 0, -20});
+    int changes = 0;
+    box.renderer->visibilityChanged.Subscribe(nullptr, [&](bool) { ++changes; });
+    Frames(3);
+    EXPECT_TRUE(box.renderer->isVisible());
+    EXPECT_EQ(box.probe->shown, 1);
+    EXPECT_EQ(box.probe->hidden, 0);
+    EXPECT_FALSE(behind.renderer->isVisible());
+    EXPECT_EQ(behind.probe->shown, 0);
+
+    camera->transform()->SetEulerAngles({0, 180, 0});  // turn round
+    Frames(3);
+    EXPECT_FALSE(box.renderer->isVisible());
+    EXPECT_EQ(box.probe->shown, 1);
+    EXPECT_EQ(box.probe->hidden, 1);
+    EXPECT_EQ(behind.probe->shown, 1);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(RenderTest, ABoxAcrossTheViewEdgeIsVisibleAndOneJustOutsideIsNot) {
+    // The boxes span 9.5 .. 10.5 m in depth, where the view's half width is 9.75 .. 10.78 m.
+    Box straddling = MakeBox({10.5f, 0, 10});  // spans 10.0 .. 11.0 across
+    Box outside = MakeBox({11.5f, 0, 10});     // spans 11.0 .. 12.0 across
+    Box beyondFar = MakeBox({0, 0, 1001});
+    Frames();
+    EXPECT_TRUE(straddling.renderer->isVisible());
+    EXPECT_FALSE(outside.renderer->isVisible());
+    EXPECT_FALSE(beyondFar.renderer->isVisible());
+}
+
+TEST_F(RenderTest, LayerCullDistancesAndTheCullingMaskHideRenderers) {
+    constexpr int kProps = 9;
+    Box nearProp = MakeBox({0, 0, 40}, kProps);
+    Box farProp = MakeBox({30, 0, 60}, kProps);  // 60 m deep, 67 m away
+    Box farOther = MakeBox({0, 0, 60});
+    camera->layerCullDistances[kProps] = 65;
+    Frames();
+    EXPECT_TRUE(nearProp.renderer->isVisible());
+    EXPECT_TRUE(farProp.renderer->isVisible()) << "planar: measured along the view";
+    EXPECT_TRUE(farOther.renderer->isVisible());
+
+    camera->layerCullSpherical = true;
+    Frames();
+    EXPECT_FALSE(farProp.renderer->isVisible()) << "spherical: straight-line distance";
+    EXPECT_EQ(farProp.probe->hidden, 1);
+
+    camera->cullingMask.value = ~(1 << kProps);
+    Frames();
+    EXPECT_FALSE(nearProp.renderer->isVisible());
+    EXPECT_TRUE(farOther.renderer->isVisible());
+}
+
+TEST_F(RenderTest, HiddenDisabledOrUnseenRenderersAreInvisible) {
+    Box box = MakeBox({0, 0, 20});
+    Frames();
+    ASSERT_TRUE(box.renderer->isVisible());
+    box.renderer->SetEnabled(false);
+    EXPECT_FALSE(box.renderer->isVisible());
+    EXPECT_EQ(box.probe->hidden, 1);
+    box.renderer->SetEnabled(true);
+    Frames();
+    EXPECT_EQ(box.probe->shown, 2);
+    camera->SetEnabled(false);  // no camera sees anything
+    Frames();
+    EXPECT_FALSE(box.renderer->isVisible());
+    EXPECT_EQ(box.probe->hidden, 2);
+}
+
+TEST_F(RenderTest, AVisibilityHandlerMayDestroyItsObject) {
+    struct SelfDestruct : Component {
+        void OnBecameVisible() override { DestroyImmediate(gameObject()); }
+    };
+    Box box = MakeBox({0, 0, 20});
+    Ref<GameObject> ref(box.go);
+    box.go->AddComponent<SelfDestruct>();
+    Box other = MakeBox({1, 0, 20});
+    Frames(2);
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(other.renderer->isVisible());
+}
+
+}  // namespace
+}  // namespace engine::test
