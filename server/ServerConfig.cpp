@@ -1,0 +1,99 @@
+#include "server/ServerConfig.h"
+
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace server {
+
+namespace {
+using nlohmann::json;
+
+template <typename T>
+bool ReadNumber(const json& j, const char* key, T& out, double lo, double hi, std::string& error) {
+    if (!j.contains(key)) return true;
+    const json& v = j[key];
+    if (!v.is_number()) {
+        error = std::string("\"") + key + "\" must be a number";
+        return false;
+    }
+    double d = v.get<double>();
+    if (!(d >= lo && d <= hi)) {
+        error = std::string("\"") + key + "\" is out of range";
+        return false;
+    }
+    out = static_cast<T>(d);
+    return true;
+}
+
+bool ReadString(const json& j, const char* key, std::string& out, std::string& error) {
+    if (!j.contains(key)) return true;
+    if (!j[key].is_string()) {
+        error = std::string("\"") + key + "\" must be a string";
+        return false;
+    }
+    out = j[key].get<std::string>();
+    return true;
+}
+}  // namespace
+
+bool ParseServerConfig(const std::string& jsonText, ServerConfig& c, std::string& error) {
+    json j = json::parse(jsonText, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    constexpr double big = 1e9;
+    bool ok = ReadString(j, "bind", c.bindAddress, error) &&
+              ReadNumber(j, "port", c.port, 0, 65535, error) &&
+              ReadString(j, "appId", c.appId, error) &&
+              ReadNumber(j, "maxConnections", c.maxConnections, 1, 4000, error) &&
+              ReadNumber(j, "maxRooms", c.maxRooms, 1, big, error) &&
+              ReadNumber(j, "maxPlayersPerRoom", c.maxPlayersPerRoom, 1, 64, error) &&
+              ReadNumber(j, "maxObjectsPerPlayer", c.maxObjectsPerPlayer, 1, 4096, error) &&
+              ReadNumber(j, "maxObjectsPerRoom", c.maxObjectsPerRoom, 1, 65536, error) &&
+              ReadNumber(j, "maxPropertyBytes", c.maxPropertyBytes, 64, 64 * 1024, error) &&
+              ReadNumber(j, "maxMessageBytes", c.maxMessageBytes, 64, 32 * 1024, error) &&
+              ReadNumber(j, "messagesPerSecond", c.messagesPerSecond, 1, big, error) &&
+              ReadNumber(j, "burstMessages", c.burstMessages, 1, big, error) &&
+              ReadNumber(j, "bytesPerSecond", c.bytesPerSecond, 1024, big, error) &&
+              ReadNumber(j, "floodDropsBeforeKick", c.floodDropsBeforeKick, 1, big, error) &&
+              ReadNumber(j, "malformedBeforeKick", c.malformedBeforeKick, 1, big, error) &&
+              ReadNumber(j, "peerTimeoutMs", c.peerTimeoutMs, 100, 600000, error) &&
+              ReadNumber(j, "seed", c.seed, 0, 9.007199254740992e15, error);
+    if (!ok) return false;
+    if (j.contains("masterOnlyCalls")) {
+        const json& list = j["masterOnlyCalls"];
+        if (!list.is_array()) {
+            error = "\"masterOnlyCalls\" must be a list of names";
+            return false;
+        }
+        c.masterOnlyCalls.clear();
+        for (const auto& name : list) {
+            if (!name.is_string()) {
+                error = "\"masterOnlyCalls\" must be a list of names";
+                return false;
+            }
+            c.masterOnlyCalls.push_back(name.get<std::string>());
+        }
+    }
+    return true;
+}
+
+bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot open " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!ParseServerConfig(text.str(), config, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace server

@@ -1,0 +1,36 @@
+#pragma once
+// Settings of the room server: where it listens, its limits and rates, and which remote calls
+// only the master client may send. Read from a small JSON file; every key is optional.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace server {
+
+struct ServerConfig {
+    std::string bindAddress = "127.0.0.1";
+    uint16_t port = 5055;  // 0: pick a free port
+    std::string appId;     // when set, clients must name this application
+    size_t maxConnections = 1024;
+    size_t maxRooms = 4096;
+    uint8_t maxPlayersPerRoom = 32;  // cap, also used for rooms that ask for no limit
+    size_t maxObjectsPerPlayer = 64;
+    size_t maxObjectsPerRoom = 1024;
+    size_t maxPropertyBytes = 16 * 1024;  // encoded size of one room's or player's table
+    size_t maxMessageBytes = 16 * 1024;   // larger packets count as malformed
+    double messagesPerSecond = 200;       // per connection, token bucket
+    double burstMessages = 400;
+    double bytesPerSecond = 256 * 1024;
+    uint32_t floodDropsBeforeKick = 400;  // rate-limited messages within one second
+    uint32_t malformedBeforeKick = 8;
+    uint32_t peerTimeoutMs = 10000;  // silence after which a client counts as gone
+    std::vector<std::string> masterOnlyCalls = {"StartCountDown", "OnRaceStart"};
+    uint64_t seed = 1;  // random join picks among matching rooms with it
+};
+
+// False with a message naming the key when the text is not valid JSON or a value is wrong.
+bool ParseServerConfig(const std::string& jsonText, ServerConfig& config, std::string& error);
+bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string& error);
+
+}  // namespace server
