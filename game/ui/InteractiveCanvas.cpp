@@ -1,0 +1,146 @@
+#include "game/ui/InteractiveCanvas.h"
+
+#include <algorithm>
+
+#include "engine/runtime/Log.h"
+#include "engine/runtime/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UI.h"
+#include "game/ui/InteractiveThumb.h"
+#include "game/ui/InteractiveUIEvents.h"
+
+namespace game {
+
+void InteractiveCanvas::Awake() { canvas = GetComponent<engine::Canvas>(); }
+
+void InteractiveCanvas::OnEnable() {
+    InteractiveUIEvents::onInteractiveUIVisible().Add(this, &InteractiveCanvas::SetInteractiveUIVisible);
+}
+
+void InteractiveCanvas::OnDisable() {
+    InteractiveUIEvents::onInteractiveUIVisible().Remove(this, &InteractiveCanvas::SetInteractiveUIVisible);
+    // Disabling stops a running highlight; it must not stay marked as running.
+    highlighted = false;
+}
+
+InteractiveCanvas::Entry* InteractiveCanvas::Find(const InteractiveThumb* thumb) {
+    for (auto& e : objects_)
+        if (e.thumb == thumb) return &e;
+    return nullptr;
+}
+
+bool InteractiveCanvas::IsThumbShown(const InteractiveThumb* thumb) const {
+    return std::any_of(objects_.begin(), objects_.end(), [&](const Entry& e) { return e.thumb == thumb; });
+}
+
+engine::GameObject* InteractiveCanvas::ShowInteractive(InteractiveThumb* thumb,
+                                                       const engine::TemplateRef& thumbTemplate) {
+    if (!thumb) return nullptr;
+    if (Entry* shown = Find(thumb)) return shown->object.Get();
+    const engine::TemplateRef& source = thumbTemplate.empty() ? defaultThumbTemplate : thumbTemplate;
+    if (source.empty()) {
+        engine::Log::Warning("InteractiveCanvas: no button template for thumb '" + thumb->name() + "'");
+        return nullptr;
+    }
+    std::string error;
+    engine::Transform* parent = container ? container.Get() : transform();
+    engine::GameObject* created = engine::SceneManager::Get().Instantiate(source, parent, &error);
+    if (!created) {
+        engine::Log::Warning("InteractiveCanvas: cannot create the button of thumb '" + thumb->name() +
+                             "': " + error);
+        return nullptr;
+    }
+    // Named after its thumb, so scripts and tests can tell the buttons apart.
+    created->SetName(thumb->name() + " Button");
+    auto* rect = created->GetComponent<engine::RectTransform>();
+    if (!rect) rect = created->AddComponent<engine::RectTransform>();
+    objects_.push_back({thumb, rect, created});
+    return created;
+}
+
+bool InteractiveCanvas::DestroyInteractive(InteractiveThumb* thumb) {
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const Entry& e) { return e.thumb == thumb; });
+    if (it == objects_.end()) return false;
+    if (it->object) engine::Destroy(it->object.Get());
+    objects_.erase(it);
+    return true;
+}
+
+InteractionCamera* InteractiveCanvas::ActiveCamera() {
+    InteractionCamera* cam = activeCamera.Get();
+    if (!cam || !cam->enabled() || !cam->gameObject()->activeInHierarchy()) {
+        cam = nullptr;
+        for (InteractionCamera* c : engine::FindObjectsOfType<InteractionCamera>())
+            if (c->enabled()) {
+                cam = c;
+                break;
+            }
+        activeCamera = cam;
+        cameraTransform = cam ? cam->transform() : nullptr;
+    }
+    return cam;
+}
+
+void InteractiveCanvas::LateUpdate() {
+    if (objects_.empty()) return;
+    InteractionCamera* cam = ActiveCamera();
+    if (!cam) return;
+    const engine::Vector3 cameraPosition = cameraTransform->position();
+    const engine::Vector3 cameraForward = cameraTransform->forward();
+    const float screenHeight = engine::UI::ScreenSize().y;
+    const engine::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+    const float scaleFactor = root ? root->scaleFactor() : 1.0f;
+    for (auto& e : objects_) {
+        if (!e.thumb || !e.thumb->selfTransform || !e.rect) continue;
+        const engine::Vector3 world = e.thumb->selfTransform->position();
+        position = cam->WorldToScreenPoint(world);
+        if (engine::Vector3::Dot(cameraForward, world - cameraPosition) < 0) position.y = screenHeight * 2;
+        // Anchored at the container's bottom-left corner, in canvas units.
+        engine::Transform* parent = e.rect->transform()->parent();
+        const engine::Rect parentRect = parent ? engine::ScreenRectOf(parent->gameObject()) : engine::Rect{};
+        e.rect->anchorMin = e.rect->anchorMax = {0, 0};
+        e.rect->anchoredPosition = {(position.x - parentRect.x) / scaleFactor,
+                                    (position.y - parentRect.y) / scaleFactor};
+    }
+}
+
+void InteractiveCanvas::SetInteractiveUIVisible(bool visible) {
+    StopAllRoutines();
+    // A highlight stopped here would otherwise stay marked as running, and every later
+    // highlight request would be ignored for the rest of the scene.
+    highlighted = false;
+    StartRoutine(Fade(interactiveUIAlpha, visible ? MAX_ALPHA : MIN_ALPHA, FADE_TIME));
+}
+
+void InteractiveCanvas::HighlightInteractiveElements() {
+    if (highlighted) return;
+    StartRoutine(Highlight(FADE_TIME, HIGHLIGHT_TIME));
+}
+
+void InteractiveCanvas::ApplyAlphaToThumbs() {
+    auto shown = objects_;  // a thumb's SetAlpha must not invalidate the walk
+    for (auto& e : shown)
+        if (e.thumb && !e.thumb->ignoreCanvasAlpha) e.thumb->SetAlpha(interactiveUIAlpha);
+}
+
+engine::Routine InteractiveCanvas::Fade(float from, float to, float fadeTime) {
+    float timer = 0;
+    while (timer <= fadeTime) {
+        interactiveUIAlpha = engine::Mathf::Lerp(from, to, fadeTime > 0 ? timer / fadeTime : 1.0f);
+        ApplyAlphaToThumbs();
+        co_await engine::Wait(engine::Time::deltaTime());
+        timer += engine::Time::deltaTime();
+    }
+}
+
+engine::Routine InteractiveCanvas::Highlight(float fadeTime, float holdTime) {
+    highlighted = true;
+    co_await engine::NextFrame();
+    co_await Fade(MIN_ALPHA, MAX_ALPHA, fadeTime);
+    co_await engine::Wait(holdTime);
+    co_await Fade(MAX_ALPHA, MIN_ALPHA, fadeTime);
+    highlighted = false;
+    co_await engine::NextFrame();
+}
+
+}  // namespace game

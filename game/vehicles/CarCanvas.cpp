@@ -1,0 +1,139 @@
+#include "game/vehicles/CarCanvas.h"
+
+#include "engine/runtime/Format.h"
+#include "engine/runtime/World.h"
+#include "game/core/GlobalEvents.h"
+#include "game/vehicles/CarBehaviour.h"
+#include "game/vehicles/EnterExitCar.h"
+
+namespace game {
+
+std::function<CarManager::Car()> CarCanvas::currentCar;
+std::function<void(const std::string&, bool)> CarCanvas::gameControllerOperation;
+
+namespace {
+void ShowIfChanged(engine::GameObject* go, bool show) {
+    if (go && go->activeSelf() != show) go->SetActive(show);
+}
+}  // namespace
+
+CarManager::Car CarCanvas::Current() const {
+    if (currentCar) return currentCar();
+    CarManager* manager = CarManager::Instance();
+    return manager ? manager->car() : CarManager::Car{};
+}
+
+void CarCanvas::Awake() {
+    if (sirenButton && !sirenToggle) sirenToggle.Reset(sirenButton->GetComponentInChildren<engine::Toggle>(true));
+}
+
+void CarCanvas::Start() {
+    if (!camera) camera.Reset(engine::FindFirstObjectOfType<engine::CarCamera>(true));
+}
+
+void CarCanvas::OnEnable() {
+    if (touchImage) touchImage->SetEnabled(true);
+    CarManager::Car car = Current();
+    if (car.valid()) {
+        odometer.Reset(car.controller ? car.controller->GetComponent<Odometer>() : car.gameObject->GetComponent<Odometer>());
+        if (car.controller) {
+            listenedController_ = car.controller;
+            car.controller->signals().onIndicatorsChanged.Subscribe(
+                this, [this](engine::Indicators v) { OnIndicatorsChanged(v); });
+            if (lightsToggle) lightsToggle->SetIsOnWithoutNotify(car.controller->signals().highBeamHeadlightsOn);
+            OnIndicatorsChanged(car.controller->indicators());
+        }
+        if (car.behaviour) {
+            listenedBehaviour_ = car.behaviour;
+            car.behaviour->onCarPartStateChanged.Subscribe(this, [this](CarPart* p, bool o) { OnPartChanged(p, o); });
+            AnyDoorOpened = car.behaviour->AnyDoorOpened();
+        }
+        isSirenActive = car.siren && car.siren->activeInHierarchy();
+        if (sirenToggle && car.siren) sirenToggle->SetIsOnWithoutNotify(car.siren->activeSelf());
+        UpdateDoorIndicator();
+        ShowIfChanged(sirenButton.Get(), isSirenActive);
+    }
+    GlobalEvents::onPlayerInCarStateChanged.Add(this, &CarCanvas::OnPlayerInCarStateChanged);
+}
+
+void CarCanvas::OnDisable() {
+    if (touchImage) touchImage->SetEnabled(false);
+    if (listenedController_) listenedController_->signals().onIndicatorsChanged.UnsubscribeAll(this);
+    if (listenedBehaviour_) listenedBehaviour_->onCarPartStateChanged.UnsubscribeAll(this);
+    listenedController_.Reset();
+    listenedBehaviour_.Reset();
+    GlobalEvents::onPlayerInCarStateChanged.Remove(this, &CarCanvas::OnPlayerInCarStateChanged);
+}
+
+void CarCanvas::OnPlayerInCarStateChanged(bool inCar, EnterExitCar* car) {
+    if (inCar && car) odometer.Reset(car->GetComponent<Odometer>());
+}
+
+void CarCanvas::OnIndicatorsChanged(engine::Indicators value) {
+    if (leftToggle) leftToggle->SetIsOnWithoutNotify(value == engine::Indicators::Left);
+    if (rightToggle) rightToggle->SetIsOnWithoutNotify(value == engine::Indicators::Right);
+}
+
+void CarCanvas::OnPartChanged(CarPart*, bool) {
+    AnyDoorOpened = listenedBehaviour_ && listenedBehaviour_->AnyDoorOpened();
+    UpdateDoorIndicator();
+}
+
+void CarCanvas::UpdateDoorIndicator() { ShowIfChanged(openedDoorIndicator.Get(), AnyDoorOpened); }
+
+void CarCanvas::LateUpdate() {
+    CarManager::Car car = Current();
+    if (carExitButton)
+        ShowIfChanged(carExitButton->gameObject(),
+                      car.behaviour && car.behaviour->IsCarPartOpened(CarPartType::DOOR_FL));
+    const bool sirenActive = car.siren && car.siren->activeInHierarchy();
+    if (sirenActive != isSirenActive) {
+        isSirenActive = sirenActive;
+        ShowIfChanged(sirenButton.Get(), isSirenActive);
+        if (sirenToggle && car.siren) sirenToggle->SetIsOnWithoutNotify(car.siren->activeSelf());
+    }
+    if (speedText) speedText->SetText(std::to_string(car.controller ? static_cast<int>(car.controller->speed()) : 0));
+    if (odometerText) {
+        const int km = odometer ? static_cast<int>(odometer->PassedDistance()) : 0;
+        odometerText->SetText(engine::Format("{0:000000}", km));
+    }
+}
+
+void CarCanvas::OnExitCarButtonPressed() {
+    CarManager::Car car = Current();
+    if (car.enterExit && car.enterExit->isPlayerIn) GlobalEvents::OnPlayerInCarStateChanged(false, car.enterExit.Get());
+}
+
+void CarCanvas::OnChangeCameraButtonPressed() {
+    if (camera) camera->NextMode();
+}
+
+void CarCanvas::OnDrag(engine::Vector2 delta) {
+    if (camera) camera->OnDrag(delta);
+}
+
+void CarCanvas::Forward(const std::string& operation, bool on) {
+    if (gameControllerOperation) {
+        gameControllerOperation(operation, on);
+        return;
+    }
+    CarManager::Car car = Current();
+    if (!car.controller) return;
+    engine::VehicleSignals& s = car.controller->signals();
+    using engine::Indicators;
+    if (operation == "OnRightBlinkerEnabled") s.SetIndicators(on ? Indicators::Right : Indicators::Off);
+    else if (operation == "OnLeftBlinkerEnabled") s.SetIndicators(on ? Indicators::Left : Indicators::Off);
+    else if (operation == "OnEmergencyEnabled") s.SetIndicators(on ? Indicators::All : Indicators::Off);
+    else if (operation == "OnLightsEnabled") s.highBeamHeadlightsOn = on;
+    else if (operation == "OnHornEnabled") s.hornOn = on;
+    else if (operation == "OnSirenEnabled" && car.siren) car.siren->SetActive(on);
+}
+
+void CarCanvas::OnRightBlinkerEnabled(bool on) { Forward("OnRightBlinkerEnabled", on); }
+void CarCanvas::OnLeftBlinkerEnabled(bool on) { Forward("OnLeftBlinkerEnabled", on); }
+void CarCanvas::OnLightsEnabled(bool on) { Forward("OnLightsEnabled", on); }
+void CarCanvas::OnEmergencyEnabled(bool on) { Forward("OnEmergencyEnabled", on); }
+void CarCanvas::OnHornEnabled(bool on) { Forward("OnHornEnabled", on); }
+void CarCanvas::OnSirenEnabled(bool on) { Forward("OnSirenEnabled", on); }
+
+}  // namespace game

@@ -1,0 +1,130 @@
+#include "game/vehicles/CarState.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeRegistry.h"
+#include "game/core/GameTimer.h"
+#include "game/core/HashedPrefsTag.h"
+
+namespace game {
+namespace {
+
+std::unique_ptr<CarSettings>& Slot() {
+    static std::unique_ptr<CarSettings> instance;
+    return instance;
+}
+
+// The multiplayer service registers its view component under this name.
+constexpr const char* kNetworkViewType = "NetworkView";
+
+}  // namespace
+
+bool CarState::Available() const {
+    // Hours as real numbers: a 24-hour car opens just after 24 h, not only after 25.
+    const bool timeUnlocked = unlockByTime && static_cast<double>(lockHours) < GameTimer::HoursSinceFirstLaunch();
+    if (lockType == LockType::NONE) return true;
+    return timeUnlocked || engine::PlayerPrefs::GetInt(UniquePrefsTag(), -1) == 1;
+}
+
+void CarState::SetAvailable(bool value) const {
+    engine::PlayerPrefs::SetInt(UniquePrefsTag(), value ? 1 : -1);
+}
+
+std::string CarState::UniquePrefsTag() const { return HashedPrefsTag("car_available_" + id); }
+std::string CarState::BoughtPrefsTag() const { return HashedPrefsTag("car_bought_" + id); }
+
+engine::GameObject* CarState::InstantiateModel(const engine::TemplateRef& model, engine::Vector3 position,
+                                               engine::Quaternion rotation, engine::Transform* parent) const {
+    if (model.empty()) {
+        engine::Log::Error("Car '" + id + "' has no template for this use");
+        return nullptr;
+    }
+    std::string error;
+    engine::GameObject* go = engine::SceneManager::Get().Instantiate(model, position, rotation, nullptr, &error);
+    if (!go) {
+        engine::Log::Error("Car '" + id + "': cannot instantiate '" + model.name + "': " + error);
+        return nullptr;
+    }
+    if (parent) go->transform()->SetParent(parent, true);
+    for (auto& c : go->components())
+        if (c->TypeName() == kNetworkViewType) c->SetEnabled(false);
+    auto* holder = go->GetComponent<CarStateHolder>();
+    if (!holder) holder = go->AddComponent<CarStateHolder>();
+    holder->state = *this;
+    return go;
+}
+
+engine::GameObject* CarState::InstantiateGameModel(engine::Vector3 position, engine::Quaternion rotation,
+                                                   engine::Transform* parent, bool networked) const {
+    if (networked) {
+        engine::Log::Error("Car '" + id + "': network play is not available in this build");
+        return nullptr;
+    }
+    return InstantiateModel(gameModel, position, rotation, parent);
+}
+
+engine::GameObject* CarState::InstantiateAIModel(engine::Vector3 position, engine::Quaternion rotation,
+                                                 engine::Transform* parent) const {
+    return InstantiateModel(aiModel, position, rotation, parent);
+}
+
+engine::GameObject* CarState::InstantiateGarageModel(engine::Vector3 position, engine::Quaternion rotation,
+                                                     engine::Transform* parent) const {
+    return InstantiateModel(garageModel, position, rotation, parent);
+}
+
+CarSettings& CarSettings::Instance() {
+    auto& slot = Slot();
+    if (slot) return *slot;
+    slot = std::make_unique<CarSettings>();
+    const auto path = engine::SceneManager::Get().dataRoot() / kAssetFile;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        engine::Log::Error(std::string(kAssetFile) + ": cannot read the car catalogue");
+        return *slot;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    CarSettings loaded;
+    if (Parse(kAssetFile, text.str(), loaded, error)) *slot = std::move(loaded);
+    else engine::Log::Error(error);
+    return *slot;
+}
+
+void CarSettings::SetInstance(std::unique_ptr<CarSettings> settings) { Slot() = std::move(settings); }
+
+bool CarSettings::Parse(const std::string& fileLabel, const std::string& text, CarSettings& out,
+                        std::string& error) {
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) {
+        error = fileLabel + ": not valid JSON";
+        return false;
+    }
+    engine::SceneReadContext ctx;
+    ctx.file = fileLabel;
+    ctx.field = "CarSettings";
+    std::string why;
+    CarSettings parsed;
+    if (!engine::FieldCodec<CarSettings>::Read(parsed, json, ctx, why)) {
+        error = ctx.MakeError(why).ToString();
+        return false;
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+const CarState* CarSettings::FindCarById(const std::string& carId) const {
+    if (carId.empty()) return nullptr;
+    for (const CarState& car : cars)
+        if (car.id == carId) return &car;
+    return nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,92 @@
+#include "game/vehicles/EnterExitCar.h"
+
+#include <vector>
+
+#include "engine/character/CharacterMotor.h"
+#include "engine/physics/Collider.h"
+#include "engine/runtime/World.h"
+#include "engine/vehicle/VehicleSettings.h"
+
+namespace game {
+
+void EnterExitCar::Awake() {
+    carController.Reset(GetComponent<engine::VehicleController>());
+    if (!carCamera)
+        if (auto* cam = engine::FindFirstObjectOfType<engine::CarCamera>(true)) carCamera.Reset(cam->gameObject());
+    if (!dashboard) dashboard.Reset(engine::FindFirstObjectOfType<engine::VehicleDashboard>(true));
+    if (!getOutPosition) {
+        engine::GameObject* point = engine::GameObject::Create("Get Out Position", transform());
+        point->transform()->SetLocalPosition(kDefaultGetOut);
+        point->transform()->SetLocalRotation(engine::Quaternion::identity());
+        getOutPosition.Reset(point->transform());
+    }
+}
+
+void EnterExitCar::FixedUpdate() {
+    // A parked car ignores driving input.
+    if (!isPlayerIn && carController) carController->canControl = false;
+}
+
+void EnterExitCar::Enter(engine::GameObject* walkingPlayer) {
+    if (!opened || !walkingPlayer) return;
+    player.Reset(walkingPlayer);
+    GetIn();
+    opened = false;
+}
+
+void EnterExitCar::Exit() {
+    if (opened) return;
+    GetOut();
+    opened = true;
+}
+
+void EnterExitCar::GetIn() {
+    player->SetActive(false);
+    isPlayerIn = true;
+    if (!carCamera) return;
+    if (auto* cam = carCamera->GetComponent<engine::CarCamera>()) {
+        cam->SetTarget(carController.Get());
+        cam->Snap();
+    }
+    player->transform()->SetLocalPosition(engine::Vector3::zero());
+    player->transform()->SetLocalRotation(engine::Quaternion::identity());
+    carCamera->SetActive(true);
+    if (!carController) return;
+    carController->canControl = true;
+    if (dashboard) {
+        dashboard->Show();
+        dashboard->Bind(carController.Get());
+    }
+    if (!carController->engineRunning()) carController->StartEngine();
+}
+
+void EnterExitCar::GetOut() {
+    isPlayerIn = false;
+    if (player) {
+        engine::Transform* out = getOutPosition ? getOutPosition.Get() : transform();
+        // Upright, facing the car's heading, even when the car lies on its side.
+        const float yaw = out->rotation().eulerAngles().y;
+        player->transform()->SetPositionAndRotation(out->position(), engine::Quaternion::Euler(0, yaw, 0));
+        if (auto* motor = player->GetComponent<engine::CharacterMotor>()) motor->Teleport(out->position(), yaw);
+    }
+    if (carCamera) carCamera->SetActive(false);
+    if (player) {
+        // Colliders come back only once the player stands at his new place.
+        std::vector<engine::Ref<engine::Collider>> switched;
+        for (auto* c : player->GetComponentsInChildren<engine::Collider>(true))
+            if (c->enabled()) {
+                c->SetEnabled(false);
+                switched.emplace_back(c);
+            }
+        player->SetActive(true);
+        for (auto& c : switched)
+            if (c) c->SetEnabled(true);
+    }
+    if (carController) {
+        carController->canControl = false;
+        if (!engine::VehicleSettings::Get().keepEnginesRunning) carController->StopEngine();
+    }
+    if (dashboard) dashboard->Hide();
+}
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+// Takes the walking player into a drivable car and lets him out. A car is free (opened, no
+// player, player control off) or occupied (player hidden inside, control on, camera following).
+#include <string>
+
+#include "engine/runtime/Component.h"
+#include "engine/vehicle/CarCamera.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleDashboard.h"
+
+namespace game {
+
+class EnterExitCar : public engine::Component {
+public:
+    std::string TypeName() const override { return "EnterExitCar"; }
+
+    static constexpr engine::Vector3 kDefaultGetOut{-1.5f, 0.0f, 0.0f};  // to the car's left
+
+    engine::Ref<engine::VehicleController> carController;
+    engine::Ref<engine::GameObject> carCamera;  // the scene's driving camera object
+    engine::Ref<engine::GameObject> player;     // the walking player while he is inside
+    engine::Ref<engine::VehicleDashboard> dashboard;
+    engine::Ref<engine::Transform> getOutPosition;
+    bool isPlayerIn = false;
+    bool opened = true;
+
+    void Enter(engine::GameObject* walkingPlayer);
+    void Exit();
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+private:
+    void GetIn();
+    void GetOut();
+};
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#include "game/vehicles/FPSInputController.h"
+
+#include <cmath>
+
+#include "engine/runtime/World.h"
+
+namespace game {
+
+std::function<bool()> FPSInputController::invertedSetting;
+
+namespace {
+engine::Component* FindJoystick() {
+    engine::Component* found = nullptr;
+    engine::World::Get().ForEachObject([&](engine::GameObject* go) {
+        if (found) return;
+        for (auto& c : go->components())
+            if (!c->IsDestroyed() && c->TypeName() == "VirtualJoistick") {
+                found = c.get();
+                return;
+            }
+    });
+    return found;
+}
+}  // namespace
+
+void FPSInputController::Awake() {
+    FPSmotor.Reset(GetComponent<engine::CharacterMotor>());
+    if (!joistick) joistick.Reset(FindJoystick());
+}
+
+void FPSInputController::OnEnable() {
+    if (joistick) joistick->SetEnabled(true);
+    OnSettingsClosed();
+}
+
+void FPSInputController::OnDisable() {
+    if (FPSmotor) {
+        FPSmotor->Move(engine::Vector3::zero());
+        FPSmotor->speedBoostMultiplier = 1;
+    }
+    if (joistick) joistick->SetEnabled(false);
+}
+
+void FPSInputController::OnSettingsClosed() { Inverted = invertedSetting ? invertedSetting() : false; }
+
+void FPSInputController::OnDrag(engine::Vector2 delta) {
+    if (!FPSmotor) return;
+    engine::Vector2 aim = delta * TouchSensMult;
+    if (Inverted) aim = aim * -1.0f;
+    FPSmotor->Aim(aim);
+}
+
+void FPSInputController::OnMove(engine::Vector3 direction) {
+    if (!FPSmotor) return;
+    // A 2-D stick reports (x, y): y is forward and the motion stays in the ground plane.
+    float forward = direction.z;
+    float vertical = direction.y;
+    if (direction.z == 0 && direction.y != 0) {
+        forward = direction.y;
+        vertical = 0;
+    }
+    FPSmotor->Move({direction.x, vertical, forward});
+    if (std::fabs(direction.x) < 0.5f && forward > 0.5f) timer += engine::Time::deltaTime();
+    else timer = 0;
+    // The sprint ends only when walking ends.
+    if (timer > timeToAutosprint) FPSmotor->speedBoostMultiplier = kSprintMultiplier;
+}
+
+}  // namespace game
