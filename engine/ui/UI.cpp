@@ -1,5 +1,7 @@
 #include "engine/ui/UI.h"
 
+#include "engine/render/Screen.h"
+
 #include <algorithm>
 #include <map>
 
@@ -28,10 +30,8 @@ public:
     void Clear() {
         pressed.clear();
         focused.Reset();
-        screen = {1920, 1080};
     }
 
-    Vector2 screen{1920, 1080};
     std::map<int, Ref<Selectable>> pressed;  // by pointer id
     Ref<InputField> focused;
 };
@@ -153,12 +153,14 @@ void UI::Install() {
     State();
 }
 
+// The UI lays out on the one screen the renderer's cameras project onto.
 Vector2 UI::ScreenSize() {
-    return State().screen;
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
 void UI::SetScreenSize(Vector2 pixels) {
-    if (pixels.x > 0 && pixels.y > 0) State().screen = pixels;
+    if (pixels.x >= 1 && pixels.y >= 1)
+        Screen::SetResolution(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
 }
 
 std::vector<Graphic*> UI::DrawList() {

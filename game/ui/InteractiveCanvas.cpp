@@ -7,18 +7,18 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UI.h"
 #include "game/ui/InteractiveThumb.h"
-#include "game/ui/InteractiveUIEvents.h"
+#include "game/core/GlobalEvents.h"
 
 namespace game {
 
 void InteractiveCanvas::Awake() { canvas = GetComponent<engine::Canvas>(); }
 
 void InteractiveCanvas::OnEnable() {
-    InteractiveUIEvents::onInteractiveUIVisible().Add(this, &InteractiveCanvas::SetInteractiveUIVisible);
+    GlobalEvents::onInteractiveUIVisible.Add(this, &InteractiveCanvas::SetInteractiveUIVisible);
 }
 
 void InteractiveCanvas::OnDisable() {
-    InteractiveUIEvents::onInteractiveUIVisible().Remove(this, &InteractiveCanvas::SetInteractiveUIVisible);
+    GlobalEvents::onInteractiveUIVisible.Remove(this, &InteractiveCanvas::SetInteractiveUIVisible);
     // Disabling stops a running highlight; it must not stay marked as running.
     highlighted = false;
 }
@@ -66,11 +66,11 @@ bool InteractiveCanvas::DestroyInteractive(InteractiveThumb* thumb) {
     return true;
 }
 
-InteractionCamera* InteractiveCanvas::ActiveCamera() {
-    InteractionCamera* cam = activeCamera.Get();
+engine::Camera* InteractiveCanvas::ActiveCamera() {
+    engine::Camera* cam = activeCamera.Get();
     if (!cam || !cam->enabled() || !cam->gameObject()->activeInHierarchy()) {
         cam = nullptr;
-        for (InteractionCamera* c : engine::FindObjectsOfType<InteractionCamera>())
+        for (engine::Camera* c : engine::FindObjectsOfType<engine::Camera>())
             if (c->enabled()) {
                 cam = c;
                 break;
@@ -83,7 +83,7 @@ InteractionCamera* InteractiveCanvas::ActiveCamera() {
 
 void InteractiveCanvas::LateUpdate() {
     if (objects_.empty()) return;
-    InteractionCamera* cam = ActiveCamera();
+    engine::Camera* cam = ActiveCamera();
     if (!cam) return;
     const engine::Vector3 cameraPosition = cameraTransform->position();
     const engine::Vector3 cameraForward = cameraTransform->forward();

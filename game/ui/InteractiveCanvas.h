@@ -9,7 +9,7 @@
 #include "engine/scene/TemplateRef.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ui/InteractionCamera.h"
+#include "engine/render/Camera.h"
 
 namespace game {
 
@@ -29,7 +29,7 @@ public:
     float interactiveUIAlpha = MIN_ALPHA;
     bool highlighted = false;
     engine::Ref<engine::Canvas> canvas;
-    engine::Ref<InteractionCamera> activeCamera;
+    engine::Ref<engine::Camera> activeCamera;
     engine::Ref<engine::Transform> cameraTransform;
     engine::Vector3 position;  // scratch screen position
 
@@ -55,7 +55,7 @@ public:
 
 private:
     Entry* Find(const InteractiveThumb* thumb);
-    InteractionCamera* ActiveCamera();
+    engine::Camera* ActiveCamera();
     void ApplyAlphaToThumbs();
     engine::Routine Fade(float from, float to, float fadeTime);
     engine::Routine Highlight(float fadeTime, float holdTime);

@@ -1,7 +1,7 @@
 // Scene data names of the interaction components, their fields and bindable operations.
 #include "engine/scene/TypeRegistry.h"
 #include "game/ui/ButtonThumbs.h"
-#include "game/ui/InteractionCamera.h"
+#include "engine/render/Camera.h"
 #include "game/ui/InteractiveCanvas.h"
 #include "game/ui/InteractiveObject.h"
 #include "game/ui/InteractiveTransform.h"
@@ -100,6 +100,5 @@ CD_REGISTER_COMPONENT(InteractiveCanvas) {
         .Operation("HighlightInteractiveElements", &InteractiveCanvas::HighlightInteractiveElements);
 }
 
-CD_REGISTER_COMPONENT(InteractionCamera) { type.Field("fieldOfView", &InteractionCamera::fieldOfView); }
 
 }  // namespace game

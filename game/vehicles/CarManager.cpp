@@ -1,5 +1,7 @@
 #include "game/vehicles/CarManager.h"
 
+#include "game/service/TuningController.h"
+
 #include "engine/runtime/Log.h"
 #include "game/core/ExtendedPrefs.h"
 #include "game/core/GameState.h"
@@ -25,7 +27,10 @@ engine::GameObject* CarManager::SpawnCar(const CarState& car, const engine::Tran
     engine::Vector3 position = place ? place->position() : engine::Vector3::zero();
     engine::Quaternion rotation = place ? place->rotation() : engine::Quaternion::identity();
     engine::GameObject* go = car.InstantiateGameModel(position, rotation, nullptr, false);
-    if (go && onCarSpawned) onCarSpawned(*go, car);
+    if (!go) return nullptr;
+    // Every spawned catalogue car wears its saved tuning.
+    TuningController::PrepareSpawnedCar(*go);
+    if (onCarSpawned) onCarSpawned(*go, car);
     return go;
 }
 

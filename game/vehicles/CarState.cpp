@@ -1,5 +1,7 @@
 #include "game/vehicles/CarState.h"
 
+#include "game/service/TuningController.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -97,6 +99,15 @@ CarSettings& CarSettings::Instance() {
     else engine::Log::Error(error);
     return *slot;
 }
+
+// The tuning layer asks the catalogue for a car's options by id.
+static const bool tuningLookupInstalled = [] {
+    TuningController::SetConfigLookup([](const std::string& carId) -> const TuningConfig* {
+        const CarState* car = CarSettings::Instance().FindCarById(carId);
+        return car ? &car->tuning : nullptr;
+    });
+    return true;
+}();
 
 void CarSettings::SetInstance(std::unique_ptr<CarSettings> settings) { Slot() = std::move(settings); }
 

@@ -7,10 +7,9 @@
 
 #include "engine/runtime/Component.h"
 #include "engine/scene/TemplateRef.h"
+#include "game/service/TuningConfig.h"
 
 namespace game {
-
-enum class LockType : int { NONE = 0, MONEY = 1, AD = 3 };
 
 struct CarState {
     std::string name;
@@ -30,6 +29,7 @@ struct CarState {
     std::string engineType;
     int enginePower = 0;
     int maxSpeed = 0;
+    TuningConfig tuning;  // the car's tuning options
     // The tuning options join once the tuning records can be linked here.
 
     // Whether the player may drive this car: NONE cars always; others once time-unlocked or owned.

@@ -16,7 +16,6 @@
 namespace game {
 
 CD_REGISTER_RECORD(CarState) {
-    engine::RegisterEnum<LockType>("LockType", {{"NONE", 0}, {"MONEY", 1}, {"AD", 3}});
     type.Field("name", &CarState::name)
         .Field("localized", &CarState::localized)
         .Field("icon", &CarState::icon)
@@ -33,7 +32,8 @@ CD_REGISTER_RECORD(CarState) {
         .Field("lockHours", &CarState::lockHours)
         .Field("engineType", &CarState::engineType)
         .Field("enginePower", &CarState::enginePower)
-        .Field("maxSpeed", &CarState::maxSpeed);
+        .Field("maxSpeed", &CarState::maxSpeed)
+        .Field("tuning", &CarState::tuning);
 }
 
 CD_REGISTER_RECORD(CarSettings) { type.Field("cars", &CarSettings::cars); }

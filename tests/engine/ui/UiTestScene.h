@@ -17,6 +17,7 @@ class UiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         World::Reset();
+        UI::SetScreenSize({1920, 1080});  // the screen is process-wide: every test starts from this
         World::Get().CreateScene("Test", 0);
         canvasObject = GameObject::Create("Canvas");
         canvas = canvasObject->AddComponent<Canvas>();

@@ -14,7 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UI.h"
 #include "game/ui/ButtonThumbs.h"
-#include "game/ui/InteractionCamera.h"
+#include "engine/render/Camera.h"
 #include "game/ui/InteractiveCanvas.h"
 #include "game/ui/InteractiveTransform.h"
 #include "game/ui/ToggleThumbs.h"
@@ -67,7 +67,7 @@ protected:
         engine::SceneManager::Get().SetDataRoot(CD_GAME_UI_TEST_DATA);
         engine::World::Get().CreateScene("Test", 0);
         engine::UI::SetScreenSize({1920, 1080});
-        GameObject::Create("Camera")->AddComponent<InteractionCamera>();
+        GameObject::Create("Camera")->AddComponent<engine::Camera>();
         GameObject* canvasObject = GameObject::Create("Interaction Canvas");
         canvasObject->AddComponent<engine::Canvas>();
         GameObject* container = GameObject::Create("Container", canvasObject->transform());

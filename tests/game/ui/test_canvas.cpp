@@ -1,7 +1,7 @@
 // The interaction canvas: placing buttons over their thumbs, canvas-wide fades and highlights.
 #include "InteractionFixture.h"
 #include "engine/runtime/Log.h"
-#include "game/ui/InteractiveUIEvents.h"
+#include "game/core/GlobalEvents.h"
 
 namespace game::test {
 namespace {
@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(CanvasTest, ButtonsFollowTheirThumbOnScreenAndGoOffScreenBehindTheCamera) {
-    auto* camera = engine::FindFirstObjectOfType<InteractionCamera>();
+    auto* camera = engine::FindFirstObjectOfType<engine::Camera>();
     struct Case {
         const char* what;
         Vector3 thumbAt;
@@ -50,16 +50,16 @@ TEST_F(CanvasTest, ButtonsFollowTheirThumbOnScreenAndGoOffScreenBehindTheCamera)
     // A disabled camera is replaced by another active one.
     GameObject* second = GameObject::Create("Second Camera");
     second->transform()->SetPosition({0, 0, -10});
-    second->AddComponent<InteractionCamera>();
+    second->AddComponent<engine::Camera>();
     camera->SetEnabled(false);
     Frames(1);
-    EXPECT_EQ(canvas->activeCamera.Get(), second->GetComponent<InteractionCamera>());
+    EXPECT_EQ(canvas->activeCamera.Get(), second->GetComponent<engine::Camera>());
     EXPECT_LT(ButtonCenter().y, 1080);
 }
 
 TEST_F(CanvasTest, TheGlobalVisibilityEventFadesEveryButton) {
     EXPECT_FLOAT_EQ(canvas->interactiveUIAlpha, InteractiveCanvas::MIN_ALPHA);
-    InteractiveUIEvents::SetInteractiveUIVisible(true);
+    GlobalEvents::SetInteractiveUIVisible(true);
     Seconds(0.25f);
     EXPECT_GT(canvas->interactiveUIAlpha, 0.3f);
     EXPECT_LT(canvas->interactiveUIAlpha, 0.5f);
@@ -74,15 +74,15 @@ TEST_F(CanvasTest, TheGlobalVisibilityEventFadesEveryButton) {
     });
     Seconds(0.4f);
     ASSERT_TRUE(own->button);
-    InteractiveUIEvents::SetInteractiveUIVisible(false);
+    GlobalEvents::SetInteractiveUIVisible(false);
     Seconds(0.6f);
     EXPECT_NEAR(canvas->interactiveUIAlpha, InteractiveCanvas::MIN_ALPHA, 0.04f);
     EXPECT_FLOAT_EQ(own->button->image->color.a, 0.5f);
 
     // A disabled canvas no longer listens.
     canvas->SetEnabled(false);
-    InteractiveUIEvents::SetInteractiveUIVisible(true);
-    EXPECT_EQ(InteractiveUIEvents::onInteractiveUIVisible().Count(), 0u);
+    GlobalEvents::SetInteractiveUIVisible(true);
+    EXPECT_EQ(GlobalEvents::onInteractiveUIVisible.Count(), 0u);
 }
 
 TEST_F(CanvasTest, HighlightHoldsFullAlphaThenFadesOutAndIgnoresRepeats) {
@@ -107,7 +107,7 @@ TEST_F(CanvasTest, InterruptedHighlightDoesNotBlockLaterHighlights) {
         const char* what;
         std::function<void(InteractiveCanvas&)> interrupt;
     } cases[] = {
-        {"visibility event", [](InteractiveCanvas&) { InteractiveUIEvents::SetInteractiveUIVisible(false); }},
+        {"visibility event", [](InteractiveCanvas&) { GlobalEvents::SetInteractiveUIVisible(false); }},
         {"canvas disabled", [](InteractiveCanvas& c) {
              c.SetEnabled(false);
              c.SetEnabled(true);

@@ -1,0 +1,63 @@
+// citydrive-tool tuning: a car's stored tuning state, and the canonical text of any tuning text.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "apps/citydrive-tool/ToolCommand.h"
+#include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Log.h"
+#include "game/core/HashedPrefsTag.h"
+#include "game/service/TuningController.h"
+#include "game/service/TuningState.h"
+
+namespace {
+
+using engine::PlayerPrefs;
+using Args = std::vector<std::string>;
+
+constexpr const char* kUsage =
+    "  tuning show CAR_ID              the car's stored tuning state as text (the default for a\n"
+    "                                  car never tuned); read only\n"
+    "  tuning normalize TEXT           the text form of the state read from TEXT (the default\n"
+    "                                  state, with a warning, when TEXT cannot be read)";
+
+void WarnUnreadable(const std::string& what, const std::string& text) {
+    game::TuningState ignored;
+    std::string error;
+    if (!game::TuningState::TryRead(text, ignored, error))
+        std::cerr << "citydrive-tool: " << what << " is not a readable tuning state (" << error
+                  << "); the default state is used\n";
+}
+
+int Show(const tool::ToolOptions& options, const std::string& carId) {
+    engine::LogCapture capture(true);
+    std::filesystem::path dir;
+    std::string error;
+    if (!engine::DataDirectory::Prepare(options.dataDir, dir, error)) return tool::Fail(error);
+    // The game may hold the write lock for a frame's commit: wait for it.
+    bool opened = PlayerPrefs::Open(dir, engine::PrefsStore::Options{5000});
+    for (const auto& e : capture.Entries())
+        if (e.level >= engine::LogLevel::Warning) std::cerr << "citydrive-tool: " << e.text << "\n";
+    if (!opened) return tool::Fail("cannot use the preferences in " + dir.string());
+
+    std::string tag = game::HashedPrefsTag(carId);
+    if (PlayerPrefs::HasKey(tag)) WarnUnreadable("the stored state of '" + carId + "'", PlayerPrefs::GetString(tag));
+    std::cout << game::TuningController::GetTuningState(carId).Serialize() << '\n';
+    PlayerPrefs::Close();
+    return 0;
+}
+
+int RunTuning(const tool::ToolOptions& options, const Args& args) {
+    if (args.size() == 2 && args[0] == "show") return Show(options, args[1]);
+    if (args.size() == 2 && args[0] == "normalize") {
+        WarnUnreadable("the text", args[1]);
+        std::cout << game::TuningState::Create(args[1]).Serialize() << '\n';
+        return 0;
+    }
+    return tool::Fail("usage: citydrive-tool tuning show CAR_ID | tuning normalize TEXT");
+}
+
+CD_TOOL_COMMAND(tool::CommandInfo{"tuning", kUsage, RunTuning});
+
+}  // namespace

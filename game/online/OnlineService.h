@@ -1,0 +1,90 @@
+#pragma once
+// The game's connection to the room service: one client, its settings, the local player's
+// holder, and the fan-out of the client's callbacks to every enabled matchmaker component.
+// The client is serviced once per frame by a system the service installs in the World (before
+// Update), so every callback arrives on the main thread. The game has one default service;
+// tests make several to play several clients in one process.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/net/NetClient.h"
+#include "engine/runtime/Object.h"
+#include "game/online/LocalServer.h"
+#include "game/online/NetPlayerHolder.h"
+#include "game/online/OnlineSettings.h"
+
+namespace game {
+
+class MatchmakerBehaviour;
+
+class OnlineService : public engine::net::NetListener, public std::enable_shared_from_this<OnlineService> {
+public:
+    static std::shared_ptr<OnlineService> Create(OnlineSettings settings = {});
+    // The game's service, created on first use with the settings given to ConfigureDefault.
+    static std::shared_ptr<OnlineService> Default();
+    // Replaces the default service's settings; a connected default service is disconnected.
+    static void ConfigureDefault(OnlineSettings settings);
+    static void ResetDefault();  // tests
+
+    ~OnlineService() override;
+
+    const OnlineSettings& settings() const { return settings_; }
+    engine::net::NetClient& client() { return *client_; }
+    const engine::net::NetClient& client() const { return *client_; }
+
+    bool Connect();
+    void Disconnect();
+    void Service();  // the frame system calls this; tests without a World may call it too
+    // Installs the frame system in the current World (done on connect and by matchmakers).
+    void AttachToWorld();
+
+    // The local player: its shared holder, and its properties as published plus changes still
+    // on their way to the server (so ROOM_JOINED handlers already read their "spawn").
+    NetPlayerHolder& LocalPlayerHolder();
+    engine::net::Properties LocalPlayerProperties() const;
+    bool SetLocalPlayerProperties(const engine::net::Properties& changes);
+
+    // Starts a room server in this process and points the settings at it (port 0: a free one).
+    bool StartLocalServer(uint16_t port, std::string* error = nullptr);
+    void StopLocalServer();
+    const LocalServer& localServer() const { return localServer_; }
+
+    void Register(MatchmakerBehaviour* matchmaker);
+    void Unregister(MatchmakerBehaviour* matchmaker);
+
+    // --- NetListener: each callback is handled here first, then passed to the matchmakers.
+    void OnConnectedToMaster() override;
+    void OnConnectionFailed(engine::net::DisconnectCause cause) override;
+    void OnDisconnected(engine::net::DisconnectCause cause) override;
+    void OnJoinedRoom() override;
+    void OnLeftRoom() override;
+    void OnCreateRoomFailed(engine::net::ErrorCode code, const std::string& message) override;
+    void OnJoinRandomFailed(engine::net::ErrorCode code, const std::string& message) override;
+    void OnPlayerEntered(const engine::net::NetPlayer& player) override;
+    void OnPlayerLeft(const engine::net::NetPlayer& player) override;
+    void OnMasterClientSwitched(const engine::net::NetPlayer& player) override;
+    void OnRoomPropertiesChanged(const engine::net::Properties& changes) override;
+    void OnRoomStateChanged(bool open, bool visible) override;
+    void OnPlayerPropertiesChanged(const engine::net::NetPlayer& player,
+                                   const engine::net::Properties& changes) override;
+    void OnRemoteCall(const engine::net::ViewId& view, uint32_t sender, const std::string& method,
+                      const engine::net::Values& args) override;
+
+private:
+    explicit OnlineService(OnlineSettings settings);
+    template <typename F>
+    void ForEachMatchmaker(F&& f);
+    void PublishSpawn();
+
+    OnlineSettings settings_;
+    std::unique_ptr<engine::net::NetClient> client_;
+    std::optional<NetPlayerHolder> localPlayer_;
+    engine::net::Properties unconfirmed_;   // sent while in a room, not yet echoed back
+    engine::net::Properties afterJoin_;     // set while a join was in flight: sent once in
+    std::vector<engine::Ref<MatchmakerBehaviour>> matchmakers_;
+    LocalServer localServer_;
+};
+
+}  // namespace game
