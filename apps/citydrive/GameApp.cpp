@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/nav/NavSceneHook.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Log.h"
@@ -54,6 +55,7 @@ bool GameApp::Start() {
                   << (mode == engine::LoadSceneMode::Additive ? ", additive" : "") << ")"
                   << std::endl;
     });
+    engine::NavSceneHook::Install((dataDir_ / "navcache").string());
     int first = options_.scene.value_or(0);
     if (first >= scenes.sceneCountInBuildSettings()) {
         std::cerr << "citydrive: scene index " << first << " is not in the build list (it has "
