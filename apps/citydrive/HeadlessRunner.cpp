@@ -3,8 +3,13 @@
 #include <atomic>
 #include <csignal>
 #include <iostream>
+#include <optional>
 
 #include "apps/citydrive/GameApp.h"
+#include "apps/citydrive/Script.h"
+#ifdef CD_HAVE_SCRIPTS
+#include "apps/citydrive/ScriptRunner.h"
+#endif
 
 namespace app {
 namespace {
@@ -15,8 +20,32 @@ void OnSignal(int) { gStop = true; }
 int RunHeadless(const Options& options) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    std::optional<Script> script;
+    if (!options.script.empty()) {
+        std::string error;
+        script = LoadScript(options.script, error);
+        if (!script) {
+            std::cerr << "citydrive: " << options.script << ": " << error << "\n";
+            return 2;
+        }
+#ifndef CD_HAVE_SCRIPTS
+        std::cerr << "citydrive: this build runs no scripts (the game folders are not built)\n";
+        return 2;
+#endif
+    }
+#ifdef CD_HAVE_SCRIPTS
+    if (options.trace) InstallTrace();
+#endif
     GameApp game(options);
     if (!game.Start()) return 2;
+#ifdef CD_HAVE_SCRIPTS
+    if (script) {
+        int status = ScriptRunner(game, std::move(*script), kHeadlessFrameTime).Run();
+        game.Shutdown();
+        if (options.trace) UninstallTrace();
+        return status;
+    }
+#endif
     double end = options.seconds ? *options.seconds : -1;
     // A game paused for good (time scale 0) must not hang a timed run.
     double realLimit = end >= 0 ? end * 10 + 60 : -1;

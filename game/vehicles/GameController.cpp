@@ -1,0 +1,248 @@
+#include "game/vehicles/GameController.h"
+
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/World.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleSettings.h"
+#include "game/core/DelayUtility.h"
+#include "game/core/GameState.h"
+#include "game/core/GlobalEvents.h"
+#include "game/core/SceneLoader.h"
+#include "game/vehicles/CarState.h"
+#include "game/vehicles/EnterExitCar.h"
+#include "game/vehicles/Gasoline.h"
+#include "game/vehicles/PlayerInput.h"
+
+namespace game {
+
+engine::Ref<GameController> GameController::instance_;
+GameController::Network GameController::network;
+std::function<void(engine::Transform*)> GameController::pointMapsAt;
+std::function<bool()> GameController::damageSetting;
+std::function<bool()> GameController::manualTransmissionSetting;
+
+bool GameController::PlayerInCarSaved() {
+    return engine::PlayerPrefs::GetInt(PLAYER_IN_CAR_KEY, 0) == 1;
+}
+
+void GameController::SetPlayerInCarSaved(bool inCar) {
+    engine::PlayerPrefs::SetInt(PLAYER_IN_CAR_KEY, inCar ? 1 : 0);
+}
+
+void GameController::Awake() {
+    instance_.Reset(this);
+    engine::VehicleSettings::Get().controllerType = engine::ControllerType::Mobile;
+    IsPlayerInCar = PlayerInCarSaved();
+    if (!carCamera) carCamera = engine::FindFirstObjectOfType<engine::CarCamera>(true);
+    if (!player) player = engine::FindFirstObjectOfType<engine::CharacterMotor>(true);
+    if (!fpsInput) fpsInput = engine::FindFirstObjectOfType<FPSInputController>(true);
+    if (!fpsCanvas) fpsCanvas = engine::FindFirstObjectOfType<FPSCanvas>(true);
+    if (!carCanvas) carCanvas = engine::FindFirstObjectOfType<CarCanvas>(true);
+    if (!gasolineUI) gasolineUI = engine::FindFirstObjectOfType<GasolineUI>(true);
+    if (carCanvas) carCanvas->gameObject()->SetActive(false);
+    if (fpsCanvas) fpsCanvas->gameObject()->SetActive(false);
+    if (network.setRates) network.setRates(10, 5);
+    PlayerInput::Ensure(gameObject());
+    // The in-car screen reads the current car and sends its toggles here.
+    CarCanvas::currentCar = [] {
+        GameController* gc = Instance();
+        return gc ? gc->CurrentCar : CarManager::Car{};
+    };
+    CarCanvas::gameControllerOperation = [](const std::string& op, bool on) {
+        GameController* gc = Instance();
+        if (!gc) return;
+        if (op == "OnRightBlinkerEnabled") gc->OnRightBlinkerEnabled(on);
+        else if (op == "OnLeftBlinkerEnabled") gc->OnLeftBlinkerEnabled(on);
+        else if (op == "OnLightsEnabled") gc->OnLightsEnabled(on);
+        else if (op == "OnEmergencyEnabled") gc->OnEmergencyEnabled(on);
+        else if (op == "OnSirenEnabled") gc->OnSirenEnabled(on);
+        else if (op == "OnHornEnabled") gc->OnHornEnabled(on);
+    };
+}
+
+void GameController::OnEnable() {
+    GlobalEvents::onCarHorn.Add(this, &GameController::OnCarHorn);
+    GlobalEvents::onPlayerInCarStateChanged.Add(this, &GameController::OnPlayerInCarStateChanged);
+    GlobalEvents::onRestartPressed.Add(this, &GameController::OnRestartPressed);
+    GlobalEvents::onIntentToSwitchScene.Add(this, &GameController::OnIntentToSwitchScene);
+    GlobalEvents::onWorldItemPickedUp.Add(this, &GameController::OnWorldItemPickedUp);
+}
+
+void GameController::OnDisable() {
+    GlobalEvents::onCarHorn.Remove(this, &GameController::OnCarHorn);
+    GlobalEvents::onPlayerInCarStateChanged.Remove(this, &GameController::OnPlayerInCarStateChanged);
+    GlobalEvents::onRestartPressed.Remove(this, &GameController::OnRestartPressed);
+    GlobalEvents::onIntentToSwitchScene.Remove(this, &GameController::OnIntentToSwitchScene);
+    GlobalEvents::onWorldItemPickedUp.Remove(this, &GameController::OnWorldItemPickedUp);
+}
+
+void GameController::OnDestroy() {
+    if (instance_ == this) instance_.Reset();
+}
+
+void GameController::Start() {
+    // The car manager spawned the player's car while the scene was being created.
+    if (!CurrentCar.valid())
+        if (CarManager* manager = CarManager::Instance()) CurrentCar = manager->car();
+    if (!CurrentCar.valid()) {
+        engine::Log::Error("GameController: the scene has no current car; staying on foot");
+        IsPlayerInCar = false;
+        ShowScreens(false);
+        return;
+    }
+    GlobalEvents::OnPlayerInCarStateChanged(IsPlayerInCar, CurrentCar.enterExit.Get());
+    if (pointMapsAt)
+        pointMapsAt(IsPlayerInCar && carCamera ? carCamera->transform() : WalkingViewTransform());
+    if (carCamera) carCamera->gameObject()->SetActive(IsPlayerInCar);
+    if (player) player->gameObject()->SetActive(!IsPlayerInCar);
+    ShowScreens(IsPlayerInCar);
+    PlacePlayerBesideCar();
+}
+
+void GameController::PlacePlayerBesideCar() {
+    if (!player || !CurrentCar.gameObject) return;
+    engine::Transform* car = CurrentCar.gameObject->transform();
+    engine::Transform* out = CurrentCar.enterExit && CurrentCar.enterExit->getOutPosition
+                                 ? CurrentCar.enterExit->getOutPosition.Get()
+                                 : car;
+    engine::Vector3 position = out->position() - car->forward() * 1.5f - car->right() * 2.0f;
+    float yaw = out->eulerAngles().y + 50.0f;
+    player->Teleport(position, yaw);
+}
+
+engine::Transform* GameController::WalkingViewTransform() const {
+    if (fpsInput && fpsInput->FPSmotor && fpsInput->FPSmotor->FPSmain)
+        return fpsInput->FPSmotor->FPSmain.Get();
+    if (player && player->FPSmain) return player->FPSmain.Get();
+    return player ? player->transform() : nullptr;
+}
+
+void GameController::ShowScreens(bool inCar) {
+    if (fpsCanvas) fpsCanvas->gameObject()->SetActive(!inCar);
+    if (carCanvas) carCanvas->gameObject()->SetActive(inCar);
+}
+
+void GameController::OnPlayerInCarStateChanged(bool playerInCar, EnterExitCar* car) {
+    if (!car) {
+        ShowScreens(false);
+        IsPlayerInCar = false;
+        SetPlayerInCarSaved(false);
+        return;
+    }
+    if (playerInCar && !car->isPlayerIn) {
+        car->Enter(player ? player->gameObject() : nullptr);
+        if (gasolineUI) gasolineUI->gasoline = car->GetComponentInParent<Gasoline>(true);
+        engine::GameObject* root = car->transform()->root()->gameObject();
+        if (auto* ctrl = car->GetComponentInParent<engine::VehicleController>(true))
+            root = ctrl->gameObject();
+        CurrentCar = CarManager::Car(root);
+        if (auto* holder = root->GetComponent<CarStateHolder>(); holder && !holder->state.id.empty())
+            GameState::SetDefaultCar(holder->state.id);
+    } else if (!playerInCar && car->isPlayerIn) {
+        car->Exit();
+    }
+    bool inside = playerInCar && car->isPlayerIn;
+    ShowScreens(inside);
+    if (pointMapsAt)
+        pointMapsAt(car->isPlayerIn ? car->transform()->root() : WalkingViewTransform());
+    IsPlayerInCar = playerInCar;
+    SetPlayerInCarSaved(playerInCar);
+}
+
+void GameController::OnRestartPressed() {
+    engine::Scene* active = engine::World::Get().ActiveScene();
+    if (!active) return;
+    KV::SceneLoader::LoadScene(active->buildIndex(), true, true, engine::LoadSceneMode::Single);
+}
+
+void GameController::OnIntentToSwitchScene(int scene) {
+    KV::SceneLoader::LoadScene(scene, true, true, engine::LoadSceneMode::Single);
+}
+
+void GameController::OnCarHorn(engine::VehicleController*) {}
+
+void GameController::OnWorldItemPickedUp(WorldPickupItem*) {
+    // The police blinker pickup calls ActivatePoliceBlinker itself; other pickups do nothing here.
+}
+
+void GameController::ActivatePoliceBlinker() {
+    if (!CurrentCar.siren) return;
+    CurrentCar.siren->SetActive(true);
+    DelayUtility::Do(
+        this,
+        [] {
+            GameController* gc = Instance();
+            if (gc && gc->CurrentCar.siren) gc->CurrentCar.siren->SetActive(false);
+        },
+        SIREN_LIFE_TIME);
+}
+
+void GameController::SendCarEvent(const std::string& method, bool value) {
+    if (network.isConnected && network.isConnected() && network.sendCarEvent)
+        network.sendCarEvent(CurrentCar, method, value);
+}
+
+void GameController::OnRightBlinkerEnabled(bool enabled) {
+    if (CurrentCar.controller)
+        CurrentCar.controller->SetIndicators(enabled ? engine::Indicators::Right : engine::Indicators::Off);
+    SendCarEvent("RightBlinker", enabled);
+}
+
+void GameController::OnLeftBlinkerEnabled(bool enabled) {
+    if (CurrentCar.controller)
+        CurrentCar.controller->SetIndicators(enabled ? engine::Indicators::Left : engine::Indicators::Off);
+    SendCarEvent("LeftBlinker", enabled);
+}
+
+void GameController::OnLightsEnabled(bool enabled) {
+    if (CurrentCar.controller) {
+        CurrentCar.controller->signals().lowBeamHeadlightsOn = enabled;
+        CurrentCar.controller->signals().highBeamHeadlightsOn = enabled;
+    }
+    SendCarEvent("Lights", enabled);
+}
+
+void GameController::OnEmergencyEnabled(bool enabled) {
+    if (CurrentCar.controller)
+        CurrentCar.controller->SetIndicators(enabled ? engine::Indicators::All : engine::Indicators::Off);
+    SendCarEvent("EmergencyLights", enabled);
+}
+
+void GameController::OnSirenEnabled(bool enabled) {
+    if (CurrentCar.siren) CurrentCar.siren->SetActive(enabled);
+}
+
+void GameController::OnHornEnabled(bool enabled) {
+    if (!CurrentCar.controller) return;
+    if (enabled) GlobalEvents::OnCarHorn(CurrentCar.controller.Get());
+    CurrentCar.controller->signals().hornOn = enabled;
+    SendCarEvent("HornSounds", enabled);
+}
+
+void GameController::OnUpdateGameSettings() {
+    bool manual = manualTransmissionSetting && manualTransmissionSetting();
+    engine::VehicleSettings::Get().automaticReverse = !manual;
+    bool damage = !damageSetting || damageSetting();
+    for (auto* controller : engine::FindObjectsOfType<engine::VehicleController>(true))
+        controller->damage().useDamage = damage;
+}
+
+CD_REGISTER_COMPONENT(GameController) {
+    type.Field("carCamera", &GameController::carCamera)
+        .Field("player", &GameController::player)
+        .Field("fpsInput", &GameController::fpsInput)
+        .Field("fpsCanvas", &GameController::fpsCanvas)
+        .Field("carCanvas", &GameController::carCanvas)
+        .Field("gasolineUI", &GameController::gasolineUI)
+        .Operation("OnRightBlinkerEnabled", &GameController::OnRightBlinkerEnabled)
+        .Operation("OnLeftBlinkerEnabled", &GameController::OnLeftBlinkerEnabled)
+        .Operation("OnLightsEnabled", &GameController::OnLightsEnabled)
+        .Operation("OnEmergencyEnabled", &GameController::OnEmergencyEnabled)
+        .Operation("OnSirenEnabled", &GameController::OnSirenEnabled)
+        .Operation("OnHornEnabled", &GameController::OnHornEnabled)
+        .Operation("OnUpdateGameSettings", &GameController::OnUpdateGameSettings);
+}
+
+}  // namespace game
