@@ -35,7 +35,9 @@ add_link_options(-Wl,--no-as-needed)
 set(CD_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Werror
   -Wno-error=deprecated-declarations)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND CD_WARNINGS -Wshadow=local)
+  # GCC 12 reports false "may be used uninitialized" warnings inside std::variant and
+  # std::optional at -O2; keep them visible but not fatal.
+  list(APPEND CD_WARNINGS -Wshadow=local -Wno-error=maybe-uninitialized)
 else()
   list(APPEND CD_WARNINGS -Wshadow-uncaptured-local)
 endif()
