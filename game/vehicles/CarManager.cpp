@@ -8,6 +8,8 @@
 #include "game/core/GameTimer.h"
 #include "game/vehicles/CarBehaviour.h"
 #include "game/vehicles/EnterExitCar.h"
+#include "game/vehicles/Horn.h"
+#include "game/vehicles/Siren.h"
 
 namespace game {
 
@@ -20,7 +22,15 @@ CarManager::Car::Car(engine::GameObject* root) {
     controller.Reset(root->GetComponent<engine::VehicleController>());
     enterExit.Reset(root->GetComponentInChildren<EnterExitCar>(true));
     behaviour.Reset(root->GetComponent<CarBehaviour>());
-    if (engine::Transform* s = root->transform()->Find("Siren")) siren.Reset(s->gameObject());
+    sirenComponent.Reset(root->GetComponentInChildren<Siren>(true));
+    if (sirenComponent) siren.Reset(sirenComponent->gameObject());
+    else if (engine::Transform* s = root->transform()->Find("Siren")) siren.Reset(s->gameObject());
+    // The siren's own sound is a Horn too; the car's horn is the first one outside the siren.
+    for (Horn* h : root->GetComponentsInChildren<Horn>())
+        if (!h->GetComponentInParent<Siren>(true)) {
+            horn.Reset(h);
+            break;
+        }
 }
 
 engine::GameObject* CarManager::SpawnCar(const CarState& car, const engine::Transform* place) {

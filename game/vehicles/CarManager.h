@@ -14,6 +14,8 @@ namespace game {
 
 class EnterExitCar;
 class CarBehaviour;
+class Horn;
+class Siren;
 
 class CarManager : public engine::Component {
 public:
@@ -27,7 +29,11 @@ public:
         engine::Ref<engine::VehicleController> controller;
         engine::Ref<EnterExitCar> enterExit;   // on the object or a child
         engine::Ref<CarBehaviour> behaviour;
-        engine::Ref<engine::GameObject> siren;  // child "Siren", inactive ones included; may be absent
+        engine::Ref<Horn> horn;  // the car's own horn, on the object or a child; may be absent
+        // The police siren (on the object or a child, inactive ones included; may be absent)
+        // and its object, which the police blinker pickup switches on and off.
+        engine::Ref<Siren> sirenComponent;
+        engine::Ref<engine::GameObject> siren;
         bool valid() const { return static_cast<bool>(gameObject); }
     };
 

@@ -10,6 +10,9 @@
 #include "game/core/GameState.h"
 #include "game/core/GlobalEvents.h"
 #include "game/core/SceneLoader.h"
+#include "game/settings/GameSettings.h"
+#include "game/ui/InteractiveMap.h"
+#include "game/ui/MapIcon.h"
 #include "game/vehicles/CarState.h"
 #include "game/vehicles/EnterExitCar.h"
 #include "game/vehicles/Gasoline.h"
@@ -19,7 +22,6 @@ namespace game {
 
 engine::Ref<GameController> GameController::instance_;
 GameController::Network GameController::network;
-std::function<void(engine::Transform*)> GameController::pointMapsAt;
 std::function<bool()> GameController::damageSetting;
 std::function<bool()> GameController::manualTransmissionSetting;
 
@@ -45,6 +47,16 @@ void GameController::Awake() {
     if (fpsCanvas) fpsCanvas->gameObject()->SetActive(false);
     if (network.setRates) network.setRates(10, 5);
     PlayerInput::Ensure(gameObject());
+    if (maps.empty())
+        for (InteractiveMap* map : engine::FindObjectsOfType<InteractiveMap>(true)) maps.emplace_back(map);
+    // A parked car's map icon hides while the player drives that car.
+    CarMapProjectable::IsPlayerInCar() = [](const engine::Component& car) {
+        auto* enterExit = dynamic_cast<const EnterExitCar*>(&car);
+        return enterExit && enterExit->isPlayerIn;
+    };
+    // The settings screen's inverted control reaches the walking player's input.
+    FPSInputController::invertedSetting = [] { return GameSettings::InverseControl(); };
+    GameSettings::onSettingsClosed.Add(this, &GameController::OnUpdateGameSettings);
     // The in-car screen reads the current car and sends its toggles here.
     CarCanvas::currentCar = [] {
         GameController* gc = Instance();
@@ -79,13 +91,17 @@ void GameController::OnDisable() {
 }
 
 void GameController::OnDestroy() {
+    GameSettings::onSettingsClosed.Remove(this, &GameController::OnUpdateGameSettings);
     if (instance_ == this) instance_.Reset();
 }
 
 void GameController::Start() {
     // The car manager spawned the player's car while the scene was being created.
     if (!CurrentCar.valid())
-        if (CarManager* manager = CarManager::Instance()) CurrentCar = manager->car();
+        if (CarManager* manager = CarManager::Instance())
+            CurrentCar = CarManager::Car(manager->car().gameObject.Get());
+    if (CurrentCar.controller) GameSettings::ApplyToCar(*CurrentCar.controller);
+    if (fpsInput) fpsInput->OnSettingsClosed();
     if (!CurrentCar.valid()) {
         engine::Log::Error("GameController: the scene has no current car; staying on foot");
         IsPlayerInCar = false;
@@ -93,8 +109,7 @@ void GameController::Start() {
         return;
     }
     GlobalEvents::OnPlayerInCarStateChanged(IsPlayerInCar, CurrentCar.enterExit.Get());
-    if (pointMapsAt)
-        pointMapsAt(IsPlayerInCar && carCamera ? carCamera->transform() : WalkingViewTransform());
+    PointMapsAt(IsPlayerInCar && carCamera ? carCamera->transform() : WalkingViewTransform());
     if (carCamera) carCamera->gameObject()->SetActive(IsPlayerInCar);
     if (player) player->gameObject()->SetActive(!IsPlayerInCar);
     ShowScreens(IsPlayerInCar);
@@ -110,6 +125,11 @@ void GameController::PlacePlayerBesideCar() {
     engine::Vector3 position = out->position() - car->forward() * 1.5f - car->right() * 2.0f;
     float yaw = out->eulerAngles().y + 50.0f;
     player->Teleport(position, yaw);
+}
+
+void GameController::PointMapsAt(engine::Transform* target) {
+    for (auto& map : maps)
+        if (map) map->SetTarget(target);
 }
 
 engine::Transform* GameController::WalkingViewTransform() const {
@@ -145,8 +165,7 @@ void GameController::OnPlayerInCarStateChanged(bool playerInCar, EnterExitCar* c
     }
     bool inside = playerInCar && car->isPlayerIn;
     ShowScreens(inside);
-    if (pointMapsAt)
-        pointMapsAt(car->isPlayerIn ? car->transform()->root() : WalkingViewTransform());
+    PointMapsAt(car->isPlayerIn ? car->transform()->root() : WalkingViewTransform());
     IsPlayerInCar = playerInCar;
     SetPlayerInCarSaved(playerInCar);
 }
@@ -222,15 +241,16 @@ void GameController::OnHornEnabled(bool enabled) {
 }
 
 void GameController::OnUpdateGameSettings() {
-    bool manual = manualTransmissionSetting && manualTransmissionSetting();
+    bool manual = manualTransmissionSetting ? manualTransmissionSetting() : GameSettings::ManualTransmission();
     engine::VehicleSettings::Get().automaticReverse = !manual;
-    bool damage = !damageSetting || damageSetting();
+    bool damage = damageSetting ? damageSetting() : GameSettings::DamageEnabled();
     for (auto* controller : engine::FindObjectsOfType<engine::VehicleController>(true))
         controller->damage().useDamage = damage;
 }
 
 CD_REGISTER_COMPONENT(GameController) {
-    type.Field("carCamera", &GameController::carCamera)
+    type.Field("maps", &GameController::maps)
+        .Field("carCamera", &GameController::carCamera)
         .Field("player", &GameController::player)
         .Field("fpsInput", &GameController::fpsInput)
         .Field("fpsCanvas", &GameController::fpsCanvas)

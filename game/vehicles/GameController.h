@@ -24,6 +24,7 @@ class VehicleController;
 namespace game {
 
 class EnterExitCar;
+class InteractiveMap;
 class WorldPickupItem;
 
 class GameController : public engine::Component {
@@ -32,6 +33,8 @@ public:
 
     static constexpr const char* PLAYER_IN_CAR_KEY = "player_in_car";
 
+    // Maps and minimaps that follow the player; every map of the scene when left empty.
+    std::vector<engine::Ref<InteractiveMap>> maps;
     // Scene references; found in the scene when left empty.
     engine::Ref<engine::CarCamera> carCamera;
     engine::Ref<engine::CharacterMotor> player;
@@ -58,8 +61,6 @@ public:
     };
     static Network network;
 
-    // Maps and minimaps that follow the player (set by the maps when they exist).
-    static std::function<void(engine::Transform* target)> pointMapsAt;
     // The settings screen's damage and manual-transmission options (set by the settings).
     static std::function<bool()> damageSetting;
     static std::function<bool()> manualTransmissionSetting;
@@ -98,6 +99,7 @@ private:
     void ShowScreens(bool inCar);
     engine::Transform* WalkingViewTransform() const;
     void PlacePlayerBesideCar();
+    void PointMapsAt(engine::Transform* target);
 
     static engine::Ref<GameController> instance_;
 };

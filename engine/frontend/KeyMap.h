@@ -1,0 +1,21 @@
+#pragma once
+// Names the engine's input uses for SDL's keys and game controller buttons ("W", "Space",
+// "LeftShift", "UpArrow", "Escape", "F11"). Empty when a key has no name the game reads.
+#include <string>
+
+#include <SDL.h>
+
+namespace engine::frontend {
+
+std::string KeyName(SDL_Keycode key);
+
+// The keyboard key a controller button stands for, so a pad drives the same controls:
+// A Space (handbrake, jump), B E (enter / exit), X F (interact), Y C (camera), LB Q / RB R
+// (indicators), Start Escape (pause), Back M (map), left stick press H (horn), right stick press
+// L (lights), d-pad down Z (hazards), d-pad up / left / right the arrow keys.
+std::string ControllerButtonKey(SDL_GameControllerButton button);
+
+// A stick or trigger reading in -1..1 with the dead zone removed (and the rest rescaled).
+float ApplyDeadZone(int16_t raw, float deadZone = 0.2f);
+
+}  // namespace engine::frontend

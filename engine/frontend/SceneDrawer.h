@@ -1,0 +1,54 @@
+#pragma once
+// Draws the render model as one camera sees it: a sky gradient, then every visible mesh
+// renderer, instanced per mesh, lit by the sun, the ambient term and the nearest point and spot
+// lights, with the render settings' fog. Opaque renderers first; transparent ones (render queue
+// 3000 and up, or a colour with alpha below 1) after, far to near, blended.
+//
+// Material properties read: "_Color" (tint and alpha) and "_EmissionColor" (added unlit, so
+// lamps, brake and indicator lights glow; black or unset is off).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/frontend/GlProgram.h"
+#include "engine/frontend/GpuMesh.h"
+#include "engine/render/Camera.h"
+
+namespace engine::frontend {
+
+struct SceneDrawStats {
+    int renderers = 0;  // considered
+    int drawn = 0;      // inside the view and their layer's cull distance
+    int drawCalls = 0;
+    int lights = 0;     // local lights used
+};
+
+class SceneDrawer {
+public:
+    SceneDrawer();
+    ~SceneDrawer();
+    // Compiles the shaders; needs a current GL 3.3 context.
+    bool Init(std::string& error);
+    // Draws into the bound framebuffer of `width` × `height` pixels. Without a camera only the
+    // clear colour is drawn.
+    void Draw(const Camera* camera, int width, int height);
+    const SceneDrawStats& stats() const { return stats_; }
+
+private:
+    struct Batch;
+    void DrawSky(const Camera& camera);
+    void SetFrameUniforms(const Camera& camera, float aspect);
+
+    GlProgram meshProgram_, skyProgram_;
+    GLuint skyVao_ = 0;
+    GpuMeshCache meshes_;
+    std::vector<std::unique_ptr<Batch>> batches_;
+    SceneDrawStats stats_;
+    int framesSinceTrim_ = 0;
+};
+
+// The sky colour for a camera: the skybox material's "_SkyTint" (else its "_Color") when the
+// render settings have one, else the camera's background colour.
+Color SkyColor(const Camera& camera);
+
+}  // namespace engine::frontend

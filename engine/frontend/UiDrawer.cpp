@@ -1,0 +1,100 @@
+#include "engine/frontend/UiDrawer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include "engine/frontend/UiWidgets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UI.h"
+#include "engine/runtime/World.h"
+
+namespace engine::frontend {
+namespace {
+constexpr const char* kFontFiles[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
+};
+}  // namespace
+
+float ProgressPercent(const std::string& text) {
+    size_t percent = text.find('%');
+    if (percent == std::string::npos) return -1;
+    size_t end = percent;
+    while (end > 0 && text[end - 1] == ' ') --end;
+    size_t begin = end;
+    while (begin > 0 && (std::isdigit(static_cast<unsigned char>(text[begin - 1])) ||
+                         text[begin - 1] == '.'))
+        --begin;
+    if (begin == end) return -1;
+    float value = std::strtof(text.substr(begin, end - begin).c_str(), nullptr);
+    return std::clamp(value, 0.0f, 100.0f);
+}
+
+UiDrawer::UiDrawer() = default;
+UiDrawer::~UiDrawer() { Shutdown(); }
+
+bool UiDrawer::Init(std::string& error) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing of ImGui's own state is worth saving
+    io.LogFilename = nullptr;
+    for (const char* file : kFontFiles) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) continue;
+        font_ = io.Fonts->AddFontFromFileTTF(file, 32.0f);
+        if (font_) break;
+    }
+    if (!font_) font_ = io.Fonts->AddFontDefault();
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        error = "the UI renderer needs OpenGL 3.3";
+        ImGui::DestroyContext();
+        return false;
+    }
+    started_ = true;
+    return true;
+}
+
+void UiDrawer::Shutdown() {
+    if (!started_) return;
+    started_ = false;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext();
+}
+
+void UiDrawer::Draw(int width, int height, float deltaSeconds) {
+    if (!started_) return;
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+    io.DeltaTime = deltaSeconds > 0 ? deltaSeconds : 1.0f / 60.0f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+
+    WidgetPainter painter(ImGui::GetForegroundDrawList(), font_, static_cast<float>(height));
+    std::set<const Graphic*> hiddenMarks;
+    for (Toggle* t : World::Get().FindObjectsOfType<Toggle>())
+        if (!t->isOn && t->graphic) hiddenMarks.insert(t->graphic.Get());
+
+    for (Graphic* g : UI::DrawList()) {
+        if (hiddenMarks.count(g)) continue;
+        painter.Paint(*g);
+    }
+    painter.PaintControlsWithoutGraphics();
+
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace engine::frontend

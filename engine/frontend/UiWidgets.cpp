@@ -1,0 +1,157 @@
+#include "engine/frontend/UiWidgets.h"
+
+#include <algorithm>
+#include <string>
+
+#include <imgui.h>
+
+#include "engine/frontend/UiDrawer.h"
+#include "engine/runtime/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+
+namespace engine::frontend {
+namespace {
+unsigned Rgba(float r, float g, float b, float a) {
+    auto c = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return IM_COL32(c(r), c(g), c(b), c(a));
+}
+float ScaleOf(const GameObject* go) {
+    const Canvas* c = go->GetComponentInParent<Canvas>(true);
+    c = c ? c->rootCanvas() : nullptr;
+    return c ? c->scaleFactor() : 1.0f;
+}
+// Horizontal: 0 left, 1 centre, 2 right; vertical: 0 upper, 1 middle, 2 lower.
+int Column(int alignment) { return alignment % 3; }
+int Row(int alignment) { return alignment / 3; }
+}  // namespace
+
+WidgetPainter::WidgetPainter(ImDrawList* list, ImFont* font, float screenHeight)
+    : list_(list), font_(font), screenHeight_(screenHeight) {}
+
+void WidgetPainter::FillRect(Rect r, float red, float green, float blue, float alpha) {
+    if (alpha <= 0 || r.width <= 0 || r.height <= 0) return;
+    list_->AddRectFilled(ImVec2(r.x, screenHeight_ - r.yMax()), ImVec2(r.xMax(), screenHeight_ - r.y),
+                         Rgba(red, green, blue, alpha));
+}
+
+void WidgetPainter::Label(Rect r, const char* text, float size, int alignment, unsigned color) {
+    if (!*text || size <= 0) return;
+    ImVec2 extent = font_->CalcTextSizeA(size, r.width > 0 ? r.width : 1e6f, r.width, text);
+    float left = r.x, top = screenHeight_ - r.yMax();
+    float x = left + (r.width - extent.x) * 0.5f * static_cast<float>(Column(alignment));
+    float y = top + (r.height - extent.y) * 0.5f * static_cast<float>(Row(alignment));
+    ImVec4 clip(left, top, r.xMax(), screenHeight_ - r.y);
+    // Texts taller than their box still show, as the game's overflowing labels do.
+    clip.y = std::min(clip.y, y);
+    clip.w = std::max(clip.w, y + extent.y);
+    list_->AddText(font_, size, ImVec2(x, y), color, text, nullptr, r.width, &clip);
+}
+
+void WidgetPainter::Paint(const Graphic& graphic) {
+    const GameObject* go = graphic.gameObject();
+    Rect r = ScreenRectOf(go);
+    Color c = graphic.EffectiveColor();
+    if (dynamic_cast<const Text*>(&graphic))
+        PaintText(graphic, r);
+    else
+        PaintImage(graphic, r, c.a);
+    if (painted_.insert(go).second) PaintControls(go, GroupStateOf(go).alpha);
+}
+
+void WidgetPainter::PaintImage(const Graphic& g, Rect r, float alpha) {
+    Color c = g.EffectiveColor();
+    if (auto* image = dynamic_cast<const Image*>(&g); image && image->type == ImageType::Filled)
+        r.width *= image->fill();
+    FillRect(r, c.r, c.g, c.b, alpha);
+}
+
+void WidgetPainter::PaintText(const Graphic& g, Rect r) {
+    const auto& text = static_cast<const Text&>(g);
+    Color c = g.EffectiveColor();
+    float size = static_cast<float>(text.fontSize) * ScaleOf(g.gameObject());
+    Label(r, text.text.c_str(), size, static_cast<int>(text.alignment), Rgba(c.r, c.g, c.b, c.a));
+    if (g.gameObject()->name() == "Progress") {
+        float percent = ProgressPercent(text.text);
+        if (percent >= 0) PaintProgressBar(r, percent, c.a);
+    }
+}
+
+void WidgetPainter::PaintProgressBar(Rect t, float percent, float alpha) {
+    float height = std::max(6.0f, t.height * 0.25f);
+    Rect track{t.x, t.y - height * 1.5f, t.width, height};
+    FillRect(track, 0.1f, 0.1f, 0.1f, 0.6f * alpha);
+    Rect fill = track;
+    fill.width *= percent / 100.0f;
+    FillRect(fill, 0.3f, 0.75f, 0.3f, alpha);
+}
+
+void WidgetPainter::PaintControls(const GameObject* go, float alpha) {
+    Rect r = ScreenRectOf(go);
+    if (auto* s = go->GetComponent<Slider>(); s && s->isActiveAndEnabled()) PaintSlider(*s, r, alpha);
+    if (auto* f = go->GetComponent<InputField>(); f && f->isActiveAndEnabled())
+        PaintInputField(*f, r, alpha);
+    if (auto* t = go->GetComponent<Toggle>(); t && t->isActiveAndEnabled() && !t->graphic)
+        PaintCheckBox(*t, r, alpha);
+}
+
+void WidgetPainter::PaintControlsWithoutGraphics() {
+    std::vector<const GameObject*> controls;
+    for (Selectable* s : World::Get().FindObjectsOfType<Selectable>()) {
+        const GameObject* go = s->gameObject();
+        if (painted_.count(go) || !s->isActiveAndEnabled()) continue;
+        const Canvas* canvas = go->GetComponentInParent<Canvas>();
+        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        painted_.insert(go);
+        controls.push_back(go);
+    }
+    for (const GameObject* go : controls) PaintControls(go, GroupStateOf(go).alpha);
+}
+
+void WidgetPainter::PaintSlider(const Slider& s, Rect r, float alpha) {
+    bool vertical = s.direction == SliderDirection::BottomToTop || s.direction == SliderDirection::TopToBottom;
+    bool reversed = s.direction == SliderDirection::RightToLeft || s.direction == SliderDirection::TopToBottom;
+    float t = s.normalizedValue();
+    float dim = s.IsInteractable() ? 1.0f : 0.5f;
+    Rect track = r, fill = r;
+    if (vertical) {
+        track = {r.center().x - r.width * 0.15f, r.y, r.width * 0.3f, r.height};
+        fill = track;
+        fill.height *= t;
+        if (reversed) fill.y = track.yMax() - fill.height;
+    } else {
+        track = {r.x, r.center().y - r.height * 0.15f, r.width, r.height * 0.3f};
+        fill = track;
+        fill.width *= t;
+        if (reversed) fill.x = track.xMax() - fill.width;
+    }
+    FillRect(track, 0.2f, 0.2f, 0.2f, 0.8f * alpha);
+    FillRect(fill, 0.35f * dim, 0.6f * dim, 0.95f * dim, alpha);
+    float knob = vertical ? r.width * 0.6f : r.height * 0.6f;
+    Vector2 at = vertical ? Vector2{r.center().x, reversed ? fill.y : fill.yMax()}
+                          : Vector2{reversed ? fill.x : fill.xMax(), r.center().y};
+    FillRect({at.x - knob * 0.5f, at.y - knob * 0.5f, knob, knob}, 0.95f, 0.95f, 0.95f, alpha);
+}
+
+void WidgetPainter::PaintInputField(const InputField& f, Rect r, float alpha) {
+    std::string shown = f.text;
+    if (f.isFocused()) shown += "|";
+    float size = std::max(10.0f, r.height * 0.6f);
+    Rect inner{r.x + size * 0.3f, r.y, r.width - size * 0.6f, r.height};
+    Label(inner, shown.c_str(), size, static_cast<int>(TextAnchor::MiddleLeft), Rgba(0.1f, 0.1f, 0.1f, alpha));
+}
+
+void WidgetPainter::PaintCheckBox(const Toggle& t, Rect r, float alpha) {
+    float side = std::min(r.width, r.height) * 0.8f;
+    Rect box{r.x + (r.height - side) * 0.5f, r.center().y - side * 0.5f, side, side};
+    FillRect(box, 0.9f, 0.9f, 0.9f, alpha);
+    if (!t.isOn) return;
+    float inset = side * 0.2f;
+    FillRect({box.x + inset, box.y + inset, side - 2 * inset, side - 2 * inset}, 0.2f, 0.5f, 0.2f, alpha);
+}
+
+}  // namespace engine::frontend

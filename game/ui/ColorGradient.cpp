@@ -1,0 +1,25 @@
+#include "game/ui/ColorGradient.h"
+
+#include <algorithm>
+
+namespace game {
+
+engine::Color ColorGradient::Evaluate(float t) const {
+    if (keys.empty()) return engine::Color::white();
+    t = engine::Mathf::Clamp01(t);
+    std::vector<GradientKey> sorted = keys;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const GradientKey& a, const GradientKey& b) { return a.time < b.time; });
+    if (t <= sorted.front().time) return sorted.front().color;
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        const GradientKey& hi = sorted[i];
+        if (t <= hi.time) {
+            const GradientKey& lo = sorted[i - 1];
+            float span = hi.time - lo.time;
+            return engine::Color::Lerp(lo.color, hi.color, span > 0 ? (t - lo.time) / span : 1.0f);
+        }
+    }
+    return sorted.back().color;
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#include "game/ui/TextLookup.h"
+
+#include "engine/runtime/World.h"
+#if CD_HAVE_LOCALIZATION
+#include "game/localization/LocalizationManagers.h"
+#endif
+
+namespace game {
+
+engine::Component* TextLookup::FindManager() {
+#if CD_HAVE_LOCALIZATION
+    return engine::FindFirstObjectOfType<TextLocalizationManager>(true);
+#else
+    return nullptr;
+#endif
+}
+
+std::optional<std::string> TextLookup::Find(const engine::Component* manager, const std::string& key) {
+#if CD_HAVE_LOCALIZATION
+    if (auto* texts = dynamic_cast<const TextLocalizationManager*>(manager)) {
+        if (!texts->IsAvailable()) return std::nullopt;
+        return texts->GetValue(key);
+    }
+#else
+    (void)manager;
+    (void)key;
+#endif
+    return std::nullopt;
+}
+
+}  // namespace game

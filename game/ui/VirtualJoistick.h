@@ -1,0 +1,36 @@
+#pragma once
+// The on-screen stick of the walking player: a pad with a knob that follows the finger nearest
+// to it, raising the knob's direction every frame. The walking input finds it by type name.
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Events.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace game {
+
+class VirtualJoistick : public engine::Component {
+public:
+    std::string TypeName() const override { return "VirtualJoistick"; }
+
+    engine::Ref<engine::RectTransform> joistick;  // the pad
+    engine::Ref<engine::RectTransform> thumb;     // the knob, a child of the pad
+    engine::Notification<engine::Vector3> onPositionUpdate;  // unit (x, y, 0), zero at rest
+    bool useKeyboardInputInEditor = false;
+    engine::Ref<engine::Canvas> canvas;
+    bool Pressed = false;
+    bool lastPressed = false;
+    engine::Vector2 localJoistickPos, lastJoistickPos, joistickPos;
+    bool isPointDown = false;
+    float clotherPointDistance = 0;
+    float distance = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    engine::Vector2 ToPadLocal(engine::Vector2 screen) const;
+    float ScaleFactor() const;
+};
+
+}  // namespace game
