@@ -1,8 +1,9 @@
 #pragma once
-// Feeds the engine's named input axes to the player: walking ("move-x", "move-y", "look-x",
-// "look-y") or driving ("throttle", "brake", "steer", "handbrake"), whichever he is doing. The
-// desktop front end and scripted runs drive these axes; the on-screen controls keep working
-// because a stick is only passed on when its value changes.
+// Feeds named input axes and keys to the player, walking or driving. Scripted runs hold
+// "move-x", "move-y", "look-x", "look-y", "throttle", "brake", "steer", "handbrake"; the desktop
+// front end feeds "Horizontal", "Vertical", "Mouse X/Y", "Throttle", "Brake" and the keys
+// E (enter/exit), F (interact), H (horn), L (lights), Q/R (indicators), Z (hazards), C (camera).
+// The on-screen controls keep working because a stick is only passed on when its value changes.
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Math.h"
 
