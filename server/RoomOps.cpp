@@ -231,7 +231,7 @@ void ServerCore::OnSetRoomState(Client& c, Room& r, const msg::SetRoomState& m) 
     r.visible = m.visible;
     Log::Info("server: room " + Quoted(r.name) + (r.open ? " opened" : " closed to joins") +
               " by player " + std::to_string(c.id));
-    SendToRoom(r, msg::RoomStateChanged{r.open, r.visible});
+    SendToRoom(r, msg::RoomStateChanged{r.open, r.visible, c.id});
 }
 
 void ServerCore::OnSetPlayerProperties(Client& c, Room& r, const msg::SetPlayerProperties& m) {

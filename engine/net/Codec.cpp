@@ -179,7 +179,7 @@ bool Serialize(S& s, msg::RoomPropertiesChanged& m) {
 }
 template <class S>
 bool Serialize(S& s, msg::RoomStateChanged& m) {
-    return s.Bool(m.open) && s.Bool(m.visible);
+    return s.U32(m.by) && s.Bool(m.open) && s.Bool(m.visible);
 }
 template <class S>
 bool Serialize(S& s, msg::PlayerPropertiesChanged& m) {

@@ -11,7 +11,7 @@
 
 namespace engine::net {
 
-inline constexpr uint16_t kProtocolVersion = 1;
+inline constexpr uint16_t kProtocolVersion = 2;  // 2: RoomStateChanged names its sender
 
 // ENet channels: control is reliable and ordered, streams unreliable and sequenced.
 inline constexpr uint8_t kControlChannel = 0;
@@ -267,6 +267,7 @@ struct RoomStateChanged {
     static constexpr MsgType kType = MsgType::RoomStateChanged;
     bool open = true;
     bool visible = true;
+    uint32_t by = 0;  // the player whose request made the change (first on the wire)
 };
 struct PlayerPropertiesChanged {
     static constexpr MsgType kType = MsgType::PlayerPropertiesChanged;

@@ -104,6 +104,7 @@ void NetClient::ResetRoom() {
     players_.clear();
     objects_.clear();
     master_ = 0;
+    joinPending_.clear();
 }
 
 void NetClient::Service() {
@@ -299,6 +300,9 @@ bool NetClient::SetRoomVisible(bool visible) {
 bool NetClient::SetLocalPlayerProperties(const Properties& changes) {
     if (InRoom()) return SetPlayerProperties(localId_, changes);
     MergeProperties(localProperties_, changes);  // goes out with the next join
+    // A join in flight already carried the old table: these follow once it lands.
+    if (state_ == State::Joining)
+        for (const auto& [key, value] : changes) joinPending_[key] = value;
     return true;
 }
 

@@ -60,7 +60,8 @@ public:
     bool RequestRoomList();  // rooms of the joined lobby; OnRoomListUpdate follows
 
     // Properties merge per key; a null value deletes the key. The local player's properties
-    // set before joining are sent with the join.
+    // set before joining are sent with the join; those set while a join is in flight are sent
+    // as soon as it lands, and the local view keeps them throughout.
     bool SetRoomProperties(const Properties& changes);
     bool SetRoomOpen(bool open);
     bool SetRoomVisible(bool visible);
@@ -142,6 +143,7 @@ private:
     uint32_t localId_ = 0;
     std::string nickname_;
     Properties localProperties_;
+    Properties joinPending_;  // local changes (nulls kept) made after the join went out
     LobbyRef lobby_;
     bool inLobby_ = false;
     NetRoom room_;

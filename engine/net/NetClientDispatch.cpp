@@ -1,5 +1,6 @@
 // How the client applies what the server sends and which callbacks that raises.
 #include <algorithm>
+#include <utility>
 
 #include "engine/net/NetClient.h"
 #include "engine/runtime/Log.h"
@@ -31,9 +32,16 @@ void NetClient::OnRoomJoined(const msg::RoomJoined& m) {
     room_.playerCount = players_.size();
     master_ = m.master;
     objects_.clear();
-    if (const NetPlayer* me = FindPlayer(localId_)) localProperties_ = me->properties;
+    // The server's copy of this player predates what was set while joining: merge that on top
+    // and send it, so neither the local view nor the room loses it.
+    Properties pending = std::exchange(joinPending_, {});
+    if (NetPlayer* me = MutablePlayer(localId_)) {
+        MergeProperties(me->properties, pending);
+        localProperties_ = me->properties;
+    }
     state_ = State::InRoom;
     nextSerializeAt_ = Now();
+    if (!pending.empty()) SetPlayerProperties(localId_, pending);
     Emit([](NetListener& l) { l.OnJoinedRoom(); });
 }
 
@@ -46,6 +54,7 @@ void NetClient::OnFailed(const msg::OperationFailed& m) {
         return;
     }
     state_ = State::Ready;
+    joinPending_.clear();  // already in the local table, which the next join carries
     switch (m.operation) {
         case MsgType::JoinRandomRoom:
             Emit([&](NetListener& l) { l.OnJoinRandomFailed(m.code, m.message); });
@@ -104,19 +113,21 @@ void NetClient::HandleMessage(const ServerMessage& message) {
                    [&](const msg::RoomPropertiesChanged& m) {
                        if (!inRoom) return;
                        MergeProperties(room_.properties, m.changes);
-                       Emit([&](NetListener& l) { l.OnRoomPropertiesChanged(m.changes); });
+                       Emit([&](NetListener& l) { l.OnRoomPropertiesChanged(m.by, m.changes); });
                    },
                    [&](const msg::RoomStateChanged& m) {
                        if (!inRoom) return;
                        room_.open = m.open;
                        room_.visible = m.visible;
-                       Emit([&](NetListener& l) { l.OnRoomStateChanged(m.open, m.visible); });
+                       Emit([&](NetListener& l) { l.OnRoomStateChanged(m.by, m.open, m.visible); });
                    },
                    [&](const msg::PlayerPropertiesChanged& m) {
                        NetPlayer* p = inRoom ? MutablePlayer(m.player) : nullptr;
                        if (!p) return;
                        MergeProperties(p->properties, m.changes);
-                       if (p->isLocal) localProperties_ = p->properties;
+                       // Merged, not copied: while leaving, the local table may already
+                       // hold changes meant for the next room.
+                       if (p->isLocal) MergeProperties(localProperties_, m.changes);
                        const NetPlayer copy = *p;
                        Emit([&](NetListener& l) { l.OnPlayerPropertiesChanged(copy, m.changes); });
                    },

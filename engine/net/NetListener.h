@@ -51,8 +51,10 @@ public:
     virtual void OnPlayerEntered(const NetPlayer&) {}
     virtual void OnPlayerLeft(const NetPlayer&) {}
     virtual void OnMasterClientSwitched(const NetPlayer&) {}
-    virtual void OnRoomPropertiesChanged(const Properties&) {}
-    virtual void OnRoomStateChanged(bool /*open*/, bool /*visible*/) {}
+    // `by` is the player whose request made the change, as the server saw it. The server lets
+    // only the master client change the room, but a receiver that acts on a change checks it.
+    virtual void OnRoomPropertiesChanged(uint32_t /*by*/, const Properties& /*changes*/) {}
+    virtual void OnRoomStateChanged(uint32_t /*by*/, bool /*open*/, bool /*visible*/) {}
     virtual void OnPlayerPropertiesChanged(const NetPlayer&, const Properties&) {}
 
     virtual void OnInstantiated(const NetObject&) {}

@@ -54,8 +54,10 @@ public:
     virtual void OnMasterClientSwitched(const engine::net::NetPlayer& /*newMaster*/) {}
     virtual void OnPlayerPropertiesChanged(const engine::net::NetPlayer& /*player*/,
                                            const engine::net::Properties& /*changes*/) {}
-    virtual void OnRoomPropertiesChanged(const engine::net::Properties& /*changes*/) {}
-    virtual void OnRoomStateChanged(bool /*open*/, bool /*visible*/) {}
+    // Room changes arrive only from the master client (`by`); others are logged and dropped.
+    virtual void OnRoomPropertiesChanged(const engine::net::NetPlayer& /*by*/,
+                                         const engine::net::Properties& /*changes*/) {}
+    virtual void OnRoomStateChanged(const engine::net::NetPlayer& /*by*/, bool /*open*/, bool /*visible*/) {}
     // Remote calls from players of the room; master-only calls arrive only from the master.
     virtual void OnRemoteCall(const engine::net::ViewId& /*view*/, const engine::net::NetPlayer& /*sender*/,
                               const std::string& /*method*/, const engine::net::Values& /*args*/) {}

@@ -11,6 +11,11 @@ const engine::net::NetRoom* CurrentRoom(const std::weak_ptr<OnlineService>& serv
     auto s = service.lock();
     return s ? s->client().CurrentRoom() : nullptr;
 }
+// Type and map as the master set them, not as a forged change would have them.
+const engine::net::Properties* RoomProperties(const std::weak_ptr<OnlineService>& service) {
+    auto s = service.lock();
+    return s ? s->RoomProperties() : nullptr;
+}
 }  // namespace
 
 NetRoomHolder NetRoomHolder::With(const std::shared_ptr<OnlineService>& service) {
@@ -22,19 +27,19 @@ NetRoomHolder NetRoomHolder::With(const std::shared_ptr<OnlineService>& service)
 }
 
 RoomType NetRoomHolder::Type() const {
-    const auto* room = CurrentRoom(service_);
-    if (!room) return RoomType::UNDEFINED;
-    auto it = room->properties.find(Matchmaker::ROOM_TYPE_PROPERTY);
-    if (it == room->properties.end()) return RoomType::UNDEFINED;
+    const auto* properties = RoomProperties(service_);
+    if (!properties) return RoomType::UNDEFINED;
+    auto it = properties->find(Matchmaker::ROOM_TYPE_PROPERTY);
+    if (it == properties->end()) return RoomType::UNDEFINED;
     const int32_t v = it->second.asInt(0);
     return v >= 0 && v <= static_cast<int32_t>(RoomType::GENERIC) ? static_cast<RoomType>(v) : RoomType::UNDEFINED;
 }
 
 std::string NetRoomHolder::Map() const {
-    const auto* room = CurrentRoom(service_);
-    if (!room) return Matchmaker::MAP_PROPERTY_UNDEFINED;
-    auto it = room->properties.find(Matchmaker::ROOM_MAP_PROPERTY);
-    return it == room->properties.end() ? Matchmaker::MAP_PROPERTY_UNDEFINED
+    const auto* properties = RoomProperties(service_);
+    if (!properties) return Matchmaker::MAP_PROPERTY_UNDEFINED;
+    auto it = properties->find(Matchmaker::ROOM_MAP_PROPERTY);
+    return it == properties->end() ? Matchmaker::MAP_PROPERTY_UNDEFINED
                                         : it->second.asString(Matchmaker::MAP_PROPERTY_UNDEFINED);
 }
 

@@ -116,7 +116,6 @@ NetPlayerHolder& OnlineService::LocalPlayerHolder() {
 
 Properties OnlineService::LocalPlayerProperties() const {
     Properties p = client_->LocalPlayerProperties();
-    engine::net::MergeProperties(p, afterJoin_);
     engine::net::MergeProperties(p, unconfirmed_);
     return p;
 }
@@ -127,11 +126,10 @@ bool OnlineService::SetLocalPlayerProperties(const Properties& changes) {
         for (auto& [k, v] : changes) unconfirmed_[k] = v;
         return true;
     }
-    // A join in flight has already carried the old properties: send these once it lands.
-    if (client_->IsBusy())
-        for (auto& [k, v] : changes) afterJoin_[k] = v;
     return client_->SetLocalPlayerProperties(changes);
 }
+
+const Properties* OnlineService::RoomProperties() const { return client_->InRoom() ? &roomProperties_ : nullptr; }
 
 bool OnlineService::StartLocalServer(uint16_t port, std::string* error) {
     if (!localServer_.Start(port, error)) return false;
@@ -176,21 +174,20 @@ void OnlineService::OnConnectionFailed(engine::net::DisconnectCause cause) {
 
 void OnlineService::OnDisconnected(engine::net::DisconnectCause) {
     unconfirmed_.clear();
-    afterJoin_.clear();
+    roomProperties_.clear();
     ForEachMatchmaker([](MatchmakerBehaviour& m) { m.HandleDisconnected(); });
 }
 
 void OnlineService::OnJoinedRoom() {
     unconfirmed_.clear();
-    Properties carried;
-    carried.swap(afterJoin_);
-    if (!carried.empty()) SetLocalPlayerProperties(carried);
+    roomProperties_ = client_->CurrentRoom()->properties;
     PublishSpawn();
     ForEachMatchmaker([](MatchmakerBehaviour& m) { m.HandleJoinedRoom(); });
 }
 
 void OnlineService::OnLeftRoom() {
     unconfirmed_.clear();
+    roomProperties_.clear();
     // A slot means something only in its room; the next join must not carry this one.
     client_->SetLocalPlayerProperties({{NetPlayerHolder::PLAYER_SPAWN_PROPERTY, NetValue()}});
     ForEachMatchmaker([](MatchmakerBehaviour& m) { m.HandleLeftRoom(); });
@@ -219,12 +216,30 @@ void OnlineService::OnMasterClientSwitched(const NetPlayer& player) {
     ForEachMatchmaker([&](MatchmakerBehaviour& m) { m.OnMasterClientSwitched(player); });
 }
 
-void OnlineService::OnRoomPropertiesChanged(const Properties& changes) {
-    ForEachMatchmaker([&](MatchmakerBehaviour& m) { m.OnRoomPropertiesChanged(changes); });
+// Only the master client changes the room; our server refuses anyone else, but the receiver
+// does not rely on that.
+const NetPlayer* OnlineService::MasterSender(uint32_t by, const std::string& what) const {
+    const NetPlayer* from = client_->FindPlayer(by);
+    if (from && by == client_->MasterClientId()) return from;
+    engine::Log::Warning("Ignored " + what + " from " + (from ? PlayerName(*from) : "player " + std::to_string(by)) +
+                         ", not the master client");
+    return nullptr;
 }
 
-void OnlineService::OnRoomStateChanged(bool open, bool visible) {
-    ForEachMatchmaker([&](MatchmakerBehaviour& m) { m.OnRoomStateChanged(open, visible); });
+void OnlineService::OnRoomPropertiesChanged(uint32_t by, const Properties& changes) {
+    const NetPlayer* from = MasterSender(by, "room properties change");
+    if (!from) return;
+    engine::net::MergeProperties(roomProperties_, changes);
+    const NetPlayer copy = *from;
+    ForEachMatchmaker([&](MatchmakerBehaviour& m) { m.OnRoomPropertiesChanged(copy, changes); });
+}
+
+void OnlineService::OnRoomStateChanged(uint32_t by, bool open, bool visible) {
+    const NetPlayer* from = MasterSender(
+        by, std::string("room state change (") + (open ? "open, " : "closed, ") + (visible ? "visible)" : "hidden)"));
+    if (!from) return;
+    const NetPlayer copy = *from;
+    ForEachMatchmaker([&](MatchmakerBehaviour& m) { m.OnRoomStateChanged(copy, open, visible); });
 }
 
 void OnlineService::OnPlayerPropertiesChanged(const NetPlayer& player, const Properties& changes) {

@@ -41,10 +41,15 @@ public:
     void AttachToWorld();
 
     // The local player: its shared holder, and its properties as published plus changes still
-    // on their way to the server (so ROOM_JOINED handlers already read their "spawn").
+    // on their way to the server (so ROOM_JOINED handlers already read their "spawn"). The
+    // client keeps what is set while a join is in flight and sends it once the join lands.
     NetPlayerHolder& LocalPlayerHolder();
     engine::net::Properties LocalPlayerProperties() const;
     bool SetLocalPlayerProperties(const engine::net::Properties& changes);
+
+    // The room's properties as the master client made them (null when not in a room). A change
+    // from anyone else is logged and ignored, even if a server that does not check relays it.
+    const engine::net::Properties* RoomProperties() const;
 
     // Starts a room server in this process and points the settings at it (port 0: a free one).
     bool StartLocalServer(uint16_t port, std::string* error = nullptr);
@@ -65,8 +70,8 @@ public:
     void OnPlayerEntered(const engine::net::NetPlayer& player) override;
     void OnPlayerLeft(const engine::net::NetPlayer& player) override;
     void OnMasterClientSwitched(const engine::net::NetPlayer& player) override;
-    void OnRoomPropertiesChanged(const engine::net::Properties& changes) override;
-    void OnRoomStateChanged(bool open, bool visible) override;
+    void OnRoomPropertiesChanged(uint32_t by, const engine::net::Properties& changes) override;
+    void OnRoomStateChanged(uint32_t by, bool open, bool visible) override;
     void OnPlayerPropertiesChanged(const engine::net::NetPlayer& player,
                                    const engine::net::Properties& changes) override;
     void OnRemoteCall(const engine::net::ViewId& view, uint32_t sender, const std::string& method,
@@ -77,12 +82,13 @@ private:
     template <typename F>
     void ForEachMatchmaker(F&& f);
     void PublishSpawn();
+    const engine::net::NetPlayer* MasterSender(uint32_t by, const std::string& what) const;
 
     OnlineSettings settings_;
     std::unique_ptr<engine::net::NetClient> client_;
     std::optional<NetPlayerHolder> localPlayer_;
-    engine::net::Properties unconfirmed_;   // sent while in a room, not yet echoed back
-    engine::net::Properties afterJoin_;     // set while a join was in flight: sent once in
+    engine::net::Properties unconfirmed_;     // sent while in a room, not yet echoed back
+    engine::net::Properties roomProperties_;  // as the master client made them
     std::vector<engine::Ref<MatchmakerBehaviour>> matchmakers_;
     LocalServer localServer_;
 };

@@ -22,6 +22,7 @@ struct Recorder : NetListener {
     std::vector<NetPlayer> entered, left, masters;
     std::vector<std::pair<NetPlayer, Properties>> playerChanges;
     std::vector<Properties> roomChanges;
+    std::vector<uint32_t> roomChangeSenders, stateChangeSenders;
     std::vector<NetObject> instantiated, destroyed;
     struct Stream {
         ViewId view;
@@ -66,8 +67,12 @@ struct Recorder : NetListener {
     void OnPlayerEntered(const NetPlayer& p) override { entered.push_back(p); }
     void OnPlayerLeft(const NetPlayer& p) override { left.push_back(p); }
     void OnMasterClientSwitched(const NetPlayer& p) override { masters.push_back(p); }
-    void OnRoomPropertiesChanged(const Properties& c) override { roomChanges.push_back(c); }
-    void OnRoomStateChanged(bool open, bool) override {
+    void OnRoomPropertiesChanged(uint32_t by, const Properties& c) override {
+        roomChangeSenders.push_back(by);
+        roomChanges.push_back(c);
+    }
+    void OnRoomStateChanged(uint32_t by, bool open, bool) override {
+        stateChangeSenders.push_back(by);
         events.push_back(open ? "opened" : "closed");
     }
     void OnPlayerPropertiesChanged(const NetPlayer& p, const Properties& c) override {

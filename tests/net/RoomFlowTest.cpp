@@ -60,10 +60,13 @@ TEST_F(RoomFlow, TwoClientsMeetByExpectedPropertiesAndShareProperties) {
     ASSERT_TRUE(a.client->SetRoomProperties({{"room_map", NetValue("m1b")}}));
     ASSERT_TRUE(PumpUntil([&] { return b.seen.roomChanges.size() == 1; }));
     EXPECT_EQ(b.client->CurrentRoom()->properties.at("room_map").asString(), "m1b");
+    EXPECT_EQ(b.seen.roomChangeSenders, std::vector<uint32_t>{a.client->LocalPlayerId()});
 
     // Closing the room stops random joins.
     ASSERT_TRUE(a.client->SetRoomOpen(false));
     ASSERT_TRUE(PumpUntil([&] { return b.seen.Count("closed") == 1; }));
+    EXPECT_EQ(b.seen.stateChangeSenders, std::vector<uint32_t>{a.client->LocalPlayerId()})
+        << "the server names who closed it";
     Peer& c = Connected("Cid");
     ASSERT_TRUE(c.client->JoinRandomRoom({}, 0));
     ASSERT_TRUE(PumpUntil([&] { return c.seen.Count("random failed") == 1; }));
@@ -75,6 +78,44 @@ TEST_F(RoomFlow, TwoClientsMeetByExpectedPropertiesAndShareProperties) {
     EXPECT_EQ(b.seen.disconnects[0], DisconnectCause::None);
     EXPECT_EQ(b.seen.Count("failed"), 0u);
     EXPECT_FALSE(b.client->IsConnected());
+}
+
+TEST_F(RoomFlow, LocalPropertiesSetWhileAJoinIsInFlightAreKeptAndSent) {
+    StartServer();
+    Peer& a = Connected("Ann");
+    Peer& b = Connected("Bob");
+    const uint32_t bob = b.client->LocalPlayerId();
+    b.client->SetLocalPlayerProperties(
+        {{"player_car", NetValue("car_1")}, {"gp_id", NetValue("g1")}});
+
+    // A join that fails: what was set meanwhile goes with the next one.
+    ASSERT_TRUE(b.client->JoinRandomRoom(RaceRoom("m1"), 4));
+    ASSERT_TRUE(b.client->SetLocalPlayerProperties({{"level", NetValue(int32_t{3})}}));
+    ASSERT_TRUE(PumpUntil([&] { return b.seen.Count("random failed") == 1; }));
+
+    ASSERT_TRUE(a.client->CreateRoom(RaceOptions("m1", 4)));
+    ASSERT_TRUE(PumpUntil([&] { return a.client->InRoom(); }));
+    ASSERT_TRUE(b.client->JoinRandomRoom(RaceRoom("m1"), 4));
+    ASSERT_TRUE(b.client->IsBusy());
+    // The join has already been encoded with the old table; a change and a deletion follow it.
+    ASSERT_TRUE(b.client->SetLocalPlayerProperties(
+        {{"player_car", NetValue("car_5")}, {"gp_id", NetValue()}}));
+    const Properties expected{{"player_car", NetValue("car_5")}, {"level", NetValue(int32_t{3})}};
+
+    ASSERT_TRUE(PumpUntil([&] { return b.client->InRoom(); }));
+    EXPECT_EQ(b.client->LocalPlayerProperties(), expected)
+        << "the local view keeps them on joining";
+    ASSERT_NE(b.client->LocalPlayer(), nullptr);
+    EXPECT_EQ(b.client->LocalPlayer()->properties, expected);
+
+    ASSERT_TRUE(PumpUntil(
+        [&] { return a.seen.playerChanges.size() == 1 && b.seen.playerChanges.size() == 1; }));
+    ASSERT_EQ(a.seen.entered.size(), 1u);
+    EXPECT_EQ(a.seen.entered[0].properties.at("player_car").asString(), "car_1")
+        << "the join's copy";
+    EXPECT_EQ(a.seen.entered[0].properties.at("level").asInt(), 3);
+    EXPECT_EQ(a.client->FindPlayer(bob)->properties, expected) << "then the changes made meanwhile";
+    EXPECT_EQ(b.client->LocalPlayerProperties(), expected);
 }
 
 TEST_F(RoomFlow, TheLobbyListsVisibleRoomsWithTheirListedProperties) {

@@ -42,8 +42,8 @@ struct Golden {
 
 std::vector<Golden> Goldens() {
     return {
-        {"hello", true, ClientMessage(msg::Hello{1, "cd", "1.0"}),
-         Cat({Hex("01 0100 02"), Ascii("cd"), Hex("03"), Ascii("1.0")})},
+        {"hello", true, ClientMessage(msg::Hello{2, "cd", "1.0"}),
+         Cat({Hex("01 0200 02"), Ascii("cd"), Hex("03"), Ascii("1.0")})},
         {"car stream", true,
          ClientMessage(msg::Stream{{2, 1, 0}, {NetValue(Bytes{0xAA, 0xBB}), NetValue(int32_t{2})}}),
          Hex("0C 02000000 01000000 00 02 05 0200 AABB 02 02000000")},
@@ -66,6 +66,11 @@ std::vector<Golden> Goldens() {
          ServerMessage(msg::CallRelay{{0, 5, 0}, 3, "StartCountDown", {}}),
          Cat({Hex("4E 00000000 05000000 00 03000000 0E"), Ascii("StartCountDown"), Hex("00")})},
         {"master changed", false, ServerMessage(msg::MasterChanged{4}), Hex("4A 04000000")},
+        {"room closed by its master", false, ServerMessage(msg::RoomStateChanged{false, true, 4}),
+         Hex("48 04000000 00 01")},
+        {"room property set by player 4", false,
+         ServerMessage(msg::RoomPropertiesChanged{4, {{"room_map", NetValue("m2")}}}),
+         Cat({Hex("47 04000000 01 08"), Ascii("room_map"), Hex("04 0200"), Ascii("m2")})},
     };
 }
 

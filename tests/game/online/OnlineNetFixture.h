@@ -32,10 +32,13 @@ public:
     std::vector<NetPlayer> connected, disconnected, masters;
     std::vector<std::string> calls;
     std::vector<bool> roomOpen;
+    std::vector<std::pair<uint32_t, Properties>> roomChanges;  // (by, changes)
+    Properties ownPropertiesAtJoin;  // the client's entry for this player at ROOM_JOINED
 
     void OnMatchmakerEvent(MatchmakerEventType e, const MatchmakerArgument& arg) override {
         events.push_back(e);
         if (e == MatchmakerEventType::CONNECTED) JoinRace(roomType, map, maxPlayers);
+        if (e == MatchmakerEventType::ROOM_JOINED) ownPropertiesAtJoin = Service().client().LocalPlayer()->properties;
         if (e == MatchmakerEventType::PLAYER_CONNECTED) connected.push_back(std::get<NetPlayer>(arg));
         if (e == MatchmakerEventType::PLAYER_DISCONNECTED) disconnected.push_back(std::get<NetPlayer>(arg));
     }
@@ -44,7 +47,10 @@ public:
                       const engine::net::Values&) override {
         calls.push_back(method);
     }
-    void OnRoomStateChanged(bool open, bool) override { roomOpen.push_back(open); }
+    void OnRoomStateChanged(const NetPlayer&, bool open, bool) override { roomOpen.push_back(open); }
+    void OnRoomPropertiesChanged(const NetPlayer& by, const Properties& changes) override {
+        roomChanges.emplace_back(by.id, changes);
+    }
     size_t Count(MatchmakerEventType e) const { return std::count(events.begin(), events.end(), e); }
 };
 

@@ -1,6 +1,8 @@
 // Matchmaking on a real server: the first player creates the room and the next join it at
-// random by type, map and size; a room switch; master-only room changes and calls; hand-over.
+// random by type, map and size; a room switch; master-only room changes and calls, also through
+// a server that relays anything; hand-over.
 #include "OnlineNetFixture.h"
+#include "RelayAllServer.h"
 #include "engine/runtime/Log.h"
 
 namespace onlinetest {
@@ -105,6 +107,46 @@ TEST_F(OnlineNet, RaceCallsAndRoomChangesCountOnlyFromTheMaster) {
     ASSERT_TRUE(TickUntil([&] { return bob.masters.size() == 1 && ann.Count(E::DISCONNECTED) == 1; }));
     EXPECT_EQ(bob.masters[0].id, Id(bob));
     EXPECT_TRUE(bob.CallMasterOnly(mission, "OnRaceStart", engine::net::RpcTarget::All));
+}
+
+TEST_F(OnlineNet, RoomChangesFromAnyoneButTheMasterAreIgnoredEvenWhenRelayed) {
+    engine::LogCapture log;
+    RelayAllServer relay;  // carries out and relays every request: the receiver must check
+    ASSERT_TRUE(relay.Start());
+    port_ = relay.Port();
+    TestMission& ann = Join("Ann");
+    ASSERT_TRUE(TickUntil([&] { return InRoom(ann); }));
+    TestMission& bob = Join("Bob");
+    ASSERT_TRUE(TickUntil([&] { return InRoom(bob) && ann.connected.size() == 1; }));
+    ASSERT_TRUE(ann.Service().client().IsMasterClient());
+
+    // Sent by hand, as a modified client would.
+    auto& forger = bob.Service().client();
+    ASSERT_TRUE(forger.SetRoomProperties({{Matchmaker::ROOM_MAP_PROPERTY, NetValue("hijack")}}));
+    ASSERT_TRUE(forger.SetRoomOpen(false));
+    const auto forgedArrived = [](const TestMission& m) {
+        const auto* room = m.Service().client().CurrentRoom();
+        return !room->open && room->properties.at(Matchmaker::ROOM_MAP_PROPERTY) == NetValue("hijack");
+    };
+    ASSERT_TRUE(TickUntil([&] { return forgedArrived(ann) && forgedArrived(bob); }));
+    for (const TestMission* m : {&ann, &bob}) {
+        EXPECT_TRUE(m->roomChanges.empty());
+        EXPECT_TRUE(m->roomOpen.empty());
+        EXPECT_EQ(NetRoomHolder::With(m->ServicePtr()).Map(), "race_1") << "the game reads the master's map";
+    }
+    using engine::LogLevel;
+    EXPECT_TRUE(log.Contains("Ignored room properties change from Bob, not the master client", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("Ignored room state change (closed, visible) from Bob, not the master client", LogLevel::Warning));
+
+    // The master's own changes still count, and name it.
+    auto room = NetRoomHolder::With(ann.ServicePtr());
+    room.SetMap("race_2");
+    room.Save();
+    EXPECT_TRUE(ann.CloseRoom());
+    ASSERT_TRUE(TickUntil([&] { return bob.roomChanges.size() == 1 && bob.roomOpen.size() == 1; }));
+    EXPECT_EQ(bob.roomChanges[0].first, Id(ann));
+    EXPECT_EQ(NetRoomHolder::With(bob.ServicePtr()).Map(), "race_2");
+    EXPECT_FALSE(bob.roomOpen[0]);
 }
 
 }  // namespace onlinetest

@@ -1,5 +1,6 @@
 // Player properties between two clients: nickname, game-services id, car and the tuning text
-// in pieces; a shorter text removes the old tail; spawn slots stay unique after a leave.
+// in pieces; a shorter text removes the old tail; what is set while joining is kept; spawn slots
+// stay unique after a leave.
 #include "OnlineNetFixture.h"
 
 namespace onlinetest {
@@ -48,6 +49,26 @@ TEST_F(OnlineNet, PlayerPropertiesAndTuningTextReachTheOtherSide) {
         return ann.connected.size() == 2;
     }));
     EXPECT_EQ(Seen(ann, ann.connected[1].id).Nickname(), "Blaster!");
+}
+
+TEST_F(OnlineNet, PropertiesSetWhileTheJoinIsUnderWayReachTheRoomAndStay) {
+    StartServer();
+    TestMission& ann = Join("Ann");
+    ASSERT_TRUE(TickUntil([&] { return InRoom(ann); }));
+    TestMission& bob = Join("Bob");
+    ASSERT_TRUE(TickUntil([&] { return bob.Service().client().IsBusy(); })) << "the join is on its way";
+    NetPlayerHolder& me = bob.CurrentPlayer();
+    me.SetCar("car_7");
+    me.SetGameServicesID("g-bob");
+    me.Save();
+
+    ASSERT_TRUE(TickUntil([&] { return InRoom(bob) && Seen(ann, Id(bob)).Car() == "car_7"; }));
+    EXPECT_EQ(bob.ownPropertiesAtJoin.at(NetPlayerHolder::PLAYER_CAR_PROPERTY), NetValue("car_7"))
+        << "the server's older copy does not replace them";
+    EXPECT_EQ(Seen(ann, Id(bob)).GameServicesID(), "g-bob");
+    EXPECT_EQ(Seen(ann, Id(bob)).Nickname(), "Bob");
+    EXPECT_EQ(me.Car(), "car_7");
+    EXPECT_EQ(Seen(bob, Id(bob)).Car(), "car_7");
 }
 
 TEST_F(OnlineNet, SpawnSlotsNeverCollideAfterSomeoneLeaves) {
