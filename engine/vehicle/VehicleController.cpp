@@ -26,7 +26,15 @@ void VehicleController::Setup(const VehicleHandling& h, std::unique_ptr<VehicleC
     SyncTransform();
 }
 
+std::function<std::unique_ptr<VehicleChassis>(VehicleController&)>& VehicleController::DefaultChassis() {
+    static std::function<std::unique_ptr<VehicleChassis>(VehicleController&)> factory;
+    return factory;
+}
+
 void VehicleController::Awake() {
+    // A car from scene data: run on its own rigid body and wheels.
+    if (!chassis_ && DefaultChassis())
+        if (auto chassis = DefaultChassis()(*this)) Setup(handling, std::move(chassis));
     drivetrain_.Configure(&handling);  // scene data may have set the handling without Setup
     const VehicleSettings& s = VehicleSettings::Get();
     audio_.Create(s.indicatorSound, s.indicatorClip);

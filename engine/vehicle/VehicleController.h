@@ -3,6 +3,7 @@
 // lights and indicators, horn, damage and sound sources of one car, on a VehicleChassis.
 // Runs in FixedUpdate, before the physics step; the object's transform follows the body.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ public:
 
     // Gives the car its handling and body. Replaces any earlier chassis.
     void Setup(const VehicleHandling& h, std::unique_ptr<VehicleChassis> chassis);
+    // Builds the body of a controller that scene data created without one (its own rigid body
+    // and wheels); installed by the physics-world chassis when that is built.
+    static std::function<std::unique_ptr<VehicleChassis>(VehicleController&)>& DefaultChassis();
     // The car's handling, scene data. Edits take effect at once; wheel edits after Setup need
     // ApplyWheelSetup.
     VehicleHandling handling;

@@ -1,5 +1,7 @@
 #include "engine/vehicle/WheelColliderChassis.h"
 
+#include "engine/vehicle/VehicleController.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,6 +43,26 @@ std::unique_ptr<WheelColliderChassis> WheelColliderChassis::Build(GameObject* ca
     }
     return std::make_unique<WheelColliderChassis>(body, wheels, h);
 }
+
+// A controller from scene data uses the body and the FL/FR/RL/RR wheels its template already
+// has; a car without them is left without a body (the controller then does nothing).
+static const bool defaultChassisInstalled = [] {
+    VehicleController::DefaultChassis() = [](VehicleController& controller) -> std::unique_ptr<VehicleChassis> {
+        GameObject* car = controller.gameObject();
+        auto* body = car ? car->GetComponent<Rigidbody>() : nullptr;
+        if (!body) return nullptr;
+        WheelCollider* wheels[kWheelCount] = {};
+        for (int i = 0; i < kWheelCount; ++i) {
+            Transform* child = car->transform()->Find(kWheelNames[i]);
+            wheels[i] = child ? child->gameObject()->GetComponent<WheelCollider>() : nullptr;
+            if (!wheels[i]) return nullptr;
+        }
+        body->mass = std::max(controller.handling.mass, 1.0f);
+        body->SetCenterOfMass(controller.handling.centerOfMass);
+        return std::make_unique<WheelColliderChassis>(body, wheels, controller.handling);
+    };
+    return true;
+}();
 
 void WheelColliderChassis::ConfigureWheel(WheelRole role, const WheelSetup& w) {
     int i = static_cast<int>(role);

@@ -1,10 +1,26 @@
 #include "game/vehicles/CarBehaviour.h"
 
+#include "game/ui/InteractiveTransform.h"
+
 #ifdef CD_HAVE_ENGINE_NAV
 #include "engine/nav/NavMeshObstacle.h"
 #endif
 
 namespace game {
+
+void CarPart::Awake() {
+    auto* part = GetComponent<InteractiveCarPart>();
+    if (!part) return;
+    engine::Ref<InteractiveCarPart> ref(part);
+    partListener_ = part->AddInteractionStateListener(this, [this, ref](bool interacting) {
+        if (InteractiveCarPart* p = ref.Get()) OnInteractionStateChanged(interacting, p->IsOpened());
+    });
+}
+
+void CarPart::OnDestroy() {
+    if (auto* part = GetComponent<InteractiveCarPart>(); part && partListener_)
+        part->RemoveInteractionStateListener(partListener_);
+}
 
 void CarPart::OnInteractionStateChanged(bool interacting, bool opened) {
     if (interacting) return;

@@ -44,8 +44,13 @@ public:
     // a part is open or closed once its animation has finished.
     void OnInteractionStateChanged(bool interacting, bool opened);
 
+    // Listens to the swinging part (door, hood, trunk) on the same object, when there is one.
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
     bool isOpened_ = false;
+    engine::ListenerId partListener_ = 0;
 };
 
 class CarBehaviour : public engine::Component {

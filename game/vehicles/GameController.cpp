@@ -16,7 +16,10 @@
 #include "game/vehicles/CarState.h"
 #include "game/vehicles/EnterExitCar.h"
 #include "game/vehicles/Gasoline.h"
+#include "game/vehicles/Horn.h"
 #include "game/vehicles/PlayerInput.h"
+#include "game/vehicles/PoliceBlinkerPickup.h"
+#include "game/vehicles/Siren.h"
 
 namespace game {
 
@@ -80,6 +83,8 @@ void GameController::OnEnable() {
     GlobalEvents::onRestartPressed.Add(this, &GameController::OnRestartPressed);
     GlobalEvents::onIntentToSwitchScene.Add(this, &GameController::OnIntentToSwitchScene);
     GlobalEvents::onWorldItemPickedUp.Add(this, &GameController::OnWorldItemPickedUp);
+    pickupListener_ = PoliceBlinkerPickup::onPickedUp.Subscribe(
+        this, [this](PoliceBlinkerPickup* p) { OnPoliceBlinkerPickedUp(p); });
 }
 
 void GameController::OnDisable() {
@@ -88,6 +93,7 @@ void GameController::OnDisable() {
     GlobalEvents::onRestartPressed.Remove(this, &GameController::OnRestartPressed);
     GlobalEvents::onIntentToSwitchScene.Remove(this, &GameController::OnIntentToSwitchScene);
     GlobalEvents::onWorldItemPickedUp.Remove(this, &GameController::OnWorldItemPickedUp);
+    PoliceBlinkerPickup::onPickedUp.Unsubscribe(pickupListener_);
 }
 
 void GameController::OnDestroy() {
@@ -183,19 +189,30 @@ void GameController::OnIntentToSwitchScene(int scene) {
 void GameController::OnCarHorn(engine::VehicleController*) {}
 
 void GameController::OnWorldItemPickedUp(WorldPickupItem*) {
-    // The police blinker pickup calls ActivatePoliceBlinker itself; other pickups do nothing here.
+    // The police blinker arrives through its own pickup event (OnPoliceBlinkerPickedUp).
 }
 
+void GameController::OnPoliceBlinkerPickedUp(PoliceBlinkerPickup*) { ActivatePoliceBlinker(); }
+
 void GameController::ActivatePoliceBlinker() {
-    if (!CurrentCar.siren) return;
-    CurrentCar.siren->SetActive(true);
+    Siren* siren = CurrentCar.sirenComponent.Get();
+    Horn* horn = CurrentCar.horn.Get();
+    if (!siren || !horn) return;  // only a car with both a siren and a horn
+    engine::AudioClipPtr ownClip = horn->clip();
+    siren->gameObject()->SetActive(true);
+    horn->SetClip(siren->hornClip);
     DelayUtility::Do(
         this,
-        [] {
+        [ownClip] {
             GameController* gc = Instance();
-            if (gc && gc->CurrentCar.siren) gc->CurrentCar.siren->SetActive(false);
+            if (!gc) return;
+            Siren* current = gc->CurrentCar.sirenComponent.Get();
+            Horn* currentHorn = gc->CurrentCar.horn.Get();
+            if (!current || !currentHorn) return;
+            current->gameObject()->SetActive(false);
+            currentHorn->SetClip(ownClip);
         },
-        SIREN_LIFE_TIME);
+        Siren::LIFE_TIME);
 }
 
 void GameController::SendCarEvent(const std::string& method, bool value) {
@@ -230,12 +247,21 @@ void GameController::OnEmergencyEnabled(bool enabled) {
 }
 
 void GameController::OnSirenEnabled(bool enabled) {
-    if (CurrentCar.siren) CurrentCar.siren->SetActive(enabled);
+    Siren* siren = CurrentCar.sirenComponent.Get();
+    if (!siren) return;
+    if (enabled) siren->gameObject()->SetActive(true);
+    siren->SetActive(enabled);
 }
 
 void GameController::OnHornEnabled(bool enabled) {
-    if (!CurrentCar.controller) return;
-    if (enabled) GlobalEvents::OnCarHorn(CurrentCar.controller.Get());
+    Horn* horn = CurrentCar.horn.Get();
+    if (!horn || !CurrentCar.controller) return;  // only a car with a horn
+    if (enabled) {
+        GlobalEvents::OnCarHorn(CurrentCar.controller.Get());
+        horn->Play();
+    } else {
+        horn->Stop();
+    }
     CurrentCar.controller->signals().hornOn = enabled;
     SendCarEvent("HornSounds", enabled);
 }

@@ -25,6 +25,7 @@ namespace game {
 
 class EnterExitCar;
 class InteractiveMap;
+class PoliceBlinkerPickup;
 class WorldPickupItem;
 
 class GameController : public engine::Component {
@@ -91,7 +92,9 @@ public:
     void OnIntentToSwitchScene(int scene);
     void OnWorldItemPickedUp(WorldPickupItem* item);
 
-    // The police blinker (called by its pickup; see the pickup's own class).
+    // The police blinker: the siren goes on and the horn sounds like a police horn for
+    // SIREN_LIFE_TIME seconds, on a car that has both.
+    void OnPoliceBlinkerPickedUp(PoliceBlinkerPickup* pickup);
     void ActivatePoliceBlinker();
 
 private:
@@ -101,6 +104,7 @@ private:
     void PlacePlayerBesideCar();
     void PointMapsAt(engine::Transform* target);
 
+    engine::ListenerId pickupListener_ = 0;
     static engine::Ref<GameController> instance_;
 };
 

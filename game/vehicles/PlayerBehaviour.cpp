@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/Physics.h"
+#include "game/ui/InteractiveThumb.h"
 #include "game/vehicles/CarBehaviour.h"
 #include "game/vehicles/EnterExitCar.h"
 
@@ -12,7 +13,10 @@ void PlayerBehaviour::OnEnable() { StartRoutine(ScanLoop()); }
 
 void PlayerBehaviour::OnDisable() {
     for (auto& c : shown_)
-        if (c) onThumbHidden.Invoke(c.Get());
+        if (c) {
+            if (auto* thumb = c->GetComponent<InteractiveThumb>()) thumb->Hide();
+            onThumbHidden.Invoke(c.Get());
+        }
     shown_.clear();
 }
 
@@ -25,18 +29,24 @@ engine::Routine PlayerBehaviour::ScanLoop() {
 
 void PlayerBehaviour::Scan() {
     const engine::Vector3 at = transform()->position();
-    const auto inRange = engine::Physics::OverlapSphere(at, radius, static_cast<uint32_t>(interactiveLayer.value));
+    // Thumbs carry small trigger spheres: the scan must see triggers.
+    const auto inRange = engine::Physics::OverlapSphere(at, radius, static_cast<uint32_t>(interactiveLayer.value),
+                                                        engine::QueryTriggerInteraction::Collide);
     auto contains = [&](engine::Collider* c) { return std::find(inRange.begin(), inRange.end(), c) != inRange.end(); };
     // Buttons of objects that left the radius (or were destroyed) go.
     std::erase_if(shown_, [&](const engine::Ref<engine::Collider>& c) {
         if (c && contains(c.Get())) return false;
-        if (c) onThumbHidden.Invoke(c.Get());
+        if (c) {
+            if (auto* thumb = c->GetComponent<InteractiveThumb>()) thumb->Hide();
+            onThumbHidden.Invoke(c.Get());
+        }
         return true;
     });
     for (engine::Collider* c : inRange) {
         bool known = std::any_of(shown_.begin(), shown_.end(), [c](auto& s) { return s == c; });
         if (known) continue;
         shown_.emplace_back(c);
+        if (auto* thumb = c->GetComponent<InteractiveThumb>()) thumb->Show();
         onThumbShown.Invoke(c);
     }
 

@@ -1,0 +1,249 @@
+#!/usr/bin/env python3
+"""Writes the catalogue cars' templates (data/templates/cars/<id>.json) and the wheel models
+their tuning offers (data/templates/wheels/<name>.json).
+
+A car template's root is the centre of its body box (what the vehicle controller's handling
+describes): Rigidbody + BoxCollider + VehicleController and the car's game components, four
+WheelCollider children FL/FR/RL/RR, a primitive body, openable parts with their thumbs, lights.
+Run from anywhere: python3 tools/citygen/cargen.py [--data DIR]
+"""
+import argparse
+import os
+
+from common import write_json
+from carspecs import CARS, WHEEL_MODELS
+
+DOOR_OPEN_DEG = 70.0
+WHEEL_NAMES = ("FL", "FR", "RL", "RR")
+
+
+def clamp(v, lo, hi):
+    return max(lo, min(hi, v))
+
+
+def mesh(primitive, color, painted=None, marker=None):
+    """A primitive's mesh components; `painted` adds the material slot tuning paints."""
+    comps = [{"type": "MeshFilter", "fields": {"primitive": primitive}},
+             {"type": "MeshRenderer", "fields": {"shader": "Standard", "color": color}}]
+    if painted:
+        comps.append({"type": "PaintedRenderer",
+                      "fields": {"materials": [{"name": painted, "shader": "Standard", "color": color}]}})
+    if marker:
+        comps.append({"type": marker})
+    return comps
+
+
+def box(name, position, size, color, painted=None, marker=None, rotation=None):
+    t = {"position": position, "scale": size}
+    if rotation:
+        t["rotation"] = rotation
+    return {"name": name, "transform": t, "components": mesh("Cube", color, painted, marker)}
+
+
+def wheel_collider_fields(h, front):
+    """The wheel collider as the controller's chassis sets it up: the spring's rest point is
+    lowered by the wheel's share of the weight, so the car rests at its target point even
+    before a controller drives it."""
+    axle = h["front"] if front else h["rear"]
+    front_load = clamp(0.5 + h["centerOfMass"][2] / h["wheelBase"], 0.1, 0.9)
+    load = h["mass"] * 9.81 * (front_load if front else 1.0 - front_load) * 0.5
+    travel = max(axle["suspensionDistance"], 0.01)
+    sag = min(load / axle["spring"], 1.0) if axle["spring"] > 0 else 0.0
+    rest = travel * (1.0 - clamp(axle["targetPosition"], 0.0, 1.0)) + sag
+    return {
+        "radius": axle["radius"], "mass": 20,
+        "suspensionDistance": round(travel + sag, 4),
+        "targetPosition": round(1.0 - rest / (travel + sag), 4),
+        "spring": axle["spring"], "damper": axle["damper"],
+        "rollInfluence": h["rollInfluence"],
+        "sidewaysFriction": {"extremumValue": axle["friction"], "stiffness": 1},
+        "forwardFriction": {"stiffness": 1},
+    }, travel * (1.0 - axle["targetPosition"])
+
+
+def wheel(h, index):
+    name = WHEEL_NAMES[index]
+    front = index < 2
+    x = (0.5 if index % 2 else -0.5) * h["trackWidth"]
+    z = (0.5 if front else -0.5) * h["wheelBase"]
+    fields, rest = wheel_collider_fields(h, front)
+    return {"name": name, "transform": {"position": [x, h["wheelMountHeight"], z]},
+            "components": [{"type": "WheelCollider", "fields": fields}],
+            "children": [{"name": "Mount", "transform": {"position": [0, -round(rest, 4), 0]},
+                          "components": [{"type": "CarWheel"}],
+                          "children": [{"template": WHEEL_MODELS[0]["model"], "name": "Wheel"}]}]}
+
+
+def thumb(root, part_path, name, position, sprite, visible_when_open):
+    return {"name": name, "layer": "Interactive", "transform": {"position": position},
+            "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}},
+                           {"type": "CarPartThumb",
+                            "fields": {"attachedObject": f"{root}/{part_path}",
+                                       "dependedObject": f"{root}/{part_path}",
+                                       "buttonSprite": sprite,
+                                       "visibleOnOpenDepended": visible_when_open}}]}
+
+
+def openable(root, name, part_type, hinge, rotation, mesh_obj, thumb_at, sprite, extra=None):
+    """A part that swings about its hinge (the object's origin) with open and close thumbs."""
+    obj = {"name": name, "transform": {"position": hinge},
+           "components": [{"type": "CarPart", "fields": {"type": part_type}},
+                          {"type": "InteractiveCarPart",
+                           "fields": {"time": 0.6, "rotateOnInteract": True, "targetLocalRotation": rotation}}],
+           "children": [mesh_obj,
+                        thumb(root, name, "Open Thumb", thumb_at, sprite + "_open", False),
+                        thumb(root, name, "Close Thumb", thumb_at, sprite + "_close", True)]}
+    if extra:
+        obj["components"] += extra["components"]
+        obj["children"] += extra.get("children", [])
+    return obj
+
+
+def doors(root, h, color):
+    hx, hy, hz = h["bodyHalfExtents"]
+    length = round(hz * 0.55, 3)
+    height = round(hy * 1.3, 3)
+    parts = []
+    for tag, x_sign, z_hinge in (("FL", -1, 0.55), ("FR", 1, 0.55), ("RL", -1, 0.0), ("RR", 1, 0.0)):
+        hinge = [round(x_sign * (hx + 0.03), 3), 0.05, round(z_hinge * hz * 0.8, 3)]
+        door_mesh = box("Panel", [0, 0, -length / 2], [0.06, height, length], color, "body", "CarChasisRenderer")
+        # Positive yaw swings a left door's rear edge outward (-x); a right door turns the other way.
+        yaw = DOOR_OPEN_DEG if x_sign < 0 else -DOOR_OPEN_DEG
+        thumb_at = [x_sign * 0.4, 0.1, -length * 0.7]
+        parts.append(openable(root, "Door " + tag, "DOOR_" + tag, hinge, [0, yaw, 0], door_mesh,
+                              thumb_at, "door"))
+    return parts
+
+
+def hood_and_trunk(root, h, color):
+    hx, hy, hz = h["bodyHalfExtents"]
+    lid_len = round(hz * 0.35, 3)
+    hood = openable(root, "Hood", "HOOD", [0, hy + 0.01, round(hz - lid_len - 0.05, 3)], [-50, 0, 0],
+                    box("Panel", [0, 0, lid_len / 2], [hx * 1.9, 0.05, lid_len], color, "body",
+                        "CarChasisRenderer"),
+                    [0, 0.4, lid_len + 0.4], "hood")
+    slots = [{"name": f"Slot {i + 1}", "transform": {"position": [(i - 0.5) * 0.6, -0.3, -lid_len / 2]},
+              "components": [{"type": "TrunkItem"}]} for i in range(2)]
+    trunk = openable(root, "Trunk", "TRUNK", [0, hy + 0.01, round(-hz + lid_len + 0.05, 3)], [60, 0, 0],
+                     box("Panel", [0, 0, -lid_len / 2], [hx * 1.9, 0.05, lid_len], color, "body",
+                         "CarChasisRenderer"),
+                     [0, 0.4, -lid_len - 0.4], "trunk",
+                     extra={"components": [{"type": "TrunkController"}], "children": slots})
+    return [hood, trunk]
+
+
+def light(name, position, light_type, color, intensity, rng, rotation=None, active=False):
+    t = {"position": position}
+    if rotation:
+        t["rotation"] = rotation
+    fields = {"type": light_type, "color": color, "intensity": intensity, "range": rng}
+    if light_type == "Spot":
+        fields["spotAngle"] = 60
+    return {"name": name, "active": active, "transform": t,
+            "components": [{"type": "Light", "fields": fields}]}
+
+
+def lights(h):
+    hx, hy, hz = h["bodyHalfExtents"]
+    front, rear = round(hz + 0.02, 3), round(-hz - 0.02, 3)
+    x = round(hx * 0.7, 3)
+    out = []
+    for side, sx in (("L", -1), ("R", 1)):
+        out.append(light(f"Head Light {side}", [sx * x, 0.1, front], "Spot", "#FFF6E0", 2.0, 40, [8, 0, 0]))
+        out.append(light(f"Brake Light {side}", [sx * x, 0.15, rear], "Point", "#FF1A1A", 1.0, 3))
+        out.append(light(f"Reverse Light {side}", [sx * (x - 0.2), 0.0, rear], "Point", "#FFFFFF", 0.8, 4))
+    for tag, sx, z in (("FL", -1, front), ("FR", 1, front), ("RL", -1, rear), ("RR", 1, rear)):
+        out.append(light(f"Indicator {tag}", [sx * (hx - 0.05), 0.1, z], "Point", "#FFA000", 0.8, 2))
+    return {"name": "Lights", "children": out}
+
+
+def siren(h):
+    hy = h["bodyHalfExtents"][1]
+    top = round(hy + h["cabin"]["height"] + 0.08, 3)
+    return {"name": "Siren", "active": False, "transform": {"position": [0, top, -0.1]},
+            "children": [
+                {"name": "Siren Red", "transform": {"position": [-0.35, 0, 0]},
+                 "components": mesh("Cube", "#D01010") + [{"type": "Light", "fields": {
+                     "type": "Point", "color": "#FF2020", "intensity": 2.5, "range": 12}}]},
+                {"name": "Siren Blue", "transform": {"position": [0.35, 0, 0]},
+                 "components": mesh("Cube", "#1030D0") + [{"type": "Light", "fields": {
+                     "type": "Point", "color": "#2040FF", "intensity": 2.5, "range": 12}}]}]}
+
+
+def body(h, spec):
+    hx, hy, hz = h["bodyHalfExtents"]
+    cab = h["cabin"]
+    color = spec["color"]
+    parts = [
+        box("Body", [0, 0, 0], [hx * 2, hy * 2, hz * 2], color, "body", "CarChasisRenderer"),
+        box("Cabin", [0, round(hy + cab["height"] / 2, 3), cab["offset"]],
+            [round(hx * 1.8, 3), cab["height"], cab["length"]], "#1C2630", "glass", "CarToneRenderer"),
+        box("Roof", [0, round(hy + cab["height"] + 0.02, 3), cab["offset"]],
+            [round(hx * 1.8, 3), 0.04, round(cab["length"] * 0.8, 3)], spec.get("roofColor", color),
+            "body", "CarChasisRenderer"),
+        box("Bumper Front", [0, -hy * 0.6, round(hz + 0.05, 3)], [hx * 2, 0.2, 0.1], "#202020"),
+        box("Bumper Rear", [0, -hy * 0.6, round(-hz - 0.05, 3)], [hx * 2, 0.2, 0.1], "#202020"),
+        {"name": "Plate Rear", "transform": {"position": [0, -hy * 0.2, round(-hz - 0.02, 3)],
+                                             "rotation": [0, 180, 0], "scale": [0.52, 0.12, 1]},
+         "components": mesh("Quad", "#F4F4F4") + [{"type": "CarNumber"}]},
+    ]
+    return parts
+
+
+def car_template(spec):
+    h = spec["handling"]
+    root = spec["name"]
+    hx, hy, hz = h["bodyHalfExtents"]
+    handling = {k: v for k, v in h.items() if k != "cabin"}
+    children = body(h, spec)
+    children += [wheel(h, i) for i in range(4)]
+    children += doors(root, h, spec["color"])
+    children += hood_and_trunk(root, h, spec["color"])
+    children.append(lights(h))
+    children.append({"name": "Get Out", "transform": {"position": [round(-hx - 1.0, 3), -hy, round(hz * 0.3, 3)]}})
+    children.append({"name": "Fuel Cap", "transform": {"position": [round(hx + 0.3, 3), 0.1, round(-hz * 0.6, 3)]}})
+    if spec.get("siren"):
+        children.append(siren(h))
+    return {
+        "name": root, "layer": "Car", "tag": "Car",
+        "components": [
+            {"type": "Rigidbody", "fields": {"mass": h["mass"], "drag": 0.05, "angularDrag": 0.2}},
+            {"type": "BoxCollider", "fields": {"size": [hx * 2, hy * 2, hz * 2]}},
+            {"type": "VehicleController", "fields": {"handling": handling}},
+            {"type": "EnterExitCar", "fields": {"getOutPosition": f"{root}/Get Out"}},
+            {"type": "Gasoline", "fields": {"carId": spec["id"], "pistolPosition": f"{root}/Fuel Cap"}},
+            {"type": "Odometer", "fields": {"carId": spec["id"]}},
+            {"type": "CarBehaviour"},
+            {"type": "TuningController", "fields": {"carId": spec["id"]}},
+            {"type": "NavMeshObstacle", "fields": {"shape": "Box", "size": [hx * 2, hy * 2, hz * 2],
+                                                   "carving": True}},
+        ],
+        "children": children,
+    }
+
+
+def wheel_template(model):
+    r, w = model["radius"], model["width"]
+    # A cylinder's axis is its local Y; rolled 90° it lies along the axle (X).
+    # Tuning sets the model root's own pose, so the roll lives on the children.
+    return {"name": model["name"],
+            "children": [
+                {"name": "Tyre", "transform": {"rotation": [0, 0, 90], "scale": [r * 2, w / 2, r * 2]},
+                 "components": mesh("Cylinder", "#151515")},
+                {"name": "Rim", "transform": {"rotation": [0, 0, 90], "scale": [r * 1.3, w / 2 + 0.01, r * 1.3]},
+                 "components": mesh("Cylinder", model["rimColor"], "rim", "CarWheelRenderer")}]}
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--data", default=os.path.join(here, "..", "..", "data"))
+    args = parser.parse_args()
+    for spec in CARS:
+        write_json(os.path.join(args.data, "templates", "cars", spec["id"] + ".json"), car_template(spec))
+    for model in WHEEL_MODELS:
+        write_json(os.path.join(args.data, "templates", model["model"] + ".json"), wheel_template(model))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""Writes the first city, data/scenes/city.json: a street grid of blocks with buildings,
+raised pavements, an open square, ground tiles, parked catalogue cars, the player (on foot and
+the car spawn), cameras, the sun and the on-foot / in-car screens.
+
+Deterministic: the same seed gives the same file. Units are metres; X right, Y up, Z forward.
+Run: python3 tools/citygen/citygen.py [--data DIR] [--seed N] [--blocks N]
+"""
+import argparse
+import os
+import random
+
+from common import write_json
+from ui import screens, thumb_templates
+
+BLOCK = 60.0          # block side
+STREET = 14.0         # street width, kerb to kerb
+PAVEMENT_H = 0.15     # pavements stand this much above the street
+GROUND_TILE = 100.0   # longest ground box: wheel rays lose precision on huge boxes
+GROUND_DEPTH = 1.0
+SQUARE = (2, 2)       # the block left open as the square (column, row)
+
+BUILDING_COLOURS = ["#8C8C8C", "#B5A58C", "#7A8CA0", "#A05A46", "#C8C0B0", "#5E6B73", "#9C8868",
+                    "#D2C8B4", "#6E7C6A", "#B87850"]
+
+
+def cube(name, centre, size, colour, layer, collider=True, nav=None):
+    comps = [{"type": "MeshFilter", "fields": {"primitive": "Cube"}},
+             {"type": "MeshRenderer", "fields": {"shader": "Standard", "color": colour}}]
+    if collider:
+        comps.append({"type": "BoxCollider"})
+    if nav:
+        comps.append({"type": "NavMeshSource", "fields": {"shape": "Box", "area": nav}})
+    return {"name": name, "layer": layer,
+            "transform": {"position": [round(c, 3) for c in centre], "scale": [round(s, 3) for s in size]},
+            "components": comps}
+
+
+class Grid:
+    """Block and street positions of an n × n grid centred on the origin; streets run round the
+    outside too, so every block has a street on all four sides."""
+
+    def __init__(self, n):
+        self.n = n
+        self.extent = n * BLOCK + (n + 1) * STREET
+
+    def block_min(self, i):
+        return -self.extent / 2 + STREET + i * (BLOCK + STREET)
+
+    def block_centre(self, i):
+        return self.block_min(i) + BLOCK / 2
+
+    def street_centre(self, i):  # street i runs before block i; street n after the last
+        return -self.extent / 2 + STREET / 2 + i * (BLOCK + STREET)
+
+
+def ground(grid):
+    tiles = max(1, int(-(-grid.extent // GROUND_TILE)))
+    size = grid.extent / tiles
+    out = []
+    for ix in range(tiles):
+        for iz in range(tiles):
+            x = -grid.extent / 2 + (ix + 0.5) * size
+            z = -grid.extent / 2 + (iz + 0.5) * size
+            out.append(cube(f"Ground {ix}-{iz}", [x, -GROUND_DEPTH / 2, z], [size, GROUND_DEPTH, size],
+                            "#3A3A3C", "Ground", nav="Drivable"))
+    return {"name": "Ground", "children": out}
+
+
+def buildings_of_block(rng, x0, z0, name):
+    """Two to four buildings on a block, set back behind its pavement."""
+    inner = BLOCK - 8.0
+    out = []
+    split_x = rng.choice([1, 2])
+    split_z = rng.choice([1, 2])
+    cell_x, cell_z = inner / split_x, inner / split_z
+    for a in range(split_x):
+        for b in range(split_z):
+            w = cell_x - rng.uniform(2.0, 6.0)
+            d = cell_z - rng.uniform(2.0, 6.0)
+            h = rng.choice([8, 12, 16, 20, 28, 36, 48])
+            cx = x0 + 4.0 + (a + 0.5) * cell_x
+            cz = z0 + 4.0 + (b + 0.5) * cell_z
+            out.append(cube(f"{name} Building {len(out) + 1}", [cx, PAVEMENT_H + h / 2, cz], [w, h, d],
+                            rng.choice(BUILDING_COLOURS), "Building"))
+    return out
+
+
+def square(x0, z0):
+    c = [x0 + BLOCK / 2, 0, z0 + BLOCK / 2]
+    return [cube("Square Monument", [c[0], PAVEMENT_H + 2.0, c[2]], [3, 4, 3], "#D8D0C0", "Building"),
+            cube("Square Bench N", [c[0], PAVEMENT_H + 0.25, c[2] + 12], [4, 0.5, 0.8], "#6B4A2A", "Building"),
+            cube("Square Bench S", [c[0], PAVEMENT_H + 0.25, c[2] - 12], [4, 0.5, 0.8], "#6B4A2A", "Building")]
+
+
+def blocks(grid, rng):
+    out = []
+    for i in range(grid.n):
+        for j in range(grid.n):
+            x0, z0 = grid.block_min(i), grid.block_min(j)
+            name = f"Block {i}-{j}"
+            is_square = (i, j) == SQUARE
+            pavement = cube("Pavement", [x0 + BLOCK / 2, PAVEMENT_H / 2, z0 + BLOCK / 2],
+                            [BLOCK, PAVEMENT_H, BLOCK], "#B8B4AC" if is_square else "#9A9894", "Ground",
+                            nav="Walkable")
+            children = [pavement] + (square(x0, z0) if is_square else buildings_of_block(rng, x0, z0, name))
+            out.append({"name": "Square" if is_square else name, "children": children})
+    return {"name": "Blocks", "children": out}
+
+
+def car_pose_on_street(grid, street, block, side, along, heading_z):
+    """A pose on street `street` beside block `block`, `side` -1/+1 of the centre line.
+    heading_z: the street runs along Z (else along X)."""
+    lane = side * (STREET / 2 - 2.2)
+    a = grid.block_min(block) + along
+    if heading_z:
+        x, z, yaw = grid.street_centre(street) + lane, a, 0 if side > 0 else 180
+    else:
+        x, z, yaw = a, grid.street_centre(street) + lane, 90 if side < 0 else 270
+    return [round(x, 3), 0.7, round(z, 3)], [0, yaw, 0]
+
+
+def parked_cars(grid):
+    spots = [("hatchback", 1, 1, 1, 20.0, True), ("saloon", 4, 2, -1, 35.0, True),
+             ("sports", 2, 3, 1, 15.0, False), ("police", 3, 0, -1, 30.0, False),
+             ("hatchback", 5, 4, 1, 40.0, True)]
+    out = []
+    for k, (car, street, block, side, along, along_z) in enumerate(spots):
+        pos, rot = car_pose_on_street(grid, street, block, side, along, along_z)
+        out.append({"template": f"cars/{car}", "name": f"Parked {car.capitalize()} {k + 1}",
+                    "transform": {"position": pos, "rotation": rot}})
+    return {"name": "Parked Cars", "children": out}
+
+
+def player(grid):
+    # On the square's pavement, next to the car spawn on the street beside it.
+    sx, sz = grid.block_min(SQUARE[0]), grid.block_min(SQUARE[1])
+    spawn_pos = [round(grid.street_centre(SQUARE[0]) + STREET / 2 - 2.2, 3), 0.7, round(sz + 30.0, 3)]
+    walker = {
+        "name": "Player", "layer": "Player", "tag": "Player",
+        "transform": {"position": [round(sx + 2.5, 3), PAVEMENT_H + 0.05, round(sz + 27.0, 3)], "rotation": [0, 0, 0]},
+        "components": [
+            {"type": "CharacterMotor", "fields": {"radius": 0.35, "height": 1.8, "speed": 4.0,
+                                                  "FPSmain": "Player/FPSmain"}},
+            {"type": "FPSInputController", "fields": {}},
+            {"type": "PlayerBehaviour", "fields": {"radius": 4.0, "interactiveLayer": ["Interactive"],
+                                                   "carLayer": ["Car"]}},
+        ],
+        "children": [{"name": "FPSmain", "transform": {"position": [0, 1.65, 0]},
+                      "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.1,
+                                                                   "farClipPlane": 600}},
+                                     {"type": "AudioListener"}]}],
+    }
+    spawn = {"name": "Car Spawn", "transform": {"position": spawn_pos, "rotation": [0, 0, 0]}}
+    return walker, spawn
+
+
+def scene(n, seed):
+    rng = random.Random(seed)
+    grid = Grid(n)
+    walker, spawn = player(grid)
+    objects = [
+        {"name": "GameController", "components": [{"type": "GameController"}, {"type": "PlayerInput"}]},
+        {"name": "Car Manager", "components": [{"type": "CarManager", "fields": {"carSpawn": "Car Spawn"}}]},
+        {"name": "Sun", "transform": {"rotation": [50, -30, 0]},
+         "components": [{"type": "Light", "fields": {"type": "Directional", "color": "#FFF4E0",
+                                                     "intensity": 1.1, "shadows": "Soft"}}]},
+        ground(grid),
+        blocks(grid, rng),
+        parked_cars(grid),
+        spawn,
+        walker,
+        {"name": "Car Camera", "active": False,
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 600}},
+                        {"type": "CarCamera", "fields": {}}, {"type": "AudioListener"}]},
+    ]
+    objects += screens()
+    return {"name": "City", "objects": objects}
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--data", default=os.path.join(here, "..", "..", "data"))
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--blocks", type=int, default=6)
+    args = parser.parse_args()
+    write_json(os.path.join(args.data, "scenes", "city.json"), scene(args.blocks, args.seed))
+    for name, template in thumb_templates().items():
+        write_json(os.path.join(args.data, "templates", name + ".json"), template)
+
+
+if __name__ == "__main__":
+    main()
