@@ -50,8 +50,9 @@ float CarLightBase::TargetIntensity() {
         case CarLightType::Indicator:
             switch (car->indicators()) {
                 case Indicators::Off: return 0;
-                case Indicators::Right: return LocalX() < 0 ? 0.0f : Blink();
-                case Indicators::Left: return LocalX() > 0 ? 0.0f : Blink();
+                // Lamps within a millimetre of the centre line count for both sides.
+                case Indicators::Right: return LocalX() < -1e-3f ? 0.0f : Blink();
+                case Indicators::Left: return LocalX() > 1e-3f ? 0.0f : Blink();
                 case Indicators::All: return Blink();
             }
             return 0;
