@@ -1,0 +1,181 @@
+// The first city as a new user plays it, through the real executable and scripts: start on foot
+// beside the car, walk up, open the driver's door, get in, drive, get out, come back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "ProcessRunner.h"
+
+using nlohmann::json;
+using scenario::TempDir;
+
+namespace {
+
+struct ScriptRun {
+    int exitCode = -1;
+    std::vector<json> dumps;   // lines of `dump`
+    std::vector<json> events;  // lines of --trace
+    std::string err;
+};
+
+ScriptRun Play(const std::string& dataDir, const std::string& script, bool trace = false) {
+    std::string path = dataDir + "/script.txt";
+    std::ofstream(path) << script;
+    std::vector<std::string> args = {"--headless", "--data-dir", dataDir, "--script", path};
+    if (trace) args.push_back("--trace");
+    auto r = scenario::Run(CD_GAME_BINARY, args);
+    ScriptRun out;
+    out.exitCode = r.exitCode;
+    out.err = r.err;
+    for (const std::string& line : r.OutLines()) {
+        if (line.empty() || line[0] != '{') continue;
+        json j = json::parse(line, nullptr, false);
+        if (j.is_discarded()) continue;
+        (j.contains("event") ? out.events : out.dumps).push_back(j);
+    }
+    return out;
+}
+
+float Distance(const json& a, const json& b) {
+    float dx = a[0].get<float>() - b[0].get<float>(), dz = a[2].get<float>() - b[2].get<float>();
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// Walks the player up to the driver's door of the car in front of him.
+const char* kApproach = R"(wait 0.5
+dump
+teleport player -74 0 -37 90
+hold move-y 1
+wait 0.7
+hold move-y 0
+wait 0.5
+dump
+)";
+
+const char* kEnterAndDrive = R"(interact Door FL
+wait 2
+dump
+press FPS Canvas/Enter Car Button
+wait 1
+dump
+hold throttle 1
+wait 10
+hold throttle 0
+hold brake 1
+wait 5
+hold brake 0
+dump
+)";
+
+}  // namespace
+
+TEST(FirstCity, WalkOpenEnterDriveAndLeave) {
+    TempDir data;
+    ScriptRun run = Play(data.path(), std::string(kApproach) + kEnterAndDrive +
+                                          "press Car Canvas/Exit Car Button\nwait 1\ndump\n",
+                         true);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 6u) << run.err;
+    const json& start = run.dumps[0];
+    const json& near = run.dumps[1];
+    const json& doorOpen = run.dumps[2];
+    const json& entered = run.dumps[3];
+    const json& driven = run.dumps[4];
+    const json& left = run.dumps[5];
+
+    // A fresh start: on foot, beside the player's car, with the on-foot screen.
+    EXPECT_EQ(start["scene"], "City");
+    EXPECT_FALSE(start["player"]["inCar"].get<bool>());
+    EXPECT_TRUE(start["player"]["visible"].get<bool>());
+    EXPECT_TRUE(start["screens"]["onFoot"].get<bool>());
+    EXPECT_FALSE(start["screens"]["inCar"].get<bool>());
+    ASSERT_TRUE(start["car"].is_object());
+    EXPECT_EQ(start["car"]["id"], "hatchback") << "the first catalogue car on a fresh start";
+    EXPECT_LT(Distance(start["player"]["position"], start["car"]["position"]), 6.0f);
+
+    // Near the car: its door buttons show.
+    auto buttons = near["buttons"].get<std::vector<std::string>>();
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Door FL"), buttons.end());
+
+    // The driver's door opened: the enter button is there.
+    EXPECT_TRUE(doorOpen["car"]["doors"]["DOOR_FL"].get<bool>());
+    auto controls = doorOpen["controls"].get<std::vector<std::string>>();
+    EXPECT_NE(std::find(controls.begin(), controls.end(), "FPS Canvas/Enter Car Button"), controls.end());
+
+    // In the car, with the in-car screen.
+    EXPECT_TRUE(entered["player"]["inCar"].get<bool>());
+    EXPECT_FALSE(entered["player"]["visible"].get<bool>());
+    EXPECT_TRUE(entered["screens"]["inCar"].get<bool>());
+    EXPECT_FALSE(entered["screens"]["onFoot"].get<bool>());
+
+    // Ten seconds of throttle move the car, burn fuel and add distance.
+    EXPECT_GT(Distance(driven["car"]["position"], entered["car"]["position"]), 50.0f);
+    EXPECT_LT(driven["car"]["fuel"].get<float>(), entered["car"]["fuel"].get<float>());
+    EXPECT_GT(driven["car"]["odometer"].get<float>(), entered["car"]["odometer"].get<float>() + 0.05f);
+
+    // Out again, beside the car.
+    EXPECT_FALSE(left["player"]["inCar"].get<bool>());
+    EXPECT_TRUE(left["player"]["visible"].get<bool>());
+    EXPECT_TRUE(left["screens"]["onFoot"].get<bool>());
+    EXPECT_LT(Distance(left["player"]["position"], left["car"]["position"]), 4.0f);
+
+    // The bus events of the run: the start's on-foot state, getting in, getting out.
+    std::vector<bool> inCarEvents;
+    for (const json& e : run.events)
+        if (e["event"] == "onPlayerInCarStateChanged") inCarEvents.push_back(e["args"][0].get<bool>());
+    EXPECT_EQ(inCarEvents, (std::vector<bool>{false, true, false}));
+}
+
+TEST(FirstCity, ANewProcessComesBackInTheSameState) {
+    TempDir data;
+    ScriptRun first = Play(data.path(), std::string(kApproach) + kEnterAndDrive);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_FALSE(first.dumps.empty());
+    const json& before = first.dumps.back();
+    ASSERT_TRUE(before["player"]["inCar"].get<bool>());
+
+    ScriptRun second = Play(data.path(), "wait 0.5\ndump\n");
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    ASSERT_EQ(second.dumps.size(), 1u);
+    const json& after = second.dumps[0];
+    EXPECT_TRUE(after["player"]["inCar"].get<bool>()) << "left while driving: starts in the car";
+    EXPECT_TRUE(after["screens"]["inCar"].get<bool>());
+    EXPECT_FALSE(after["player"]["visible"].get<bool>());
+    EXPECT_EQ(after["car"]["id"], before["car"]["id"]);
+    EXPECT_NEAR(after["car"]["odometer"].get<float>(), before["car"]["odometer"].get<float>(), 0.01f)
+        << "the odometer is kept per car";
+}
+
+TEST(FirstCity, AStoredCarThatLeftTheCatalogueFallsBackToTheFirst) {
+    TempDir data;
+    // A save naming a car that is no longer offered.
+    ScriptRun seed = Play(data.path(), "wait 0.1\n");
+    ASSERT_EQ(seed.exitCode, 0);
+    auto set = scenario::Run(CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "set-string",
+                                              "player_car", "retired_model"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    ScriptRun run = Play(data.path(), "wait 0.5\ndump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 1u);
+    EXPECT_EQ(run.dumps[0]["car"]["id"], "hatchback");
+}
+
+TEST(FirstCity, BadScriptLinesStopTheRunWithTheirLineNumber) {
+    TempDir data;
+    struct Case {
+        std::string script, message;
+    };
+    const std::vector<Case> cases = {
+        {"wait 1\nfly away\n", "line 2: unknown command 'fly'"},
+        {"hold throttle 3\n", "line 1: an axis value is between -1 and 1"},
+        {"wait 0.1\npress Nowhere/Button\n", "line 2: cannot press 'Nowhere/Button'"},
+        {"wait 0.1\ninteract Door FL\n", "line 2: no interaction button of 'Door FL' is shown"},
+    };
+    for (const Case& c : cases) {
+        ScriptRun r = Play(data.path(), c.script);
+        EXPECT_EQ(r.exitCode, 2) << c.script;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
