@@ -179,3 +179,22 @@ TEST(FirstCity, BadScriptLinesStopTheRunWithTheirLineNumber) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
 }
+
+TEST(FirstCity, TheSameSeedAndScriptGiveTheSamePosesAfterAMinute) {
+    const std::string script = std::string(kApproach) + kEnterAndDrive +
+                               "hold throttle 0.6\nhold steer 0.3\nwait 45\ndump\n";
+    TempDir a, b;
+    ScriptRun first = Play(a.path(), script);
+    ScriptRun second = Play(b.path(), script);
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    ASSERT_FALSE(first.dumps.empty());
+    const json& x = first.dumps.back();
+    const json& y = second.dumps.back();
+    EXPECT_GE(x["t"].get<double>(), 60.0);
+    EXPECT_EQ(x["car"]["position"], y["car"]["position"]) << "bit for bit";
+    EXPECT_EQ(x["car"]["yaw"], y["car"]["yaw"]);
+    EXPECT_EQ(x["player"], y["player"]);
+    EXPECT_GT(Distance(x["car"]["position"], first.dumps[3]["car"]["position"]), 20.0f)
+        << "the car really drove";
+}
