@@ -111,8 +111,8 @@ void RunFrames(benchmark::State& state, bool draw) {
 
 void BM_SimulateOnly(benchmark::State& state) { RunFrames(state, false); }
 void BM_SimulateAndDraw(benchmark::State& state) { RunFrames(state, true); }
-BENCHMARK(BM_SimulateOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_SimulateAndDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SimulateOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_SimulateAndDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -66,6 +66,33 @@ glm::mat4 ViewProjection(const Camera& camera, float aspect) {
     return projection * view;
 }
 
+// The fog factor as clamp(linear[0] + linear[1] d) × 2^-(exp2[0] d + exp2[1] d²), so the shader
+// needs no branch on the mode.
+struct FogTerms {
+    float linear[2] = {1, 0};
+    float exp2[2] = {0, 0};
+};
+FogTerms FogTermsOf() {
+    FogTerms t;
+    if (!RenderSettings::fog) return t;
+    constexpr float kLog2e = 1.44269504f;
+    const float density = RenderSettings::fogDensity;
+    switch (RenderSettings::fogMode) {
+        case FogMode::Linear: {
+            float end = RenderSettings::fogEndDistance;
+            float span = end - RenderSettings::fogStartDistance;
+            // No span: clear up to the end distance, then all fog.
+            float slope = span > 0 ? 1.0f / span : 1.0e4f;
+            t.linear[0] = end * slope;
+            t.linear[1] = -slope;
+            break;
+        }
+        case FogMode::Exponential: t.exp2[0] = density * kLog2e; break;
+        case FogMode::ExponentialSquared: t.exp2[1] = density * density * kLog2e; break;
+    }
+    return t;
+}
+
 bool IsTransparent(const Material* m) {
     return m && (m->renderQueue >= 3000 || m->color().a < 0.999f);
 }
@@ -120,12 +147,11 @@ void SceneDrawer::SetFrameUniforms(const Camera& camera, float aspect) {
                 frame.sunColor.b);
     glUniform3f(meshProgram_.Uniform("uAmbient"), frame.ambient.r, frame.ambient.g,
                 frame.ambient.b);
-    glUniform1i(meshProgram_.Uniform("uFogMode"),
-                RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : 0);
     Color fog = RenderSettings::fogColor;
     glUniform3f(meshProgram_.Uniform("uFogColor"), fog.r, fog.g, fog.b);
-    glUniform3f(meshProgram_.Uniform("uFogParams"), RenderSettings::fogDensity,
-                RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+    FogTerms terms = FogTermsOf();
+    glUniform2f(meshProgram_.Uniform("uFogLinear"), terms.linear[0], terms.linear[1]);
+    glUniform2f(meshProgram_.Uniform("uFogExp"), terms.exp2[0], terms.exp2[1]);
 
     float positionRange[kMaxLocalLights * 4] = {}, color[kMaxLocalLights * 4] = {},
           directionCos[kMaxLocalLights * 4] = {};
@@ -144,6 +170,7 @@ void SceneDrawer::SetFrameUniforms(const Camera& camera, float aspect) {
     glUniform4fv(meshProgram_.Uniform("uLightColor"), kMaxLocalLights, color);
     glUniform4fv(meshProgram_.Uniform("uLightDirectionCos"), kMaxLocalLights, directionCos);
     stats_.lights = n;
+    frameLights_ = std::move(frame.local);
 }
 
 void SceneDrawer::Draw(const Camera* camera, int width, int height) {
@@ -172,6 +199,7 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
         byMesh[b->mesh.get()] = b.get();
     }
     Vector3 eye = camera->transform()->position();
+    const int objectLights = ObjectLightsForQuality();
     for (Renderer* r : RenderSystem::Get().renderers()) {
         ++stats_.renderers;
         auto* filter = r->GetComponent<MeshFilter>();
@@ -199,6 +227,9 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
         instance.color[3] = c.a;
         instance.emission[0] = e.r, instance.emission[1] = e.g, instance.emission[2] = e.b;
         instance.emission[3] = 0;
+        int lights[kMaxObjectLights];
+        PickObjectLights(frameLights_, r->bounds(), objectLights, lights);
+        for (int k = 0; k < kMaxObjectLights; ++k) instance.lights[k] = static_cast<float>(lights[k]);
         ++stats_.drawn;
         float distance = Vector3::Distance(r->bounds().center, eye);
         if (IsTransparent(material))

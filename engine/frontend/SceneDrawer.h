@@ -12,6 +12,7 @@
 
 #include "engine/frontend/GlProgram.h"
 #include "engine/frontend/GpuMesh.h"
+#include "engine/frontend/SceneLights.h"
 #include "engine/render/Camera.h"
 
 namespace engine::frontend {
@@ -43,6 +44,7 @@ private:
     GLuint skyVao_ = 0;
     GpuMeshCache meshes_;
     std::vector<std::unique_ptr<Batch>> batches_;
+    std::vector<LocalLight> frameLights_;  // this frame's lamps, as the shader's arrays hold them
     SceneDrawStats stats_;
     int framesSinceTrim_ = 0;
 };

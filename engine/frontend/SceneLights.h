@@ -28,8 +28,21 @@ struct FrameLights {
 };
 
 inline constexpr int kMaxLocalLights = 8;
+// Lamps lit per pixel on any one object: on a software renderer each costs a full pass of
+// shading over the object's pixels, so an object takes only the few that reach it.
+inline constexpr int kMaxObjectLights = 4;
 
 FrameLights GatherLights(const std::vector<Light*>& lights, Vector3 cameraPosition,
                          int maxLocal = kMaxLocalLights, float reach = 400.0f);
+
+// The lamps of `local` whose range reaches the box `bounds`, nearest to the box first (ties
+// keep `local`'s order), at most `maxCount` (clamped to 0 … kMaxObjectLights). Writes their
+// indices into `out` and -1 into the rest; returns how many.
+int PickObjectLights(const std::vector<LocalLight>& local, const Bounds& bounds, int maxCount,
+                     int out[kMaxObjectLights]);
+
+// Lamps per object at the current quality level: two more than its pixel light count, within
+// 1 … kMaxObjectLights, so even the lowest level keeps the nearest lamps' pools of light.
+int ObjectLightsForQuality();
 
 }  // namespace engine::frontend
