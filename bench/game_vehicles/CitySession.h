@@ -1,0 +1,51 @@
+#pragma once
+// The first city as the game starts it, headless: a fresh world, a memory-only preference store,
+// the repository's layer table, data root and build list, and optionally the navigation hook on
+// a cache directory. One session at a time (the world is a singleton).
+#include <string>
+
+namespace engine {
+class Scene;
+}
+
+namespace citybench {
+
+class CitySession {
+public:
+    // navCacheDir empty: no navigation mesh is built on load.
+    explicit CitySession(const std::string& navCacheDir);
+    ~CitySession();
+    CitySession(const CitySession&) = delete;
+    CitySession& operator=(const CitySession&) = delete;
+
+    // Loads scenes/city.json through the build list; aborts the program on failure, since
+    // every figure after it would be meaningless.
+    engine::Scene* LoadCity();
+
+    // Puts the player into his car (as the enter button does) and holds throttle and steer.
+    void DriveOff(float throttle, float steer);
+    float CarSpeedKmh() const;
+
+private:
+    int cityIndex_ = -1;
+};
+
+// In a file of their own: the physics layer table's header clashes with the scene LayerMask.
+void LoadLayers();
+void UnloadLayers();
+
+// A temporary directory, removed on destruction.
+class TempDir {
+public:
+    explicit TempDir(const std::string& tag);
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    void Empty();  // removes every file in it, keeping the directory
+
+private:
+    std::string path_;
+};
+
+}  // namespace citybench
