@@ -86,6 +86,9 @@ function(cd_test name)
   target_compile_definitions(${name} PRIVATE
     CD_SOURCE_DIR="${PROJECT_SOURCE_DIR}" CD_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
+  if("unit" IN_LIST ARG_LABELS)
+    set_property(GLOBAL APPEND PROPERTY CD_UNIT_TESTS ${name})
+  endif()
 endfunction()
 
 # cd_bench(NAME SOURCES ... DEPS ...)
