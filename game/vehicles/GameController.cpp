@@ -59,7 +59,6 @@ void GameController::Awake() {
     };
     // The settings screen's inverted control reaches the walking player's input.
     FPSInputController::invertedSetting = [] { return GameSettings::InverseControl(); };
-    GameSettings::onSettingsClosed.Add(this, &GameController::OnUpdateGameSettings);
     // The in-car screen reads the current car and sends its toggles here.
     CarCanvas::currentCar = [] {
         GameController* gc = Instance();
@@ -83,6 +82,7 @@ void GameController::OnEnable() {
     GlobalEvents::onRestartPressed.Add(this, &GameController::OnRestartPressed);
     GlobalEvents::onIntentToSwitchScene.Add(this, &GameController::OnIntentToSwitchScene);
     GlobalEvents::onWorldItemPickedUp.Add(this, &GameController::OnWorldItemPickedUp);
+    GameSettings::onSettingsClosed.Add(this, &GameController::OnUpdateGameSettings);
     pickupListener_ = PoliceBlinkerPickup::onPickedUp.Subscribe(
         this, [this](PoliceBlinkerPickup* p) { OnPoliceBlinkerPickedUp(p); });
 }
@@ -94,10 +94,10 @@ void GameController::OnDisable() {
     GlobalEvents::onIntentToSwitchScene.Remove(this, &GameController::OnIntentToSwitchScene);
     GlobalEvents::onWorldItemPickedUp.Remove(this, &GameController::OnWorldItemPickedUp);
     PoliceBlinkerPickup::onPickedUp.Unsubscribe(pickupListener_);
+    GameSettings::onSettingsClosed.Remove(this, &GameController::OnUpdateGameSettings);
 }
 
 void GameController::OnDestroy() {
-    GameSettings::onSettingsClosed.Remove(this, &GameController::OnUpdateGameSettings);
     if (instance_ == this) instance_.Reset();
 }
 

@@ -10,6 +10,9 @@
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelColliderChassis.h"
 #include "game/vehicles/CarBehaviour.h"
+#include "game/vehicles/CarLights.h"
+#include "game/vehicles/Horn.h"
+#include "game/vehicles/Siren.h"
 #include "game/vehicles/CarManager.h"
 #include "game/vehicles/EnterExitCar.h"
 
@@ -77,12 +80,21 @@ TEST_P(CarTemplate, HasTheBodyWheelsPartsAndLightsItsComponentsNeed) {
     if (siren) {
         EXPECT_FALSE(siren->gameObject()->activeSelf());
         EXPECT_EQ(siren->gameObject()->GetComponentsInChildren<engine::Light>(true).size(), 2u);
+        EXPECT_EQ(siren->gameObject()->GetComponentsInChildren<engine::LensFlare>(true).size(), 2u);
+        EXPECT_NE(siren->gameObject()->GetComponent<game::Siren>(), nullptr);
+        EXPECT_NE(siren->gameObject()->GetComponentInChildren<game::PoliceBlinker>(true), nullptr);
     }
     // Head, brake and reverse lights on both sides and four indicators, the siren's on top.
     EXPECT_EQ(car->GetComponentsInChildren<engine::Light>(true).size(), GetParam().siren ? 12u : 10u);
 
     game::CarManager::Car record(car);
     EXPECT_EQ(static_cast<bool>(record.siren), GetParam().siren);
+    EXPECT_EQ(static_cast<bool>(record.sirenComponent), GetParam().siren);
+    // The car's own horn, not the siren's sound.
+    ASSERT_TRUE(record.horn);
+    ASSERT_NE(record.horn->clip(), nullptr);
+    EXPECT_EQ(record.horn->clip()->name(), "horn");
+    EXPECT_EQ(car->GetComponentsInChildren<game::CarLightGeneric>(true).size(), 10u);
 }
 
 TEST_P(CarTemplate, RestsOnItsFourWheelsOnAGroundTile) {

@@ -132,15 +132,19 @@ def hood_and_trunk(root, h, color):
     return [hood, trunk]
 
 
-def light(name, position, light_type, color, intensity, rng, rotation=None, active=False):
+def light(name, position, light_type, color, intensity, rng, lamp, rotation=None):
+    """A lamp: the light source starts dark and its CarLightGeneric brings it up to `intensity`
+    when the car's state asks for that kind of lamp (the object stays active so it updates)."""
     t = {"position": position}
     if rotation:
         t["rotation"] = rotation
-    fields = {"type": light_type, "color": color, "intensity": intensity, "range": rng}
+    fields = {"type": light_type, "color": color, "intensity": 0, "range": rng}
     if light_type == "Spot":
         fields["spotAngle"] = 60
-    return {"name": name, "active": active, "transform": t,
-            "components": [{"type": "Light", "fields": fields}]}
+    return {"name": name, "transform": t,
+            "components": [{"type": "Light", "fields": fields},
+                           {"type": "CarLightGeneric", "fields": {"lightType": lamp,
+                                                                  "maxLightIntencity": intensity}}]}
 
 
 def lights(h):
@@ -149,25 +153,51 @@ def lights(h):
     x = round(hx * 0.7, 3)
     out = []
     for side, sx in (("L", -1), ("R", 1)):
-        out.append(light(f"Head Light {side}", [sx * x, 0.1, front], "Spot", "#FFF6E0", 2.0, 40, [8, 0, 0]))
-        out.append(light(f"Brake Light {side}", [sx * x, 0.15, rear], "Point", "#FF1A1A", 1.0, 3))
-        out.append(light(f"Reverse Light {side}", [sx * (x - 0.2), 0.0, rear], "Point", "#FFFFFF", 0.8, 4))
+        out.append(light(f"Head Light {side}", [sx * x, 0.1, front], "Spot", "#FFF6E0", 2.0, 40, "HeadLight",
+                         [8, 0, 0]))
+        out.append(light(f"Brake Light {side}", [sx * x, 0.15, rear], "Point", "#FF1A1A", 1.0, 3, "BrakeLight"))
+        out.append(light(f"Reverse Light {side}", [sx * (x - 0.2), 0.0, rear], "Point", "#FFFFFF", 0.8, 4,
+                         "ReverseLight"))
+    # Indicators blink fast: a slow fade would smear the on and off halves of each second.
     for tag, sx, z in (("FL", -1, front), ("FR", 1, front), ("RL", -1, rear), ("RR", 1, rear)):
-        out.append(light(f"Indicator {tag}", [sx * (hx - 0.05), 0.1, z], "Point", "#FFA000", 0.8, 2))
+        lamp = light(f"Indicator {tag}", [sx * (hx - 0.05), 0.1, z], "Point", "#FFA000", 0.8, 2, "Indicator")
+        lamp["components"][1]["fields"].update({"inertia": 30.0})
+        out.append(lamp)
     return {"name": "Lights", "children": out}
 
 
+def horn():
+    return {"name": "Horn", "components": [
+        {"type": "AudioSource", "fields": {"clip": "horn", "loop": True, "playOnAwake": False,
+                                           "spatialBlend": 1.0, "minDistance": 3.0, "maxDistance": 60.0}},
+        {"type": "Horn"}]}
+
+
 def siren(h):
+    """The police light bar: the Siren switches its blinker (one flare at a time) and its
+    looping sound; the police horn it lends the car's horn is the siren's whoop."""
     hy = h["bodyHalfExtents"][1]
     top = round(hy + h["cabin"]["height"] + 0.08, 3)
+
+    def lamp(name, x, mesh_colour, light_colour):
+        return {"name": name, "transform": {"position": [x, 0, 0]},
+                "components": mesh("Cube", mesh_colour) + [
+                    {"type": "Light", "fields": {"type": "Point", "color": light_colour, "intensity": 2.5,
+                                                 "range": 12}},
+                    {"type": "LensFlare", "fields": {"flare": "siren", "brightness": 1.0,
+                                                     "color": light_colour}}]}
+
     return {"name": "Siren", "active": False, "transform": {"position": [0, top, -0.1]},
+            "components": [{"type": "Siren", "fields": {"hornClip": "siren"}}],
             "children": [
-                {"name": "Siren Red", "transform": {"position": [-0.35, 0, 0]},
-                 "components": mesh("Cube", "#D01010") + [{"type": "Light", "fields": {
-                     "type": "Point", "color": "#FF2020", "intensity": 2.5, "range": 12}}]},
-                {"name": "Siren Blue", "transform": {"position": [0.35, 0, 0]},
-                 "components": mesh("Cube", "#1030D0") + [{"type": "Light", "fields": {
-                     "type": "Point", "color": "#2040FF", "intensity": 2.5, "range": 12}}]}]}
+                {"name": "Blinker", "components": [{"type": "PoliceBlinker", "fields": {"interval": 0.25}}],
+                 "children": [lamp("Siren Red", -0.35, "#D01010", "#FF2020"),
+                              lamp("Siren Blue", 0.35, "#1030D0", "#2040FF")]},
+                {"name": "Siren Sound", "components": [
+                    {"type": "AudioSource", "fields": {"clip": "siren", "loop": True, "playOnAwake": False,
+                                                       "spatialBlend": 1.0, "minDistance": 5.0,
+                                                       "maxDistance": 150.0}},
+                    {"type": "Horn"}]}]}
 
 
 def body(h, spec):
@@ -200,6 +230,7 @@ def car_template(spec):
     children += doors(root, h, spec["color"])
     children += hood_and_trunk(root, h, spec["color"])
     children.append(lights(h))
+    children.append(horn())
     children.append({"name": "Get Out", "transform": {"position": [round(-hx - 1.0, 3), -hy, round(hz * 0.3, 3)]}})
     children.append({"name": "Fuel Cap", "transform": {"position": [round(hx + 0.3, 3), 0.1, round(-hz * 0.6, 3)]}})
     if spec.get("siren"):
@@ -214,6 +245,7 @@ def car_template(spec):
             {"type": "Gasoline", "fields": {"carId": spec["id"], "pistolPosition": f"{root}/Fuel Cap"}},
             {"type": "Odometer", "fields": {"carId": spec["id"]}},
             {"type": "CarBehaviour"},
+            {"type": "CarMapProjectable", "fields": {"icon": "map_car", "scale": 1.0}},
             {"type": "TuningController", "fields": {"carId": spec["id"]}},
             {"type": "NavMeshObstacle", "fields": {"shape": "Box", "size": [hx * 2, hy * 2, hz * 2],
                                                    "carving": True}},

@@ -11,6 +11,7 @@ import os
 import random
 
 from common import write_json
+import menus
 from ui import screens, thumb_templates
 
 BLOCK = 60.0          # block side
@@ -132,6 +133,14 @@ def parked_cars(grid):
     return {"name": "Parked Cars", "children": out}
 
 
+def cull_distances(camera):
+    """Small things vanish sooner than buildings and cars (scaled by the quality level)."""
+    return {"type": "LayerCullDistances", "fields": {"cam": camera, "layerDistances": [
+        {"name": "Buildings", "mask": ["Building"], "distance": 600},
+        {"name": "Cars", "mask": ["Car"], "distance": 250},
+        {"name": "Interactive", "mask": ["Interactive"], "distance": 60}]}}
+
+
 def player(grid):
     # On the square's pavement, next to the car spawn on the street beside it.
     sx, sz = grid.block_min(SQUARE[0]), grid.block_min(SQUARE[1])
@@ -149,10 +158,27 @@ def player(grid):
         "children": [{"name": "FPSmain", "transform": {"position": [0, 1.65, 0]},
                       "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.1,
                                                                    "farClipPlane": 600}},
-                                     {"type": "AudioListener"}]}],
+                                     {"type": "AudioListener"}, cull_distances("Player/FPSmain")]}],
     }
     spawn = {"name": "Car Spawn", "transform": {"position": spawn_pos, "rotation": [0, 0, 0]}}
     return walker, spawn
+
+
+def hud_screens(grid):
+    """The on-foot / in-car screens with their settings buttons (and the on-foot stick), the
+    settings, pause and map canvases."""
+    out = screens()
+    by_name = {o["name"]: o for o in out}
+    fps, car = by_name["FPS Canvas"], by_name["Car Canvas"]
+    fps["children"] += [menus.settings_button(), menus.joystick("FPS Canvas")]
+    car["children"].append(menus.settings_button())
+    for canvas, button, key in ((fps, "Enter Car Button", "hud_enter_car"), (car, "Exit Car Button", "hud_exit_car")):
+        for child in canvas["children"]:
+            if child["name"] == button:
+                child["children"][0]["components"].append({"type": "TextLocalizableEntity", "fields": {"ID": key}})
+    out += [menus.settings_canvas(), menus.pause_canvas(restart_scene=0), menus.map_canvas(),
+            menus.map_corners(grid.extent)]
+    return out
 
 
 def scene(n, seed):
@@ -160,6 +186,8 @@ def scene(n, seed):
     grid = Grid(n)
     walker, spawn = player(grid)
     objects = [
+        # First, so every localised label finds its manager awake.
+        menus.localization_manager(),
         {"name": "GameController", "components": [{"type": "GameController"}, {"type": "PlayerInput"}]},
         {"name": "Car Manager", "components": [{"type": "CarManager", "fields": {"carSpawn": "Car Spawn"}}]},
         {"name": "Sun", "transform": {"rotation": [50, -30, 0]},
@@ -172,9 +200,10 @@ def scene(n, seed):
         walker,
         {"name": "Car Camera", "active": False,
          "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 600}},
-                        {"type": "CarCamera", "fields": {}}, {"type": "AudioListener"}]},
+                        {"type": "CarCamera", "fields": {}}, {"type": "AudioListener"},
+                        cull_distances("Car Camera")]},
     ]
-    objects += screens()
+    objects += hud_screens(grid)
     return {"name": "City", "objects": objects}
 
 

@@ -1,0 +1,216 @@
+"""The city's menus on the 1920 × 1080 reference canvas: the settings window (switches, control
+type, sensitivities, quality, language), the pause menu, the full-screen map with its minimap
+corner, and the on-foot joystick. Labels are localised by their English data keys."""
+from ui import REFERENCE, canvas, label, rect
+
+GC = "GameController"
+
+
+def localized(text, key, size=32, name="Label", at=None):
+    """A label whose text follows the player's language; `at` = (anchor, position, size)."""
+    obj = label(text, size, name)
+    obj["components"].append({"type": "TextLocalizableEntity", "fields": {"ID": key}})
+    if at:
+        obj["components"].insert(0, rect(*at))
+    return obj
+
+
+def panel(colour="#000000C0"):
+    return {"name": "Back", "layer": "UI",
+            "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+                           {"type": "Image", "fields": {"color": colour}}]}
+
+
+def button(name, anchor, position, size, text, key, on_click, back=False, active=True):
+    comps = [rect(anchor, position, size), {"type": "Image", "fields": {"color": "#FFFFFFC0"}},
+             {"type": "Button", "fields": {"onClick": on_click}}]
+    if back:
+        comps.append({"type": "BackButton"})
+    return {"name": name, "active": active, "layer": "UI", "components": comps,
+            "children": [localized(text, key, 28) if key else label(text, 28)]}
+
+
+def toggle(path, name, position, text, key, group=None, size=(360, 70), extra=()):
+    fields = {"graphic": f"{path}/{name}/Check"}
+    if group:
+        fields["group"] = group
+    return {"name": name, "layer": "UI",
+            "components": [rect([0.5, 0.5], position, list(size)), {"type": "Image", "fields": {"color": "#FFFFFF60"}},
+                           {"type": "Toggle", "fields": fields}] + list(extra),
+            "children": [{"name": "Check", "layer": "UI",
+                          "components": [rect([0, 0.5], [35, 0], [50, 50]),
+                                         {"type": "Image", "fields": {"color": "#FFC020E0"}}]},
+                         localized(text, key, 26)]}
+
+
+def switch(path, name, position, text, key, tag, default):
+    return toggle(path, name, position, text, key,
+                  extra=[{"type": "SettingsToggle", "fields": {"prefsTag": tag, "enabledByDefault": default,
+                                                               "toggle": f"{path}/{name}"}}])
+
+
+def choice_row(path, name, component, y, title_key, title, options):
+    """A row of toggles in one group, one per choice, in order (toggle i is choice i)."""
+    row = f"{path}/{name}"
+    children = [localized(title, title_key, 26, "Title", ([0.5, 0.5], [-560, 0], [300, 70]))]
+    for i, (text, key) in enumerate(options):
+        children.append(toggle(row, f"Option {i}", [-260 + i * 380, 0], text, key, group=row))
+    return {"name": name, "layer": "UI",
+            "components": [rect([0.5, 0.5], [0, y], [1500, 80]), {"type": "ToggleGroup"}, {"type": component}],
+            "children": children}
+
+
+def slider(name, position):
+    return {"name": name, "layer": "UI",
+            "components": [rect([0.5, 0.5], position, [520, 40]), {"type": "Image", "fields": {"color": "#FFFFFF60"}},
+                           {"type": "Slider", "fields": {"minValue": 1, "maxValue": 10, "value": 5.5}}]}
+
+
+def settings_canvas():
+    path = "Settings Canvas"
+    win = f"{path}/Window"
+    sens = f"{win}/Sensitivity"
+    window = {"name": "Window", "active": False, "layer": "UI",
+              "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}}],
+              "children": [
+                  panel("#101820E8"),
+                  localized("Settings", "settings_title", 56, "Title", ([0.5, 1], [0, -80], [800, 90])),
+                  switch(win, "Damage", [-520, 320], "Damage", "settings_damage", "settings_damage", True),
+                  switch(win, "Transmission", [0, 320], "Manual gearbox", "settings_transmission",
+                         "settings_transmission", False),
+                  switch(win, "Inverse", [520, 320], "Inverted control", "settings_inverse", "settings_inverse",
+                         False),
+                  choice_row(win, "Controls", "ControlsTypeSettings", 180, "settings_controls", "Controls",
+                             [("Tilt", "settings_control_tilt"), ("Arrows", "settings_control_arrows"),
+                              ("Wheel", "settings_control_wheel")]),
+                  {"name": "Sensitivity", "layer": "UI",
+                   "components": [rect([0.5, 0.5], [0, 20], [1500, 160]),
+                                  {"type": "SentsivitySettings", "fields": {"fpsLook": f"{sens}/Look",
+                                                                            "carControls": f"{sens}/Car"}}],
+                   "children": [
+                       localized("Look", "settings_look_sensitivity", 26, "Look Title",
+                                 ([0.5, 0.5], [-560, 40], [300, 60])),
+                       slider("Look", [-60, 40]),
+                       localized("Steering", "settings_car_sensitivity", 26, "Car Title",
+                                 ([0.5, 0.5], [-560, -40], [300, 60])),
+                       slider("Car", [-60, -40])]},
+                  choice_row(win, "Quality", "GraphicSettings", -150, "settings_graphics", "Graphics",
+                             [("Low", "settings_quality_low"), ("Medium", "settings_quality_medium"),
+                              ("High", "settings_quality_high")]),
+                  {"name": "Language", "layer": "UI",
+                   "components": [rect([0.5, 0.5], [0, -280], [520, 70]),
+                                  {"type": "Image", "fields": {"color": "#FFFFFF60"}},
+                                  {"type": "Dropdown", "fields": {"captionText": f"{win}/Language/Caption"}},
+                                  {"type": "LanguageDropDown", "fields": {"dropdown": f"{win}/Language"}}],
+                   "children": [label("English", 28, "Caption")]},
+                  button("Close Button", [0.5, 0], [0, 90], [320, 90], "Close", "popup_close",
+                         [{"target": path, "component": "GameSettings", "operation": "Hide"},
+                          {"target": GC, "component": "GameController", "operation": "OnUpdateGameSettings"}],
+                         back=True)]}
+    return canvas(path, 20, [{"type": "GameSettings", "fields": {
+        "ui": win, "damage": f"{win}/Damage", "transmission": f"{win}/Transmission", "inverse": f"{win}/Inverse",
+        "onClose": [{"target": "Player", "component": "FPSInputController", "operation": "OnSettingsClosed"}]}}],
+        [window])
+
+
+def settings_button():
+    """The settings button of the on-foot and in-car screens."""
+    return button("Settings Button", [0, 1], [440, -120], [120, 120], "Settings", "menu_settings",
+                  [{"target": "Settings Canvas", "component": "GameSettings", "operation": "Show"}])
+
+
+def pause_canvas(restart_scene):
+    path = "Pause Canvas"
+
+    def bind(op):
+        return {"target": path, "component": "GamePause", "operation": op}
+
+    screen = {"name": "Pause Screen", "active": False, "layer": "UI",
+              "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}}],
+              "children": [
+                  panel("#000000B0"),
+                  button("Resume Button", [0.5, 0.5], [0, 80], [420, 110], "Resume", None, [bind("Resume")],
+                         back=True),
+                  # Restart reloads this scene through the loader (which unfreezes time first).
+                  button("Restart Button", [0.5, 0.5], [0, -60], [420, 110], "Restart", "race_restart",
+                         [{"target": path, "component": "SceneLoader", "operation": "LoadSceneBehaviour",
+                           "arg": restart_scene}])]}
+    pause = button("Pause Button", [0, 1], [280, -120], [120, 120], "II", None, [bind("Pause")], back=True)
+    return canvas(path, 30, [{"type": "GamePause", "fields": {"pauseUI": f"{path}/Pause Screen"}},
+                             {"type": "SceneLoader"}], [pause, screen])
+
+
+def map_view(path, name, map_type, size, anchor, position, active, extra_children=()):
+    """A map image with calibration corners, an icon container and the player's marker; the
+    corners match the world corners of 'Map Corners'."""
+    view = f"{path}/{name}"
+    image = f"{view}/Mask/Image"
+    half = size / 2
+
+    def corner(n, x, y):
+        return {"name": n, "layer": "UI", "components": [rect([0.5, 0.5], [x, y], [2, 2])]}
+
+    fields = {"type": map_type, "mapSprite": "city_map",
+              "bottomLeft": {"pos3dTransform": "Map Corners/Bottom Left", "pos2dTransform": f"{image}/Bottom Left"},
+              "topRight": {"pos3dTransform": "Map Corners/Top Right", "pos2dTransform": f"{image}/Top Right"},
+              "maskRect": f"{view}/Mask", "minimapRect": image, "positionRect": f"{view}/Mask/Player Icon",
+              "container": f"{image}/Icons", "maxZoomFactor": 3}
+    return {"name": name, "active": active, "layer": "UI",
+            "components": [rect(anchor, position, [size, size]), {"type": "InteractiveMap", "fields": fields}],
+            "children": [
+                {"name": "Mask", "layer": "UI", "components": [
+                    {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+                    {"type": "Image", "fields": {"color": "#203020E0"}}],
+                 "children": [
+                     {"name": "Image", "layer": "UI",
+                      "components": [rect([0.5, 0.5], [0, 0], [size, size]),
+                                     {"type": "Image", "fields": {"sprite": "city_map", "color": "#FFFFFF"}}],
+                      "children": [corner("Bottom Left", -half, -half), corner("Top Right", half, half),
+                                   {"name": "Icons", "layer": "UI", "components": [rect([0.5, 0.5], [0, 0], [0, 0])]}]},
+                     {"name": "Player Icon", "layer": "UI",
+                      "components": [rect([0.5, 0.5], [0, 0], [40, 40]),
+                                     {"type": "Image", "fields": {"color": "#30A0FF", "raycastTarget": False}}]}]}]
+            + list(extra_children)}
+
+
+def map_canvas():
+    path = "Map Canvas"
+    screen = f"{path}/Map Screen"
+    full = {"name": "Map Screen", "active": False, "layer": "UI",
+            "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+                           {"type": "GUIGroup"}],
+            "children": [panel("#000000D0"),
+                         localized("Map", "map_title", 48, "Title", ([0.5, 1], [0, -60], [600, 80])),
+                         map_view(screen, "Map", "STATIC", 900, [0.5, 0.5], [0, -20], True),
+                         button("Zoom In", [1, 0.5], [-160, 90], [120, 120], "+", None,
+                                [{"target": f"{screen}/Map", "component": "InteractiveMap", "operation": "ZoomIn"}]),
+                         button("Zoom Out", [1, 0.5], [-160, -90], [120, 120], "-", None,
+                                [{"target": f"{screen}/Map", "component": "InteractiveMap", "operation": "ZoomOut"}]),
+                         button("Close Button", [1, 1], [-120, -120], [140, 140], "X", None,
+                                [{"target": screen, "component": "GUIGroup", "operation": "Hide"}], back=True)]}
+    open_button = button("Map Button", [0, 1], [600, -120], [120, 120], "Map", "map_title",
+                         [{"target": screen, "component": "GUIGroup", "operation": "Show"}])
+    minimap = map_view(path, "Minimap", "DYNAMIC", 260, [1, 0], [-160, 160], True)
+    return canvas(path, 15, [], [minimap, open_button, full])
+
+
+def map_corners(extent):
+    h = round(extent / 2, 3)
+    return {"name": "Map Corners", "children": [
+        {"name": "Bottom Left", "transform": {"position": [-h, 0, -h]}},
+        {"name": "Top Right", "transform": {"position": [h, 0, h]}}]}
+
+
+def joystick(parent):
+    pad = f"{parent}/Joystick"
+    return {"name": "Joystick", "layer": "UI",
+            "components": [rect([0, 0], [220, 220], [300, 300]), {"type": "Image", "fields": {"color": "#FFFFFF40"}},
+                           {"type": "VirtualJoistick", "fields": {"joistick": pad, "thumb": f"{pad}/Thumb",
+                                                                  "useKeyboardInputInEditor": True}}],
+            "children": [{"name": "Thumb", "layer": "UI",
+                          "components": [rect([0.5, 0.5], [0, 0], [120, 120]),
+                                         {"type": "Image", "fields": {"color": "#FFFFFFA0", "raycastTarget": False}}]}]}
+
+
+def localization_manager():
+    return {"name": "Localization", "components": [{"type": "TextLocalizationManager", "fields": {"fileName": "Data"}}]}
