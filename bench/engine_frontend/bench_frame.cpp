@@ -112,7 +112,8 @@ void RunFrames(benchmark::State& state, bool draw) {
 void BM_SimulateOnly(benchmark::State& state) { RunFrames(state, false); }
 void BM_SimulateAndDraw(benchmark::State& state) { RunFrames(state, true); }
 BENCHMARK(BM_SimulateOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(BM_SimulateAndDraw)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// One whole turn of the camera, so every run draws the same views.
+BENCHMARK(BM_SimulateAndDraw)->Unit(benchmark::kMillisecond)->Iterations(720)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {

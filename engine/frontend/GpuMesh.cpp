@@ -5,8 +5,7 @@
 
 namespace engine::frontend {
 namespace {
-constexpr GLuint kPosition = 0, kNormal = 1, kModel = 2, kColor = 6, kEmission = 7,
-                 kLights = 8;
+constexpr GLuint kPosition = 0, kNormal = 1, kModel = 2, kColor = 6, kEmission = 7;
 }
 
 GpuMesh::GpuMesh(const Mesh& mesh) {
@@ -58,10 +57,6 @@ GpuMesh::GpuMesh(const Mesh& mesh) {
     glVertexAttribPointer(kEmission, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Instance, emission)));
     glVertexAttribDivisor(kEmission, 1);
-    glEnableVertexAttribArray(kLights);
-    glVertexAttribPointer(kLights, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Instance, lights)));
-    glVertexAttribDivisor(kLights, 1);
     glBindVertexArray(0);
 }
 

@@ -9,13 +9,11 @@
 
 namespace engine::frontend {
 
-// What each drawn copy of a mesh carries: its model matrix (column-major), colour, emission and
-// the indices of the frame's lamps that reach it (-1 for none; see PickObjectLights).
+// What each drawn copy of a mesh carries: its model matrix (column-major), colour and emission.
 struct Instance {
     float model[16];
     float color[4];
     float emission[4];
-    float lights[4];
 };
 
 class GpuMesh {

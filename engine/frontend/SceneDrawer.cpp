@@ -1,6 +1,7 @@
 #include "engine/frontend/SceneDrawer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -15,12 +16,30 @@
 
 namespace engine::frontend {
 
+namespace {
+// The frame's lamps reaching one object (indices into SceneDrawer::frameLights_).
+struct LampSet {
+    int count = 0;
+    int index[kMaxObjectLights] = {-1, -1, -1, -1};
+    uint32_t Key() const {
+        uint32_t key = static_cast<uint32_t>(count);
+        for (int i : index) key = key << 4 | static_cast<uint32_t>(i & 15);
+        return key;
+    }
+};
+}  // namespace
+
+struct SceneDrawer::Item {
+    LampSet lamps;
+    uint32_t key = 0;
+    float distance = 0;  // from the camera
+    Instance instance;
+};
+
 struct SceneDrawer::Batch {
     MeshPtr mesh;
-    std::vector<Instance> opaque;
-    std::vector<std::pair<float, Instance>> opaqueByDistance;  // drawn near to far (early depth)
-    std::vector<std::pair<float, Instance>> transparent;  // (distance, instance)
-    std::vector<Instance> sorted;
+    std::vector<Item> opaque;       // by lamps, then near to far (early depth)
+    std::vector<Item> transparent;  // far to near
 };
 
 namespace {
@@ -110,7 +129,11 @@ SceneDrawer::~SceneDrawer() {
 }
 
 bool SceneDrawer::Init(std::string& error) {
-    if (!meshProgram_.Build(shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+    for (int n = 0; n <= kMaxObjectLights; ++n) {
+        std::string fragment = "#version 330 core\n#define OBJECT_LIGHTS " + std::to_string(n) +
+                               "\n" + shaders::kMeshFragmentBody;
+        if (!meshPrograms_[n].Build(shaders::kMeshVertex, fragment.c_str(), error)) return false;
+    }
     if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     glGenVertexArrays(1, &skyVao_);
     return true;
@@ -133,44 +156,67 @@ void SceneDrawer::DrawSky(const Camera& camera) {
 }
 
 void SceneDrawer::SetFrameUniforms(const Camera& camera, float aspect) {
-    meshProgram_.Use();
     glm::mat4 vp = ViewProjection(camera, aspect);
-    glUniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
     Vector3 eye = camera.transform()->position();
-    glUniform3f(meshProgram_.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
-
     std::vector<Light*> lights = World::Get().FindObjectsOfType<Light>();
     FrameLights frame = GatherLights(lights, eye);
-    glUniform3f(meshProgram_.Uniform("uSunDirection"), frame.sunDirection.x, frame.sunDirection.y,
-                frame.sunDirection.z);
-    glUniform3f(meshProgram_.Uniform("uSunColor"), frame.sunColor.r, frame.sunColor.g,
-                frame.sunColor.b);
-    glUniform3f(meshProgram_.Uniform("uAmbient"), frame.ambient.r, frame.ambient.g,
-                frame.ambient.b);
     Color fog = RenderSettings::fogColor;
-    glUniform3f(meshProgram_.Uniform("uFogColor"), fog.r, fog.g, fog.b);
     FogTerms terms = FogTermsOf();
-    glUniform2f(meshProgram_.Uniform("uFogLinear"), terms.linear[0], terms.linear[1]);
-    glUniform2f(meshProgram_.Uniform("uFogExp"), terms.exp2[0], terms.exp2[1]);
 
-    float positionRange[kMaxLocalLights * 4] = {}, color[kMaxLocalLights * 4] = {},
-          directionCos[kMaxLocalLights * 4] = {};
-    int n = static_cast<int>(frame.local.size());
-    for (int i = 0; i < n; ++i) {
-        const LocalLight& l = frame.local[static_cast<size_t>(i)];
-        float* pr = positionRange + i * 4;
-        pr[0] = l.position.x, pr[1] = l.position.y, pr[2] = l.position.z, pr[3] = l.range;
-        float* c = color + i * 4;
-        c[0] = l.color.r, c[1] = l.color.g, c[2] = l.color.b, c[3] = 1;
-        float* dc = directionCos + i * 4;
-        dc[0] = l.direction.x, dc[1] = l.direction.y, dc[2] = l.direction.z, dc[3] = l.cosHalfAngle;
+    const int n = static_cast<int>(frame.local.size());
+    for (GlProgram& program : meshPrograms_) {
+        program.Use();
+        glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform3f(program.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+        glUniform3f(program.Uniform("uSunDirection"), frame.sunDirection.x, frame.sunDirection.y,
+                    frame.sunDirection.z);
+        glUniform3f(program.Uniform("uSunColor"), frame.sunColor.r, frame.sunColor.g,
+                    frame.sunColor.b);
+        glUniform3f(program.Uniform("uAmbient"), frame.ambient.r, frame.ambient.g,
+                    frame.ambient.b);
+        glUniform3f(program.Uniform("uFogColor"), fog.r, fog.g, fog.b);
+        glUniform2f(program.Uniform("uFogLinear"), terms.linear[0], terms.linear[1]);
+        glUniform2f(program.Uniform("uFogExp"), terms.exp2[0], terms.exp2[1]);
     }
-    glUniform1i(meshProgram_.Uniform("uLightCount"), n);
-    glUniform4fv(meshProgram_.Uniform("uLightPositionRange"), kMaxLocalLights, positionRange);
-    glUniform4fv(meshProgram_.Uniform("uLightColor"), kMaxLocalLights, color);
-    glUniform4fv(meshProgram_.Uniform("uLightDirectionCos"), kMaxLocalLights, directionCos);
     stats_.lights = n;
     frameLights_ = std::move(frame.local);
+}
+
+void SceneDrawer::DrawRuns(const Batch& batch, const Item* begin, const Item* end) {
+    GpuMesh& gpu = meshes_.Get(batch.mesh);
+    while (begin != end) {
+        const Item* runEnd = begin;
+        run_.clear();
+        while (runEnd != end && runEnd->key == begin->key) run_.push_back((runEnd++)->instance);
+        GlProgram& program = meshPrograms_[begin->lamps.count];
+        program.Use();
+        float positionRange[kMaxObjectLights * 4], color[kMaxObjectLights * 4],
+            spot[kMaxObjectLights * 4], edge[kMaxObjectLights * 2];
+        const int n = begin->lamps.count;
+        for (int k = 0; k < n; ++k) {
+            const LocalLight& l = frameLights_[static_cast<size_t>(begin->lamps.index[k])];
+            float* pr = positionRange + k * 4;
+            pr[0] = l.position.x, pr[1] = l.position.y, pr[2] = l.position.z;
+            pr[3] = 1.0f / l.range;
+            float* c = color + k * 4;
+            c[0] = l.color.r, c[1] = l.color.g, c[2] = l.color.b, c[3] = 1;
+            float* d = spot + k * 4;
+            d[0] = l.direction.x, d[1] = l.direction.y, d[2] = l.direction.z, d[3] = 0;
+            // Soft over the outer fifth of the cone; a point light's edge lies out of reach.
+            bool isSpot = l.cosHalfAngle > -1.0f;
+            edge[k * 2] = isSpot ? l.cosHalfAngle : -2.0f;
+            edge[k * 2 + 1] = isSpot ? 1.0f / std::max(0.2f * (1.0f - l.cosHalfAngle), 1e-6f) : 1.0f;
+        }
+        if (n > 0) {
+            glUniform4fv(program.Uniform("uLightPositionRange"), n, positionRange);
+            glUniform4fv(program.Uniform("uLightColor"), n, color);
+            glUniform4fv(program.Uniform("uLightSpot"), n, spot);
+            glUniform2fv(program.Uniform("uLightSpotEdge"), n, edge);
+        }
+        gpu.Draw(run_);
+        ++stats_.drawCalls;
+        begin = runEnd;
+    }
 }
 
 void SceneDrawer::Draw(const Camera* camera, int width, int height) {
@@ -194,7 +240,6 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
     std::unordered_map<const Mesh*, Batch*> byMesh;
     for (auto& b : batches_) {
         b->opaque.clear();
-        b->opaqueByDistance.clear();
         b->transparent.clear();
         byMesh[b->mesh.get()] = b.get();
     }
@@ -215,7 +260,8 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
             batch->mesh = mesh;
         }
         const Material* material = r->sharedMaterial().get();
-        Instance instance;
+        Item item;
+        Instance& instance = item.instance;
         ModelMatrix(*r->transform(), instance.model);
         Color c = material ? material->color() : Color::white();
         if (!material)
@@ -227,37 +273,36 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
         instance.color[3] = c.a;
         instance.emission[0] = e.r, instance.emission[1] = e.g, instance.emission[2] = e.b;
         instance.emission[3] = 0;
-        int lights[kMaxObjectLights];
-        PickObjectLights(frameLights_, r->bounds(), objectLights, lights);
-        for (int k = 0; k < kMaxObjectLights; ++k) instance.lights[k] = static_cast<float>(lights[k]);
+        item.lamps.count =
+            PickObjectLights(frameLights_, r->bounds(), objectLights, item.lamps.index);
+        item.key = item.lamps.Key();
+        item.distance = Vector3::Distance(r->bounds().center, eye);
         ++stats_.drawn;
-        float distance = Vector3::Distance(r->bounds().center, eye);
-        if (IsTransparent(material))
-            batch->transparent.emplace_back(distance, instance);
-        else
-            batch->opaqueByDistance.emplace_back(distance, instance);
+        (IsTransparent(material) ? batch->transparent : batch->opaque).push_back(item);
     }
 
-    for (auto& b : batches_) {
-        if (b->opaqueByDistance.empty()) continue;
-        // Near first, so the depth test rejects hidden fragments before they are shaded.
-        std::sort(b->opaqueByDistance.begin(), b->opaqueByDistance.end(),
-                  [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (auto& [d, instance] : b->opaqueByDistance) b->opaque.push_back(instance);
-        meshes_.Get(b->mesh).Draw(b->opaque);
-        ++stats_.drawCalls;
-    }
+    // Fewest lamps first, across meshes: the dearer shaders then find more of the screen
+    // already covered, and the depth test rejects their hidden pixels before shading.
+    for (auto& b : batches_)
+        std::sort(b->opaque.begin(), b->opaque.end(), [](const Item& x, const Item& y) {
+            return x.key != y.key ? x.key < y.key : x.distance < y.distance;
+        });
+    for (int lit = 0; lit <= kMaxObjectLights; ++lit)
+        for (auto& b : batches_) {
+            auto first = std::find_if(b->opaque.begin(), b->opaque.end(),
+                                      [&](const Item& x) { return x.lamps.count == lit; });
+            auto last = std::find_if(first, b->opaque.end(),
+                                     [&](const Item& x) { return x.lamps.count != lit; });
+            if (first != last) DrawRuns(*b, &*first, &*first + (last - first));
+        }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (auto& b : batches_) {
         if (b->transparent.empty()) continue;
         std::sort(b->transparent.begin(), b->transparent.end(),
-                  [](const auto& x, const auto& y) { return x.first > y.first; });
-        b->sorted.clear();
-        for (auto& [d, instance] : b->transparent) b->sorted.push_back(instance);
-        meshes_.Get(b->mesh).Draw(b->sorted);
-        ++stats_.drawCalls;
+                  [](const Item& x, const Item& y) { return x.distance > y.distance; });
+        DrawRuns(*b, b->transparent.data(), b->transparent.data() + b->transparent.size());
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -36,14 +36,20 @@ public:
     const SceneDrawStats& stats() const { return stats_; }
 
 private:
+    struct Item;
     struct Batch;
+    // Draws the items in runs of the same lamps, each run with its lamps set as uniforms.
+    void DrawRuns(const Batch& batch, const Item* begin, const Item* end);
     void DrawSky(const Camera& camera);
     void SetFrameUniforms(const Camera& camera, float aspect);
 
-    GlProgram meshProgram_, skyProgram_;
+    // meshPrograms_[n] lights each pixel with the object's first n lamps.
+    GlProgram meshPrograms_[kMaxObjectLights + 1];
+    GlProgram skyProgram_;
     GLuint skyVao_ = 0;
     GpuMeshCache meshes_;
     std::vector<std::unique_ptr<Batch>> batches_;
+    std::vector<Instance> run_;
     std::vector<LocalLight> frameLights_;  // this frame's lamps, as the shader's arrays hold them
     SceneDrawStats stats_;
     int framesSinceTrim_ = 0;

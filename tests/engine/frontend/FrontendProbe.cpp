@@ -81,6 +81,12 @@ int main(int argc, char** argv) {
     // A lamp drawn black but glowing: only its emission can make it bright.
     GameObject* lamp = Box("Lamp", PrimitiveType::Sphere, {-4, 1.5f, 0}, {1, 1, 1}, Color::black());
     lamp->GetComponent<MeshRenderer>()->sharedMaterial()->SetColor("_EmissionColor", {1, 0.9f, 0.2f, 1});
+    // A street light: its pool of light on the street, beside the car, away from the "street" spot.
+    auto* streetLight = GameObject::Create("Street Light")->AddComponent<Light>();
+    streetLight->transform()->SetPosition({-5, 1.5f, 12});
+    streetLight->range = 6;
+    streetLight->intensity = 2;
+    streetLight->color = {1, 0.8f, 0.4f, 1};
     // Beyond its layer's cull distance: must not be drawn.
     GameObject* far = Box("FarTower", PrimitiveType::Cube, {8, 3, 60}, {4, 6, 4}, {0.1f, 0.9f, 0.1f, 1});
     far->SetLayer(9);
@@ -120,6 +126,7 @@ int main(int argc, char** argv) {
     put("lamp", lamp->transform()->position());
     put("far", far->transform()->position());
     put("street", {6, 0, 2});
+    put("pool", {-5, 0, 12});
     info << "button 1100 " << (720 - 100) << "\n";
     info << "clicks " << clicks << "\n";
     info << "drawn " << fe.stats().scene.drawn << "\n";

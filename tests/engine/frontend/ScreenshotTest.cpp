@@ -1,7 +1,7 @@
 // Runs the probe scene in a real window under Xvfb with Mesa's software renderer and checks the
 // written frame by regions, with tolerances: sky above, street below, the car and the glowing
-// lamp where the camera projects them, the button where the UI puts it, and the culled tower
-// absent. Also checks that a mouse click reached the button.
+// lamp where the camera projects them, a street light's pool of light, the button where the UI
+// puts it, and the culled tower absent. Also checks that a mouse click reached the button.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -86,7 +86,8 @@ TEST(FrontendScreenshot, ShowsSkyStreetCarLampAndButton) {
         if (in >> y) at[name] = {x, y};
         else counts[name] = static_cast<int>(x);
     }
-    ASSERT_TRUE(at.count("car") && at.count("lamp") && at.count("button") && at.count("street"));
+    ASSERT_TRUE(at.count("car") && at.count("lamp") && at.count("button") && at.count("street") &&
+                at.count("pool"));
     auto pixelAt = [&](const std::string& n) {
         return frame.Mean(static_cast<int>(at[n].first), static_cast<int>(at[n].second));
     };
@@ -104,6 +105,11 @@ TEST(FrontendScreenshot, ShowsSkyStreetCarLampAndButton) {
     EXPECT_GT(car.r, 120) << "car " << Describe(car);
     EXPECT_LT(car.g, car.r / 2) << "car " << Describe(car);
     EXPECT_LT(car.b, car.r / 2) << "car " << Describe(car);
+
+    Pixel pool = pixelAt("pool");
+    EXPECT_GT(pool.r, street.r + 40) << "the street light lights the street below it "
+                                     << Describe(pool);
+    EXPECT_GT(pool.r, pool.b + 20) << "in its own warm colour " << Describe(pool);
 
     Pixel lamp = pixelAt("lamp");
     EXPECT_GT(lamp.r, 200) << "the black lamp glows " << Describe(lamp);
