@@ -1,6 +1,8 @@
 #include "apps/citydrive/WindowRunner.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <iostream>
 
 #include "apps/citydrive/GameApp.h"
@@ -18,10 +20,14 @@ int RunWindowed(const Options& options) {
     return RunHeadless(options);
 #else
     const bool screenshot = !options.screenshot.empty();
+    // CITYDRIVE_FRAME_STATS=1: run unpaced and print the frame rate and the drawing share at the
+    // end (bench/city-fps.sh measures the first city this way).
+    const char* statsEnv = std::getenv("CITYDRIVE_FRAME_STATS");
+    const bool frameStats = statsEnv && *statsEnv && std::string(statsEnv) != "0";
     engine::frontend::Frontend frontend;
     engine::frontend::FrontendConfig config;
-    config.audio = !screenshot;  // a screenshot run makes no sound
-    config.window.vsync = !screenshot;
+    config.audio = !screenshot && !frameStats;  // screenshot and measuring runs make no sound
+    config.window.vsync = !screenshot && !frameStats;
     std::string error;
     if (!frontend.Open(config, error)) {
         std::cerr << "citydrive: " << error << "; running headless\n";
@@ -33,9 +39,11 @@ int RunWindowed(const Options& options) {
     // Screenshot runs step at the headless frame time so frame N shows the same state each run.
     const int shotFrame = std::max(1, options.frames);
     const uint64_t frequency = SDL_GetPerformanceFrequency();
-    const bool paced = !screenshot && frontend.window().swapInterval() == 0;
+    const bool paced = !screenshot && !frameStats && frontend.window().swapInterval() == 0;
     const uint64_t frameTicks = frequency / 60;  // without vsync, cap at 60 frames a second
     uint64_t last = SDL_GetPerformanceCounter();
+    const uint64_t started = last;
+    frontend.ResetStats();
     int frames = 0;
     int status = 0;
     while (frontend.PumpEvents() && !game.quitRequested()) {
@@ -61,6 +69,14 @@ int RunWindowed(const Options& options) {
             if (spent < frameTicks)
                 SDL_Delay(static_cast<Uint32>((frameTicks - spent) * 1000 / frequency));
         }
+    }
+    if (frameStats && frames > 0) {
+        double wall = static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                      static_cast<double>(frequency);
+        double draw = frontend.stats().drawSeconds;
+        std::cout << "frame stats: " << frames << " frames in " << wall << " s: " << frames / wall
+                  << " frames/s; drawing " << 100.0 * draw / wall << " %, simulation "
+                  << 100.0 * (wall - draw) / wall << " %\n";
     }
     game.Shutdown();
     frontend.Close();
