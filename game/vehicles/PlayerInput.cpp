@@ -24,13 +24,22 @@ float Axis(const char* scripted, const char* device) {
     return v != 0 ? v : engine::Input::GetAxis(device);
 }
 
-void PressShownThumb() {
-    for (auto* thumb : engine::FindObjectsOfType<InteractiveThumb>())
-        if (thumb->thumbObject && thumb->thumbObject->activeInHierarchy())
-            if (auto* button = thumb->thumbObject->GetComponentInChildren<engine::Button>()) {
-                button->Press();
-                return;
-            }
+// Presses the shown interaction button nearest to `from`.
+void PressNearestShownThumb(engine::Vector3 from) {
+    engine::Button* best = nullptr;
+    float bestDistance = 0;
+    for (auto* thumb : engine::FindObjectsOfType<InteractiveThumb>()) {
+        if (!thumb->thumbObject || !thumb->thumbObject->activeInHierarchy()) continue;
+        auto* button = thumb->thumbObject->GetComponentInChildren<engine::Button>();
+        if (!button) continue;
+        engine::Transform* anchor = thumb->selfTransform ? thumb->selfTransform.Get() : thumb->transform();
+        float d = (anchor->position() - from).sqrMagnitude();
+        if (!best || d < bestDistance) {
+            best = button;
+            bestDistance = d;
+        }
+    }
+    if (best) best->Press();
 }
 }  // namespace
 
@@ -81,7 +90,7 @@ void PlayerInput::Update() {
     if (Input::GetKeyDown("E") && gc->fpsCanvas && gc->fpsCanvas->carEnterButton &&
         gc->fpsCanvas->carEnterButton->gameObject()->activeInHierarchy())
         gc->fpsCanvas->carEnterButton->Press();
-    if (Input::GetKeyDown("F")) PressShownThumb();
+    if (Input::GetKeyDown("F")) PressNearestShownThumb(fps->transform()->position());
 }
 
 CD_REGISTER_COMPONENT(PlayerInput) { type.Field("lookSpeed", &PlayerInput::lookSpeed); }

@@ -198,3 +198,44 @@ TEST(FirstCity, TheSameSeedAndScriptGiveTheSamePosesAfterAMinute) {
     EXPECT_GT(Distance(x["car"]["position"], first.dumps[3]["car"]["position"]), 20.0f)
         << "the car really drove";
 }
+
+TEST(FirstCity, KeyboardAloneWalksOpensEntersDrivesAndLeaves) {
+    // The keys of the desktop front end: W walk/throttle, D steer, S brake, F press the nearest
+    // interaction button, E get in / out.
+    TempDir data;
+    ScriptRun run = Play(data.path(), R"(wait 0.5
+key W down
+wait 0.4
+key W up
+wait 0.6
+key F down
+key F up
+wait 2
+dump
+key E down
+key E up
+wait 1
+dump
+key W down
+wait 6
+key D down
+wait 2
+key D up
+key W up
+key S down
+wait 3
+key S up
+key E down
+key E up
+wait 1
+dump
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 3u);
+    EXPECT_TRUE(run.dumps[0]["car"]["doors"]["DOOR_FL"].get<bool>()) << "F opened the driver's door";
+    EXPECT_TRUE(run.dumps[1]["player"]["inCar"].get<bool>()) << "E got in";
+    const json& out = run.dumps[2];
+    EXPECT_FALSE(out["player"]["inCar"].get<bool>()) << "E got out";
+    EXPECT_GT(Distance(out["car"]["position"], run.dumps[1]["car"]["position"]), 40.0f) << "W drove";
+    EXPECT_LT(Distance(out["player"]["position"], out["car"]["position"]), 4.0f);
+}
