@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <iostream>
 
 #include "apps/citydrive/GameApp.h"
 #include "apps/citydrive/HeadlessRunner.h"
+#include "apps/citydrive/Script.h"
+#ifdef CD_HAVE_SCRIPTS
+#include "apps/citydrive/ScriptRunner.h"
+#endif
 
 #ifdef CD_HAVE_FRONTEND
 #include "engine/frontend/Frontend.h"
@@ -33,8 +38,33 @@ int RunWindowed(const Options& options) {
         std::cerr << "citydrive: " << error << "; running headless\n";
         return RunHeadless(options);
     }
+#ifdef CD_HAVE_SCRIPTS
+    std::optional<Script> script;
+    if (!options.script.empty()) {
+        script = LoadScript(options.script, error);
+        if (!script) {
+            std::cerr << "citydrive: " << options.script << ": " << error << "\n";
+            return 2;
+        }
+    }
+    if (options.trace) InstallTrace();
+#endif
     GameApp game(options);  // destroyed before the window, as its World references the front end
     if (!game.Start()) return 2;
+#ifdef CD_HAVE_SCRIPTS
+    if (script) {
+        // A script in a window: the same fixed frame time as headless, and `screenshot` works.
+        ScriptRunner::screenshot = [&frontend](const std::string& path, std::string& why) {
+            return frontend.Screenshot(path, why);
+        };
+        int scripted = ScriptRunner(game, std::move(*script), kHeadlessFrameTime).Run();
+        ScriptRunner::screenshot = nullptr;
+        game.Shutdown();
+        if (options.trace) UninstallTrace();
+        frontend.Close();
+        return scripted;
+    }
+#endif
 
     // Screenshot runs step at the headless frame time so frame N shows the same state each run.
     const int shotFrame = std::max(1, options.frames);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -66,4 +67,30 @@ TEST(CityScreenshot, StartShowsSkyStreetCarAndTheOnFootButtons) {
     // The pause, settings and map buttons along the top left (their left edges, clear of labels).
     for (int left : {150, 256, 363})
         EXPECT_GT(img.Share(left, 45, left + 15, 115, light), 0.9) << "button at x=" << left;
+}
+
+TEST(CityScreenshot, ScriptsTakeScreenshotsInAWindow) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    scenario::TempDir data;
+    const std::string png = data.path() + "/scripted.png";
+    const std::string script = data.path() + "/shot.txt";
+    {
+        std::ofstream out(script);
+        out << "wait 0.5\nscreenshot " << png << "\n";
+    }
+    auto r = scenario::Run("/usr/bin/env",
+                           {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
+                            "--data-dir", data.path(), "--script", script},
+                           180);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(pixels, nullptr) << r.err;
+    stbi_image_free(pixels);
+    EXPECT_EQ(w, 1280);
+
+    // Headless, the same script line explains that it needs the front end.
+    auto headless = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script", script});
+    EXPECT_EQ(headless.exitCode, 2);
+    EXPECT_NE(headless.err.find("screenshots need the front end"), std::string::npos) << headless.err;
 }
