@@ -35,12 +35,21 @@ add_link_options(-Wl,--no-as-needed)
 set(CD_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Werror
   -Wno-error=deprecated-declarations)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # GCC 12 reports false "may be used uninitialized" warnings inside std::variant and
-  # std::optional at -O2; keep them visible but not fatal.
-  list(APPEND CD_WARNINGS -Wshadow=local -Wno-error=maybe-uninitialized)
+  # GCC 12 reports false "may be used uninitialized" (std::variant, std::optional) and
+  # "array bounds" (std::string copies) warnings at -O2; keep them visible but not fatal.
+  list(APPEND CD_WARNINGS -Wshadow=local -Wno-error=maybe-uninitialized -Wno-error=array-bounds)
 else()
   list(APPEND CD_WARNINGS -Wshadow-uncaptured-local)
 endif()
+
+# Headers nearly every file of ours includes, precompiled once per target (CD_PCH=OFF to skip).
+option(CD_PCH "Precompile the common standard and JSON headers" ON)
+function(cd_precompile name)
+  if(CD_PCH)
+    target_precompile_headers(${name} PRIVATE <algorithm> <functional> <map> <memory> <string>
+                              <vector> <nlohmann/json.hpp>)
+  endif()
+endfunction()
 
 # cd_library(NAME folder_target SOURCES ... DEPS ...)
 # Every .cpp in the folder is compiled unless SOURCES is given; the folder's parent directory is
@@ -56,6 +65,7 @@ function(cd_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${CD_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  cd_precompile(${name})
 endfunction()
 
 function(cd_executable name)
@@ -83,6 +93,10 @@ function(cd_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${CD_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(CD_PCH)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <algorithm> <functional> <map>
+                              <memory> <string> <vector> <nlohmann/json.hpp>)
+  endif()
   target_compile_definitions(${name} PRIVATE
     CD_SOURCE_DIR="${PROJECT_SOURCE_DIR}" CD_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} PROPERTIES LABELS "${ARG_LABELS}" DISCOVERY_TIMEOUT 60)
