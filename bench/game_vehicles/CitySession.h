@@ -30,7 +30,7 @@ private:
     int cityIndex_ = -1;
 };
 
-// In a file of their own: the physics layer table's header clashes with the scene LayerMask.
+// The physics layer table, loaded from the repository's data/layers.json.
 void LoadLayers();
 void UnloadLayers();
 

@@ -3,29 +3,16 @@
 #include <cmath>
 
 #include "engine/runtime/World.h"
+#include "game/ui/VirtualJoistick.h"
 
 namespace game {
 
 std::function<bool()> FPSInputController::invertedSetting;
 
-namespace {
-engine::Component* FindJoystick() {
-    engine::Component* found = nullptr;
-    engine::World::Get().ForEachObject([&](engine::GameObject* go) {
-        if (found) return;
-        for (auto& c : go->components())
-            if (!c->IsDestroyed() && c->TypeName() == "VirtualJoistick") {
-                found = c.get();
-                return;
-            }
-    });
-    return found;
-}
-}  // namespace
 
 void FPSInputController::Awake() {
     FPSmotor.Reset(GetComponent<engine::CharacterMotor>());
-    if (!joistick) joistick.Reset(FindJoystick());
+    if (!joistick) joistick.Reset(engine::FindFirstObjectOfType<VirtualJoistick>(true));
 }
 
 void FPSInputController::OnEnable() {

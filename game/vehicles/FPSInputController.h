@@ -20,7 +20,7 @@ public:
     float zoomFactorSensMult = 1;
     float timeToAutosprint = 1;
     float timer = 0;
-    engine::Ref<engine::Component> joistick;  // the scene's "VirtualJoistick"
+    engine::Ref<engine::Component> joistick;  // the scene's VirtualJoistick when unset
     bool Inverted = false;
 
     // The settings' inverse-control option; false while no settings screen is linked.

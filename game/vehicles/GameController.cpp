@@ -25,8 +25,6 @@ namespace game {
 
 engine::Ref<GameController> GameController::instance_;
 GameController::Network GameController::network;
-std::function<bool()> GameController::damageSetting;
-std::function<bool()> GameController::manualTransmissionSetting;
 
 bool GameController::PlayerInCarSaved() {
     return engine::PlayerPrefs::GetInt(PLAYER_IN_CAR_KEY, 0) == 1;
@@ -267,9 +265,9 @@ void GameController::OnHornEnabled(bool enabled) {
 }
 
 void GameController::OnUpdateGameSettings() {
-    bool manual = manualTransmissionSetting ? manualTransmissionSetting() : GameSettings::ManualTransmission();
+    bool manual = GameSettings::ManualTransmission();
     engine::VehicleSettings::Get().automaticReverse = !manual;
-    bool damage = damageSetting ? damageSetting() : GameSettings::DamageEnabled();
+    bool damage = GameSettings::DamageEnabled();
     for (auto* controller : engine::FindObjectsOfType<engine::VehicleController>(true))
         controller->damage().useDamage = damage;
 }

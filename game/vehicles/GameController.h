@@ -62,9 +62,6 @@ public:
     };
     static Network network;
 
-    // The settings screen's damage and manual-transmission options (set by the settings).
-    static std::function<bool()> damageSetting;
-    static std::function<bool()> manualTransmissionSetting;
 
     // In-car controls, bound to the in-car screen's toggles.
     void OnRightBlinkerEnabled(bool enabled);

@@ -1,4 +1,4 @@
-// In a file of its own: the physics layer table's header clashes with the scene LayerMask.
+// The physics layer table, loaded from the repository's data/layers.json.
 #include "content/ContentFixture.h"
 #include "engine/physics/Layers.h"
 

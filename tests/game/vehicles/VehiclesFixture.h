@@ -21,7 +21,7 @@
 
 namespace game::test {
 
-// In a file of their own: the physics layer table's header clashes with the scene LayerMask.
+// The physics layer table, loaded from the repository's data/layers.json.
 void LoadLayers();
 void UnloadLayers();
 int LayerIndex(const char* name);
