@@ -31,13 +31,22 @@ endif()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 add_link_options(-Wl,--no-as-needed)
 
-# Warnings are errors for our own code (never for third-party headers, which are SYSTEM).
-set(CD_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Werror
-  -Wno-error=deprecated-declarations)
+# Warnings are errors for our own code only where asked for (the presets and CI set
+# CD_WERROR=ON): a plain build with another compiler release must not fail on a new warning,
+# and GCC 12 at -O3 warns falsely inside the standard library. Third-party headers are SYSTEM.
+option(CD_WERROR "Treat warnings in our own code as errors" OFF)
+set(CD_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor)
+if(CD_WERROR)
+  list(APPEND CD_WARNINGS -Werror -Wno-error=deprecated-declarations)
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # GCC 12 reports false "may be used uninitialized" (std::variant, std::optional) and
   # "array bounds" (std::string copies) warnings at -O2; keep them visible but not fatal.
-  list(APPEND CD_WARNINGS -Wshadow=local -Wno-error=maybe-uninitialized -Wno-error=array-bounds)
+  list(APPEND CD_WARNINGS -Wshadow=local)
+  if(CD_WERROR)
+    list(APPEND CD_WARNINGS -Wno-error=maybe-uninitialized -Wno-error=array-bounds
+      -Wno-error=stringop-overflow -Wno-error=stringop-overread -Wno-error=restrict)
+  endif()
 else()
   list(APPEND CD_WARNINGS -Wshadow-uncaptured-local)
 endif()
