@@ -34,8 +34,40 @@ void RenderSystem::Install() {
 
 void RenderSystem::Register(Camera* c) { Add(cameras_, c); }
 void RenderSystem::Unregister(Camera* c) { Remove(cameras_, c); }
-void RenderSystem::Register(Renderer* r) { Add(renderers_, r); }
-void RenderSystem::Unregister(Renderer* r) { Remove(renderers_, r); }
+void RenderSystem::Register(Renderer* r) {
+    Add(renderers_, r);
+    listenersDirty_ = true;
+}
+void RenderSystem::Unregister(Renderer* r) {
+    Remove(renderers_, r);
+    if (r->tracked_) {
+        Remove(tracked_, r);
+        r->tracked_ = false;
+    }
+}
+
+void RenderSystem::RebuildTracked() {
+    for (auto& ref : tracked_)
+        if (Renderer* r = ref.Get()) r->tracked_ = false;
+    tracked_.clear();
+    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+    for (auto& ref : renderers_) {
+        Renderer* r = ref.Get();
+        if (!r->HasVisibilityListeners()) continue;
+        r->tracked_ = true;
+        tracked_.push_back(ref);
+    }
+    listenersDirty_ = false;
+    componentsVersion_ = Component::visibilityListenersVersion();
+}
+
+bool RenderSystem::SeenByAnyCamera(const Renderer& r) const {
+    Bounds b = r.bounds();
+    int layer = r.gameObject()->layer();
+    for (auto& ref : cameras_)
+        if (Camera* c = ref.Get(); c && c->isActiveAndEnabled() && c->CanSee(b, layer)) return true;
+    return false;
+}
 
 std::vector<Camera*> RenderSystem::cameras() const {
     std::vector<Camera*> out;
@@ -59,10 +91,13 @@ Camera* RenderSystem::mainCamera() const {
 }
 
 void RenderSystem::UpdateVisibility() {
+    if (listenersDirty_ || componentsVersion_ != Component::visibilityListenersVersion())
+        RebuildTracked();
+    if (tracked_.empty()) return;
     auto enabled = cameras();
     std::vector<Ref<Camera>> cams(enabled.begin(), enabled.end());
     // Work on a snapshot: visibility handlers may enable, disable or destroy renderers.
-    std::vector<Ref<Renderer>> snapshot = renderers_;
+    std::vector<Ref<Renderer>> snapshot = tracked_;
     for (auto& ref : snapshot) {
         Renderer* r = ref.Get();
         if (!r) continue;
@@ -78,7 +113,7 @@ void RenderSystem::UpdateVisibility() {
         }
         r->SetVisible(seen);
     }
-    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+    std::erase_if(tracked_, [](const Ref<Renderer>& r) { return !r; });
 }
 
 void RenderSystem::FrameEnd() { UpdateVisibility(); }

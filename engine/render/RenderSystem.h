@@ -3,6 +3,10 @@
 // it decides which renderers any enabled camera sees and sends OnBecameVisible /
 // OnBecameInvisible to the object's components once per change. The front end draws later.
 //
+// Only renderers somebody listens to are culled here (Renderer::HasVisibilityListeners), on
+// their cached bounds; the rest cost nothing per frame, so a headless run with no listener
+// never culls. The list is rebuilt only when listeners or renderers come or go.
+//
 // It installs itself from the first Camera's or Renderer's Update (never from inside another
 // system's hook).
 #include <vector>
@@ -25,6 +29,12 @@ public:
     Camera* mainCamera() const;
     std::vector<Camera*> cameras() const;  // enabled, in enable order
     std::vector<Renderer*> renderers() const;
+    // Whether an enabled camera sees this renderer now.
+    bool SeenByAnyCamera(const Renderer& r) const;
+    // Something that may listen to visibility came: look for listeners again.
+    void ListenersChanged() { listenersDirty_ = true; }
+    // Renderers culled at each frame's end (those with listeners).
+    size_t trackedCount() const { return tracked_.size(); }
 
     void Register(Camera* c);
     void Unregister(Camera* c);
@@ -32,8 +42,13 @@ public:
     void Unregister(Renderer* r);
 
 private:
+    void RebuildTracked();
+
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Renderer>> renderers_;
+    std::vector<Ref<Renderer>> tracked_;
+    bool listenersDirty_ = true;
+    uint64_t componentsVersion_ = 0;
 };
 
 }  // namespace engine

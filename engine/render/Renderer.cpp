@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <array>
+
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Transform.h"
@@ -49,9 +51,28 @@ void Renderer::SetMaterials(std::vector<MaterialPtr> materials) {
     owned_.assign(materials_.size(), true);
 }
 
+ListenerId VisibilityEvent::Subscribe(const Object* owner, std::function<void(bool)> fn) {
+    RenderSystem::Get().ListenersChanged();
+    return Event<bool>::Subscribe(owner, std::move(fn));
+}
+
+bool Renderer::HasVisibilityListeners() const {
+    if (visibilityChanged.Count() > 0) return true;
+    for (auto& c : gameObject()->components())
+        if (c && !c->IsDestroyed() && c->listensForVisibility()) return true;
+    return false;
+}
+
+bool Renderer::isVisible() const {
+    if (tracked_ || !isActiveAndEnabled()) return visible_;
+    return RenderSystem::Get().SeenByAnyCamera(*this);
+}
+
 Bounds Renderer::bounds() const {
     Bounds local = localBounds();
     Transform* t = transform();
+    uint64_t stamp = t->changeStamp();
+    if (stamp == boundsStamp_ && local == boundsLocal_) return boundsWorld_;
     Bounds world{t->TransformPoint(local.center), {}};
     for (int i = 0; i < 8; ++i) {
         Vector3 corner = local.center + Vector3{(i & 1) ? local.extents.x : -local.extents.x,
@@ -59,6 +80,9 @@ Bounds Renderer::bounds() const {
                                                 (i & 4) ? local.extents.z : -local.extents.z};
         world.Encapsulate(t->TransformPoint(corner));
     }
+    boundsStamp_ = stamp;
+    boundsLocal_ = local;
+    boundsWorld_ = world;
     return world;
 }
 
@@ -92,10 +116,21 @@ void Renderer::OnDisable() {
     SetVisible(false);  // a hidden renderer is seen by no camera
 }
 
+Bounds MeshFilter::meshBounds() const {
+    if (mesh_) return mesh_->bounds;
+    static const std::array<Bounds, 6> primitives = [] {
+        std::array<Bounds, 6> all{};
+        for (int i = 0; i < 6; ++i) all[static_cast<size_t>(i)] = Mesh::Primitive(static_cast<PrimitiveType>(i))->bounds;
+        return all;
+    }();
+    int i = static_cast<int>(primitive);
+    return i >= 0 && i < 6 ? primitives[static_cast<size_t>(i)] : Bounds{};
+}
+
 Bounds MeshRenderer::localBounds() const {
-    auto* filter = GetComponent<MeshFilter>();
-    MeshPtr mesh = filter ? filter->mesh() : nullptr;
-    return mesh ? mesh->bounds : Bounds{};
+    if (!filter_) filter_.Reset(GetComponent<MeshFilter>());
+    MeshFilter* filter = filter_.Get();
+    return filter ? filter->meshBounds() : Bounds{};
 }
 
 void MeshRenderer::Awake() {

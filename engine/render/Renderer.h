@@ -12,6 +12,12 @@
 
 namespace engine {
 
+// visibilityChanged: subscribing makes the renderer one whose visibility is worked out.
+class VisibilityEvent : public Event<bool> {
+public:
+    ListenerId Subscribe(const Object* owner, std::function<void(bool)> fn);
+};
+
 class Renderer : public Component {
 public:
     std::string TypeName() const override { return "Renderer"; }
@@ -34,13 +40,19 @@ public:
     int sortingOrder = 0;
 
     // --- visibility
-    bool isVisible() const { return visible_; }
-    // World-space box around what this renderer draws.
+    // Seen by an enabled camera at the last frame's end. Renderers whose visibility nobody
+    // listens to are not culled each frame; for them this is worked out when asked.
+    bool isVisible() const;
+    // World-space box around what this renderer draws; recomputed only after the pose or the
+    // local box changed.
     Bounds bounds() const;
     virtual Bounds localBounds() const { return {}; }
     // Raised with the new visibility after the object's components got OnBecameVisible /
     // OnBecameInvisible.
-    Event<bool> visibilityChanged;
+    VisibilityEvent visibilityChanged;
+    // Whether anything listens to this renderer's visibility: a subscriber to
+    // visibilityChanged, or a component on its object that may override the events.
+    bool HasVisibilityListeners() const;
 
     void Update() override;
     void OnEnable() override;
@@ -53,6 +65,9 @@ private:
     std::vector<MaterialPtr> materials_;
     std::vector<bool> owned_;  // slot holds this renderer's own copy
     bool visible_ = false;
+    bool tracked_ = false;  // in the render system's per-frame visibility list
+    mutable uint64_t boundsStamp_ = 0;
+    mutable Bounds boundsLocal_, boundsWorld_;
 };
 
 class MeshFilter : public Component {
@@ -61,6 +76,8 @@ public:
     PrimitiveType primitive = PrimitiveType::Cube;  // used while no mesh is set
     MeshPtr mesh() const { return mesh_ ? mesh_ : Mesh::Primitive(primitive); }
     void SetMesh(MeshPtr m) { mesh_ = std::move(m); }
+    // The mesh's local box, without touching the shared pointer's count.
+    Bounds meshBounds() const;
 
 private:
     MeshPtr mesh_;
@@ -77,6 +94,9 @@ public:
 
     Bounds localBounds() const override;
     void Awake() override;
+
+private:
+    mutable Ref<MeshFilter> filter_;  // found once; looked up again only while missing
 };
 
 // An object with a MeshFilter of `type` and a MeshRenderer, as the editor's primitives are.

@@ -8,12 +8,19 @@
 
 namespace engine {
 
+namespace {
+uint64_t g_visibilityListenersVersion = 1;
+}  // namespace
+
+uint64_t Component::visibilityListenersVersion() { return g_visibilityListenersVersion; }
+
 GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {
     auto t = std::make_unique<Transform>();
     transform_ = t.get();
     t->gameObject_ = this;
     t->callbacks_ = 0;  // a transform has no per-frame work
     t->awoken_ = true;
+    t->listensForVisibility_ = false;
     components_.push_back(std::move(t));
 }
 
@@ -44,7 +51,9 @@ void GameObject::SetLayer(int layer) {
                      " is outside 0-31; kept " + std::to_string(layer_));
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    transform_->Notify(TransformListener::kLayer);
 }
 
 void GameObject::SetActive(bool value) {
@@ -108,6 +117,7 @@ void GameObject::DeactivateComponents() {
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
+    if (c->listensForVisibility_) ++g_visibilityListenersVersion;
     components_.push_back(std::move(component));
     if (scene_ && scene_->isLoaded() && activeInHierarchy_ && !IsDestroyed()) {
         c->awoken_ = true;

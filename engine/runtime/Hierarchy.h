@@ -11,6 +11,7 @@
 // Destroy takes effect at the end of the frame (OnDisable, OnDestroy, then freed).
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/runtime/Math.h"
@@ -85,11 +86,19 @@ public:
     // Render visibility (frustum) events.
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
+    // Whether this component may want the visibility events: false only when its type is
+    // known not to override them (components made by AddComponent or MakeComponent), so
+    // renderers nobody listens to need not be culled every frame.
+    bool listensForVisibility() const { return listensForVisibility_; }
+    // Moves on whenever a component that may listen joins an object.
+    static uint64_t visibilityListenersVersion();
 
 private:
     friend class GameObject;
     friend class World;
     friend class RoutineScheduler;
+    template <typename T, typename... Args>
+    friend std::unique_ptr<T> MakeComponent(Args&&... args);
 
     // Which per-frame calls this component still wants; a base implementation that runs once
     // clears its bit and the component leaves that list, so components that do not override
@@ -104,6 +113,7 @@ private:
     unsigned callbacks_ = kUpdate | kFixedUpdate | kLateUpdate;
     int updateSlot_ = -1, fixedSlot_ = -1, lateSlot_ = -1;
     std::vector<RoutineId> routines_;
+    bool listensForVisibility_ = true;
 
     void DoEnable();
     void DoDisable();
@@ -111,8 +121,53 @@ private:
 
 
 
+// Told when a watched transform's world pose, parent or object layer changes (the physics
+// world uses it to bring only what moved into Bullet). A listener is called during the change:
+// it must only take note, never read poses, since the rest of the subtree is not yet marked.
+// After being told of a pose change, a listener reads the transform's pose (or changeStamp())
+// before it relies on hearing of the next one: changes to a pose nobody has read since are not
+// repeated.
+// True when T (or a base between it and Component) overrides a visibility event; an override
+// that cannot be seen from here (private) counts as one.
+template <typename T>
+constexpr bool kOverridesVisibilityEvents = !requires {
+    requires std::is_same_v<decltype(&T::OnBecameVisible), void (Component::*)()>;
+    requires std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>;
+};
+
+// A new component of type T, knowing what its type listens to. Scene data and AddComponent
+// create components through it.
+template <typename T, typename... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->listensForVisibility_ = kOverridesVisibilityEvents<T>;
+    return c;
+}
+
+class TransformListener {
+public:
+    enum Change : unsigned { kPose = 1, kParent = 2, kLayer = 4 };
+    TransformListener() = default;
+    TransformListener(const TransformListener&) = delete;
+    TransformListener& operator=(const TransformListener&) = delete;
+    virtual ~TransformListener();
+    virtual void OnTransformChanged(Transform& t, unsigned change) = 0;
+    // Watches `t` (null stops watching), leaving the one watched before.
+    void Watch(Transform* t);
+    Transform* watched() const { return watched_; }
+
+private:
+    friend class Transform;
+    Transform* watched_ = nullptr;
+};
+
+// Poses: the local pose is stored; the world pose (matrix, position, rotation, scale) is kept
+// in a cache marked dirty on every change to this transform or a parent, so a read costs a
+// load and only the first read after a change recomputes it, from the parent's cache.
 class Transform : public Component {
 public:
+    Transform();
+    ~Transform() override;
     std::string TypeName() const override { return "Transform"; }
 
     Vector3 localPosition() const { return localPosition_; }
@@ -124,10 +179,19 @@ public:
     void SetLocalScale(Vector3 s);
     void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
+    Vector3 position() const { return Cached().t; }
+    Quaternion rotation() const {
+        Cached();
+        return worldRotation_;
+    }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const {
+        Cached();
+        return lossyScale_;
+    }
+    // Local to world, and its inverse (a zero scale maps to zero rather than infinity).
+    const Matrix3x4& localToWorldMatrix() const { return Cached(); }
+    const Matrix3x4& worldToLocalMatrix() const;
     void SetPosition(Vector3 p);
     void SetRotation(Quaternion q);
     void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
@@ -138,14 +202,18 @@ public:
     Vector3 up() const { return rotation() * Vector3::up(); }
     void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f)); }
 
-    Vector3 TransformPoint(Vector3 local) const;
-    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformPoint(Vector3 local) const { return Cached().MultiplyPoint(local); }
+    Vector3 InverseTransformPoint(Vector3 world) const {
+        return worldToLocalMatrix().MultiplyPoint(world);
+    }
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const {
         return rotation().inverse() * world;
     }
-    Vector3 TransformVector(Vector3 local) const;
-    Vector3 InverseTransformVector(Vector3 world) const;
+    Vector3 TransformVector(Vector3 local) const { return Cached().MultiplyVector(local); }
+    Vector3 InverseTransformVector(Vector3 world) const {
+        return worldToLocalMatrix().MultiplyVector(world);
+    }
 
     void Translate(Vector3 delta, bool worldSpace = false);
     void Rotate(Vector3 eulerDegrees, bool worldSpace = false);
@@ -168,23 +236,46 @@ public:
     // "Root/Child/Grandchild" from the scene root.
     std::string Path() const;
 
-    // Increments on every change of this transform's local pose, or of a parent's; lets
-    // physics and rendering notice poses set from code.
-    uint64_t changeStamp() const;
+    // Changes whenever the world pose may have changed since it was last read (a change of
+    // this transform or of a parent); lets rendering and physics notice poses set from code.
+    uint64_t changeStamp() const {
+        Cached();
+        return version_;
+    }
+    // Counts changes of this transform's own local pose and parent only.
+    uint64_t localChangeCount() const { return stamp_; }
 
 private:
     friend class GameObject;
     friend class Scene;
     friend class World;
+    friend class TransformListener;
     void DetachFromParent();
-    void Touch();
+    void Touch();  // the local pose changed
+    void Invalidate();
+    void Notify(unsigned change);
+    void NotifySubtree(unsigned change);
+    const Matrix3x4& Cached() const {
+        if (dirty_) Recompute();
+        return world_;
+    }
+    void Recompute() const;
 
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::vector<TransformListener*> listeners_;
     uint64_t stamp_ = 0;
+    // The world cache. A clean transform has clean parents; a dirty one has dirty children.
+    mutable Matrix3x4 world_;
+    mutable Matrix3x4 inverse_;
+    mutable Quaternion worldRotation_;
+    mutable Vector3 lossyScale_ = Vector3::one();
+    mutable uint64_t version_ = 0;
+    mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
 };
 
 
@@ -220,7 +311,7 @@ public:
     // the object is active in the hierarchy.
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
-        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        auto c = MakeComponent<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         AddComponentInstance(std::move(c));
         return raw;

@@ -265,6 +265,7 @@ struct Bounds {
     Vector3 min() const { return center - extents; }
     Vector3 max() const { return center + extents; }
     Vector3 size() const { return extents * 2.0f; }
+    bool operator==(const Bounds&) const = default;
     bool Contains(Vector3 p) const {
         Vector3 lo = min(), hi = max();
         return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z &&
@@ -274,6 +275,24 @@ struct Bounds {
         Vector3 lo = Vector3::Min(min(), p), hi = Vector3::Max(max(), p);
         center = (lo + hi) * 0.5f;
         extents = (hi - lo) * 0.5f;
+    }
+};
+
+// An affine transform (rotation, scale, shear and translation) as a 3x4 matrix; the bottom row
+// of the full 4x4 form is (0, 0, 0, 1). Columns are the images of the x, y and z axes.
+struct Matrix3x4 {
+    Vector3 c0{1, 0, 0}, c1{0, 1, 0}, c2{0, 0, 1};  // linear part, by column
+    Vector3 t;                                      // translation
+
+    // Translation, then rotation, then scale applied to a point: t + r * (s * p).
+    static Matrix3x4 TRS(Vector3 t, Quaternion r, Vector3 s) {
+        return {r * Vector3{s.x, 0, 0}, r * Vector3{0, s.y, 0}, r * Vector3{0, 0, s.z}, t};
+    }
+    Vector3 MultiplyVector(Vector3 v) const { return c0 * v.x + c1 * v.y + c2 * v.z; }
+    Vector3 MultiplyPoint(Vector3 p) const { return MultiplyVector(p) + t; }
+    Matrix3x4 operator*(const Matrix3x4& b) const {
+        return {MultiplyVector(b.c0), MultiplyVector(b.c1), MultiplyVector(b.c2),
+                MultiplyPoint(b.t)};
     }
 };
 

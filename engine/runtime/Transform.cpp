@@ -1,18 +1,89 @@
 #include "engine/runtime/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "engine/runtime/Scene.h"
 
 namespace engine {
 
-void Transform::Touch() { ++stamp_; }
+namespace {
+uint64_t g_poseVersion = 0;  // process-wide, so a stamp never repeats across transforms
 
-uint64_t Transform::changeStamp() const {
-    uint64_t s = 0;
-    for (const Transform* t = this; t; t = t->parent_) s += t->stamp_;
-    return s;
+Vector3 SafeInverseScale(Vector3 s) {
+    auto inv = [](float v) { return std::fabs(v) > 1e-8f ? 1.0f / v : 0.0f; };
+    return {inv(s.x), inv(s.y), inv(s.z)};
+}
+}  // namespace
+
+TransformListener::~TransformListener() { Watch(nullptr); }
+
+void TransformListener::Watch(Transform* t) {
+    if (t == watched_) return;
+    if (watched_) std::erase(watched_->listeners_, this);
+    watched_ = t;
+    if (t) t->listeners_.push_back(this);
+}
+
+Transform::Transform() : version_(++g_poseVersion) {}
+
+Transform::~Transform() {
+    for (TransformListener* l : listeners_) l->watched_ = nullptr;
+}
+
+void Transform::Touch() {
+    ++stamp_;
+    Invalidate();
+}
+
+void Transform::Invalidate() {
+    // A dirty transform's children are dirty already, and its listeners were told when it
+    // became dirty.
+    if (dirty_) return;
+    dirty_ = inverseDirty_ = true;
+    version_ = ++g_poseVersion;
+    Notify(TransformListener::kPose);
+    for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::Notify(unsigned change) {
+    for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->OnTransformChanged(*this, change);
+}
+
+void Transform::NotifySubtree(unsigned change) {
+    Notify(change);
+    for (Transform* c : children_) c->NotifySubtree(change);
+}
+
+void Transform::Recompute() const {
+    Matrix3x4 local = Matrix3x4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        const Matrix3x4& p = parent_->Cached();
+        world_ = p * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        lossyScale_ = Vector3::Scale(localScale_, parent_->lossyScale_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    dirty_ = false;
+}
+
+const Matrix3x4& Transform::worldToLocalMatrix() const {
+    Cached();  // a clean inverse implies a clean pose, so a later change marks both
+    if (!inverseDirty_) return inverse_;
+    Vector3 inv = SafeInverseScale(localScale_);
+    Quaternion r = localRotation_.inverse();
+    Matrix3x4 local;
+    local.c0 = Vector3::Scale(inv, r * Vector3::right());
+    local.c1 = Vector3::Scale(inv, r * Vector3::up());
+    local.c2 = Vector3::Scale(inv, r * Vector3::forward());
+    local.t = local.MultiplyVector(-localPosition_);
+    inverse_ = parent_ ? local * parent_->worldToLocalMatrix() : local;
+    inverseDirty_ = false;
+    return inverse_;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -28,20 +99,6 @@ void Transform::SetLocalScale(Vector3 s) {
     Touch();
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
-
-Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
-
-Vector3 Transform::lossyScale() const {
-    Vector3 s = localScale_;
-    for (const Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(s, t->localScale_);
-    return s;
-}
-
 void Transform::SetPosition(Vector3 p) {
     SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
@@ -53,31 +110,6 @@ void Transform::SetRotation(Quaternion q) {
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     SetPosition(p);
     SetRotation(q);
-}
-
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
-    return parent_ ? parent_->TransformPoint(p) : p;
-}
-
-static Vector3 SafeInverseScale(Vector3 s) {
-    auto inv = [](float v) { return std::fabs(v) > 1e-8f ? 1.0f / v : 0.0f; };
-    return {inv(s.x), inv(s.y), inv(s.z)};
-}
-
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    return Vector3::Scale(SafeInverseScale(localScale_), localRotation_.inverse() * (p - localPosition_));
-}
-
-Vector3 Transform::TransformVector(Vector3 local) const {
-    Vector3 v = localRotation_ * Vector3::Scale(localScale_, local);
-    return parent_ ? parent_->TransformVector(v) : v;
-}
-
-Vector3 Transform::InverseTransformVector(Vector3 world) const {
-    Vector3 v = parent_ ? parent_->InverseTransformVector(world) : world;
-    return Vector3::Scale(SafeInverseScale(localScale_), localRotation_.inverse() * v);
 }
 
 void Transform::Translate(Vector3 delta, bool worldSpace) {
@@ -168,6 +200,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = Vector3::Scale(worldScale, SafeInverseScale(ps));
     }
     Touch();
+    NotifySubtree(TransformListener::kParent);
     bool parentActive = !parent_ || parent_->gameObject()->activeInHierarchy();
     if (wasActive != (parentActive && gameObject()->activeSelf()))
         gameObject()->UpdateActiveInHierarchy(parentActive);

@@ -392,7 +392,7 @@ TypeInfo& RegisterComponentType(const std::string& name) {
     TypeInfo& info = TypeRegistry::Get().Add(name, typeid(T));
     info.isComponent = true;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-        info.createComponent = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        info.createComponent = [] { return std::unique_ptr<Component>(MakeComponent<T>()); };
     info.castFromComponent = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
     return info;
 }

@@ -1,4 +1,6 @@
 // Renderers become visible and invisible once per change, by frustum, mask and cull distance.
+#include <cmath>
+
 #include "RenderTestFixture.h"
 
 namespace engine::test {
@@ -105,6 +107,48 @@ TEST_F(RenderTest, AVisibilityHandlerMayDestroyItsObject) {
     Frames(2);
     EXPECT_FALSE(ref);
     EXPECT_TRUE(other.renderer->isVisible());
+}
+
+TEST_F(RenderTest, OnlyRenderersSomebodyListensToAreCulledEachFrame) {
+    // Plain boxes: nothing listens, so nothing is culled per frame, yet isVisible still answers.
+    GameObject* plain = CreatePrimitive(PrimitiveType::Cube, "Plain");
+    plain->transform()->SetPosition({0, 0, 20});
+    Frames(2);
+    EXPECT_EQ(RenderSystem::Get().trackedCount(), 0u);
+    EXPECT_TRUE(plain->GetComponent<Renderer>()->isVisible());
+    plain->transform()->SetPosition({0, 0, -20});
+    EXPECT_FALSE(plain->GetComponent<Renderer>()->isVisible());
+
+    // A listener joining later, as a component or as a subscriber, starts the events.
+    VisibilityProbe* probe = plain->AddComponent<VisibilityProbe>();
+    GameObject* watched = CreatePrimitive(PrimitiveType::Cube, "Watched");
+    watched->transform()->SetPosition({1, 0, 20});
+    int changes = 0;
+    auto& event = watched->GetComponent<Renderer>()->visibilityChanged;
+    ListenerId id = event.Subscribe(nullptr, [&](bool) { ++changes; });
+    Frames();
+    EXPECT_EQ(RenderSystem::Get().trackedCount(), 2u);
+    EXPECT_EQ(changes, 1);
+    event.Unsubscribe(id);  // `changes` goes before the world does
+    plain->transform()->SetPosition({0, 0, 20});
+    Frames();
+    EXPECT_EQ(probe->shown, 1);
+}
+
+TEST_F(RenderTest, CachedBoundsFollowAParentThatMoves) {
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* box = CreatePrimitive(PrimitiveType::Cube, "Box");
+    box->transform()->SetParent(parent->transform(), false);
+    box->transform()->SetLocalScale({2, 2, 2});
+    Renderer* r = box->GetComponent<Renderer>();
+    EXPECT_EQ(r->bounds().extents, Vector3(1, 1, 1));
+    parent->transform()->SetPosition({5, 0, 0});
+    parent->transform()->SetEulerAngles({0, 45, 0});
+    Bounds b = r->bounds();
+    EXPECT_NEAR(b.center.x, 5.0f, 1e-5f);
+    EXPECT_NEAR(b.extents.x, std::sqrt(2.0f), 1e-4f) << "a turned box has a wider world box";
+    box->GetComponent<MeshFilter>()->primitive = PrimitiveType::Plane;  // 10 x 10 m
+    EXPECT_GT(r->bounds().extents.x, 10.0f) << "a new mesh is picked up too";
 }
 
 }  // namespace
