@@ -216,7 +216,8 @@ void CharacterMotor::Update() { Step(Time::deltaTime()); }
 void CharacterMotor::Step(float dt) {
     if (dt <= 0 || !world()) return;
 #if defined(CD_HAVE_ENGINE_PHYSICS)
-    if (!world_) PhysicsWorld::Get().Sync();
+    // Only what moved since the last sync: the player walking never costs a full one.
+    if (!world_) PhysicsWorld::Get().SyncChanged();
 #endif
     EnsureShape();
     const Vector3 start = transform()->position();

@@ -4,8 +4,10 @@
 // never push anything: they report OnTriggerEnter/Stay/Exit after each physics step (see
 // PhysicsWorld.h for the exact rules). The object's layer is the collider's layer.
 //
-// Fields are plain members; changes (size, centre, isTrigger, layer, pose) are picked up
-// before the next physics step or query.
+// Poses, parents and layers are picked up before the next physics step or query, by telling
+// the physics world of the change (only what changed is looked at). Fields are plain members:
+// set them when adding the collider (they are read at its first step), or call FieldsChanged
+// after changing size, centre or isTrigger later.
 #include <array>
 #include <memory>
 #include <vector>
@@ -34,6 +36,8 @@ public:
     Rigidbody* attachedRigidbody() const;
     // World-space axis-aligned bounds (empty at the object's position when not in the world).
     Bounds bounds() const;
+    // Has the fields (size, centre, radius, isTrigger, ...) read again before the next step.
+    void FieldsChanged();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -64,6 +68,13 @@ private:
     Vector3 scale_;
     bool trigger_ = false;
     int layer_ = 0;
+    // Changes of the transform since the last sync, and whether the world has us queued.
+    struct PoseWatch final : TransformListener {
+        Collider* self = nullptr;
+        void OnTransformChanged(Transform& t, unsigned change) override;
+    } watch_;
+    unsigned pending_ = 0;
+    bool queued_ = false;
 };
 
 class BoxCollider : public Collider {

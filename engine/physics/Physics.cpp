@@ -86,6 +86,7 @@ std::vector<RaycastHit> CastRay(Vector3 origin, Vector3 direction, float maxDist
     RayCollector cb;
     cb.mask = mask;
     cb.triggers = WantTriggers(q);
+    cb.m_collisionFilterMask = cb.triggers ? btBroadphaseProxy::AllFilter : phys::kSolidMask;
     cb.nearestOnly = nearestOnly;
     cb.length = length;
     cb.from = origin;
@@ -132,6 +133,7 @@ std::vector<Collider*> Overlap(btCollisionShape& shape, Vector3 center, Quaterni
     cb.probe = &probe;
     cb.mask = mask;
     cb.triggers = WantTriggers(q);
+    cb.m_collisionFilterMask = cb.triggers ? btBroadphaseProxy::AllFilter : phys::kSolidMask;
     world->contactTest(&probe, cb);
     auto distance = [&](const Collider* c) {
         return (c->bounds().center - center).sqrMagnitude();
@@ -208,6 +210,7 @@ std::optional<RaycastHit> Physics::SphereCast(Vector3 origin, float radius, Vect
     SweepCollector cb;
     cb.mask = mask;
     cb.triggers = WantTriggers(q);
+    cb.m_collisionFilterMask = cb.triggers ? btBroadphaseProxy::AllFilter : phys::kSolidMask;
     cb.length = length;
     btTransform from = bt::MakeTransform(origin, Quaternion::identity());
     btTransform to = bt::MakeTransform(origin + dir * length, Quaternion::identity());

@@ -32,6 +32,13 @@ namespace phys {
 // btCollisionObject user indices of our objects (other code may add its own objects).
 enum : int { kColliderObject = 0x50480001, kBodyObject = 0x50480002 };
 
+// Broadphase groups: triggers live in their own, so rays and sweeps that ask for solid
+// objects only (wheels, the walking player, queries not hitting triggers) never test them.
+// Pairs between our own objects are decided by the world's pair filter, not by these.
+constexpr int kSolidGroup = btBroadphaseProxy::DefaultFilter | btBroadphaseProxy::StaticFilter;
+constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+constexpr int kSolidMask = btBroadphaseProxy::AllFilter & ~kTriggerGroup;
+
 inline int LayerOf(const Collider* c) { return PhysicsAccess::LayerOf(c); }
 inline int LayerOf(const Rigidbody* rb) { return PhysicsAccess::LayerOf(rb); }
 inline Rigidbody* OwnerOf(const Collider* c) { return PhysicsAccess::OwnerOf(c); }

@@ -153,6 +153,10 @@ void PhysicsWorld::Register(Collider* c) {
     c->registered_ = true;
     colliders_.push_back(c);
     Attach(c);
+    c->watch_.self = c;
+    c->watch_.Watch(c->transform());
+    // Fields set just after adding the collider are read at the next sync.
+    Queue(c, TransformListener::kParent);
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
@@ -160,7 +164,46 @@ void PhysicsWorld::Unregister(Collider* c) {
     dirty_ = true;
     Detach(c);
     c->registered_ = false;
+    c->watch_.Watch(nullptr);
+    if (c->queued_) {
+        std::erase(changedColliders_, c);
+        c->queued_ = false;
+        c->pending_ = 0;
+    }
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+}
+
+void PhysicsWorld::Queue(Collider* c, unsigned change) {
+    c->pending_ |= change;
+    if (c->queued_) return;
+    c->queued_ = true;
+    changedColliders_.push_back(c);
+}
+
+void PhysicsWorld::Queue(Rigidbody* rb) {
+    if (rb->queued_) return;
+    rb->queued_ = true;
+    changedBodies_.push_back(rb);
+}
+
+void Collider::PoseWatch::OnTransformChanged(Transform&, unsigned change) {
+    if (auto* w = PhysicsWorld::IfExists(); w && self->registered_) w->Queue(self, change);
+}
+
+void Rigidbody::PoseWatch::OnTransformChanged(Transform&, unsigned) {
+    if (auto* w = PhysicsWorld::IfExists(); w && self->body_) w->Queue(self);
+}
+
+void Collider::FieldsChanged() {
+    if (auto* w = PhysicsWorld::IfExists(); w && registered_) w->Queue(this, 0);
+}
+
+// Colliders below a body that came or went look for their body again.
+void PhysicsWorld::QueueSubtree(Transform* t) {
+    for (auto& comp : t->gameObject()->components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->registered_)
+            Queue(c, TransformListener::kParent);
+    for (Transform* child : t->children()) QueueSubtree(child);
 }
 
 void PhysicsWorld::Register(Rigidbody* rb) {
@@ -178,7 +221,10 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     rb->compoundDirty_ = true;
     bodies_.push_back(rb);
     ++structure_;
+    rb->watch_.self = rb;
+    rb->watch_.Watch(rb->transform());
     SyncBody(rb);
+    QueueSubtree(rb->transform());
 }
 
 void PhysicsWorld::Unregister(Rigidbody* rb) {
@@ -186,8 +232,16 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
     dirty_ = true;
     for (ConfigurableJoint* j : joints_) j->DropConstraintIfUses(rb->body_.get(), *world_);
     rb->vehicle_.reset();
+    rb->watch_.Watch(nullptr);
+    if (rb->queued_) {
+        std::erase(changedBodies_, rb);
+        rb->queued_ = false;
+    }
     for (Collider* c : std::vector<Collider*>(colliders_))
-        if (c->owner_ == rb) Detach(c);
+        if (c->owner_ == rb) {
+            Detach(c);  // attached again (static, or to another body) at the next sync
+            Queue(c, TransformListener::kParent);
+        }
     RemoveBodyFromWorld(rb);
     rb->body_.reset();
     rb->compound_.reset();
@@ -229,9 +283,24 @@ Collider* PhysicsWorld::Resolve(const btCollisionObject* object, int childIndex)
 
 // --- attaching colliders
 
-void PhysicsWorld::AddObject(btCollisionObject* o) {
-    world_->addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+void PhysicsWorld::AddObject(Collider* c) {
+    world_->addCollisionObject(c->object_.get(), c->trigger_ ? phys::kTriggerGroup : phys::kSolidGroup,
+                               btBroadphaseProxy::AllFilter);
 }
+
+namespace {
+// What tells a collider moved: its transform's stamp, or in a compound the count of local
+// changes between it and its body (the body moving it is not a change of its own).
+uint64_t PoseStamp(const Collider* c, const Rigidbody* owner, bool inCompound) {
+    const Transform* t = c->transform();
+    uint64_t stamp = t->changeStamp();  // also reads the pose, so the next change is heard
+    if (!inCompound) return stamp;
+    uint64_t relative = 0;
+    for (const Transform* up = t; up && up != owner->transform(); up = up->parent())
+        relative += up->localChangeCount();
+    return relative;
+}
+}  // namespace
 
 void PhysicsWorld::Attach(Collider* c) {
     Rigidbody* rb = phys::FindBody(c);
@@ -250,7 +319,8 @@ void PhysicsWorld::Attach(Collider* c) {
         });
         kids.insert(at, c);
         rb->compoundDirty_ = true;
-        c->stamp_ = c->transform()->changeStamp() - rb->transform()->changeStamp();
+        Queue(rb);  // rebuilt by the body's sync
+        c->stamp_ = PoseStamp(c, rb, true);
         return;
     }
     c->inCompound_ = false;
@@ -267,8 +337,8 @@ void PhysicsWorld::Attach(Collider* c) {
     c->object_->setCollisionFlags(flags);
     c->object_->setWorldTransform(phys::ColliderWorldTransform(c));
     c->object_->setInterpolationWorldTransform(c->object_->getWorldTransform());
-    c->stamp_ = c->transform()->changeStamp();
-    AddObject(c->object_.get());
+    c->stamp_ = PoseStamp(c, rb, false);
+    AddObject(c);
 }
 
 void PhysicsWorld::Detach(Collider* c) {
@@ -312,7 +382,7 @@ void PhysicsWorld::UpdateColliderPose(Collider* c) {
 
 void PhysicsWorld::AddBodyToWorld(Rigidbody* rb) {
     if (rb->inWorld_) return;
-    world_->addRigidBody(rb->body_.get(), btBroadphaseProxy::AllFilter,
+    world_->addRigidBody(rb->body_.get(), btBroadphaseProxy::DefaultFilter,
                          btBroadphaseProxy::AllFilter);
     rb->inWorld_ = true;
 }
@@ -332,7 +402,7 @@ void PhysicsWorld::RebuildCompound(Rigidbody* rb) {
     for (Collider* c : rb->children_) {
         compound->addChildShape(bodyInv * phys::ColliderWorldTransform(c), c->shape_.get());
         c->childIndex_ = index++;
-        c->stamp_ = c->transform()->changeStamp() - rb->transform()->changeStamp();
+        c->stamp_ = PoseStamp(c, rb, true);
     }
     rb->body_->setCollisionShape(compound.get());
     rb->compound_ = std::move(compound);
@@ -381,14 +451,68 @@ void PhysicsWorld::SyncBody(Rigidbody* rb) {
 void PhysicsWorld::SyncForQuery() {
     if (dirty_ || Physics::autoSyncTransforms || syncedStep_ != steps_ ||
         syncedFrame_ != World::Get().time().frameCount)
-        Sync();
+        SyncChanged();
+}
+
+void PhysicsWorld::SyncChanged() {
+    if (world_) SyncQueued();
+}
+
+void PhysicsWorld::SyncCollider(Collider* c, unsigned change) {
+    if (!c->registered_) return;
+    if (!c->shape_) {
+        Attach(c);
+        return;
+    }
+    bool reattach = c->isTrigger != c->trigger_ || c->gameObject()->layer() != c->layer_ ||
+                    c->Key() != c->key_;
+    uint64_t stamp = PoseStamp(c, c->owner_, c->inCompound_);
+    bool moved = stamp != c->stamp_;
+    if (!reattach && (change & TransformListener::kParent))
+        reattach = phys::FindBody(c) != c->owner_;
+    if (!reattach && (moved || (change & TransformListener::kParent)))
+        reattach = phys::Abs(c->transform()->lossyScale()) != c->scale_;
+    if (reattach) {
+        Detach(c);
+        Attach(c);
+    } else if (moved) {
+        c->stamp_ = stamp;
+        UpdateColliderPose(c);
+    }
+}
+
+void PhysicsWorld::SyncQueued() {
+    dirty_ = false;
+    syncedStep_ = steps_;
+    syncedFrame_ = World::Get().time().frameCount;
+    // Swapped out: attaching may queue again (handled at the next sync).
+    std::vector<Collider*> colliders;
+    colliders.swap(changedColliders_);
+    for (Collider* c : colliders) {
+        unsigned change = c->pending_;
+        c->pending_ = 0;
+        c->queued_ = false;
+        SyncCollider(c, change);
+    }
+    std::vector<Rigidbody*> bodies;
+    bodies.swap(changedBodies_);
+    for (Rigidbody* rb : bodies) {
+        rb->queued_ = false;
+        if (rb->body_) SyncBody(rb);
+    }
+    // Keep the buffers' memory for the next round.
+    if (changedColliders_.empty()) {
+        colliders.clear();
+        changedColliders_.swap(colliders);
+    }
+    if (changedBodies_.empty()) {
+        bodies.clear();
+        changedBodies_.swap(bodies);
+    }
 }
 
 void PhysicsWorld::Sync() {
     if (!world_) return;
-    dirty_ = false;
-    syncedStep_ = steps_;
-    syncedFrame_ = World::Get().time().frameCount;
     if (Layers::version() != layersVersion_) {
         // The matrix changed: let the broadphase filter every pair again.
         layersVersion_ = Layers::version();
@@ -399,36 +523,13 @@ void PhysicsWorld::Sync() {
         for (Collider* c : colliders_)
             if (c->object_) {
                 world_->removeCollisionObject(c->object_.get());
-                AddObject(c->object_.get());
+                AddObject(c);
             }
     }
-    for (Collider* c : std::vector<Collider*>(colliders_)) {
-        if (!c->registered_) continue;
-        if (!c->shape_) {
-            Attach(c);
-            continue;
-        }
-        bool reattach = c->isTrigger != c->trigger_ || c->gameObject()->layer() != c->layer_ ||
-                        c->Key() != c->key_;
-        uint64_t stamp = c->transform()->changeStamp();
-        if (c->inCompound_) stamp -= c->owner_->transform()->changeStamp();
-        bool moved = stamp != c->stamp_;
-        if (!reattach && (moved || c->structure_ != structure_)) {
-            reattach = phys::FindBody(c) != c->owner_ ||
-                       phys::Abs(c->transform()->lossyScale()) != c->scale_;
-            c->structure_ = structure_;
-        }
-        if (reattach) {
-            Detach(c);
-            Attach(c);
-        } else if (moved) {
-            c->stamp_ = stamp;
-            UpdateColliderPose(c);
-        }
-    }
+    SyncQueued();
     for (Rigidbody* rb : bodies_) SyncBody(rb);
     for (ConfigurableJoint* j : joints_) j->SyncConstraint(*world_);
-    for (WheelCollider* w : wheels_) w->SyncRig(*world_);
+    for (WheelCollider* w : wheels_) w->SyncRig(*world_, structure_);
 }
 
 void PhysicsWorld::FixedStep(float dt) {

@@ -6,6 +6,10 @@
 // are brought into Bullet; poses set from code teleport), one Bullet step, poses written back,
 // then trigger and collision callbacks.
 //
+// Only what changed is looked at: colliders and bodies watch their transforms and queue
+// themselves when a pose, parent or layer changes, so objects that never move (the city's
+// static boxes) cost nothing per step or query.
+//
 // Callbacks: contacts are gathered per pair of colliders. Solid colliders of one rigid body
 // count as that body (a car with several colliders enters and leaves once); a trigger always
 // counts as itself. Each pair is reported once on enter, every step while it lasts (triggers:
@@ -49,11 +53,18 @@ public:
     btDiscreteDynamicsWorld* bulletWorld() const { return world_.get(); }
 
     void FixedStep(float dt) override;
-    // Brings Bullet up to date with the scene (run before each step).
+    // Brings Bullet up to date with the scene (run before each step): what was queued, and
+    // every body's settings (mass, kinematic, ...), joints and wheels.
     void Sync();
-    // What queries call: syncs when something was added or removed, on the first query of a
-    // frame or after a step, and always when Physics::autoSyncTransforms is set.
+    // Brings in at once only the colliders and bodies that changed since the last sync (the
+    // walking player's sweeps call it every frame).
+    void SyncChanged();
+    // What queries call: SyncChanged when something was added or removed, on the first query
+    // of a frame or after a step, and always when Physics::autoSyncTransforms is set; poses
+    // set later in the frame are seen by queries after Physics::SyncTransforms.
     void SyncForQuery();
+    // Queued changes waiting for the next sync (for tests and benchmarks).
+    size_t pendingCount() const { return changedColliders_.size() + changedBodies_.size(); }
 
     // Number of fixed steps taken since creation.
     int64_t stepCount() const { return steps_; }
@@ -69,6 +80,9 @@ public:
     void Unregister(WheelCollider* w);
     // The collider a Bullet hit refers to (child index for compounds), or null.
     static Collider* Resolve(const btCollisionObject* object, int childIndex);
+    // Told by a collider's or body's transform watch (no pose may be read here).
+    void Queue(Collider* c, unsigned change);
+    void Queue(Rigidbody* rb);
 
     ~PhysicsWorld() override;
 
@@ -82,8 +96,11 @@ private:
     void RebuildCompound(Rigidbody* rb);
     void AddBodyToWorld(Rigidbody* rb);
     void RemoveBodyFromWorld(Rigidbody* rb);
-    void AddObject(btCollisionObject* o);
+    void AddObject(Collider* c);
     void UpdateColliderPose(Collider* c);
+    void SyncCollider(Collider* c, unsigned change);
+    void SyncQueued();
+    void QueueSubtree(Transform* t);
     void DispatchContacts();
 
     struct Pair {
@@ -107,12 +124,14 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::vector<ConfigurableJoint*> joints_;
     std::vector<WheelCollider*> wheels_;
+    std::vector<Collider*> changedColliders_;
+    std::vector<Rigidbody*> changedBodies_;
     std::map<PairKey, Pair> pairs_;
     uint64_t structure_ = 1;  // bumps when bodies come or go: colliders re-find their owner
     uint32_t layersVersion_ = 0;
     int64_t steps_ = 0;
     bool inStep_ = false;
-    bool dirty_ = true;
+    bool dirty_ = true;  // colliders or bodies came or went since the last sync
     int64_t syncedFrame_ = -1, syncedStep_ = -1;
 };
 

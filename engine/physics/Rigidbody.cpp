@@ -177,6 +177,7 @@ void Rigidbody::MovePosition(Vector3 p) {
         if (!hasMoveTarget_ && !moveRotationSet_) moveRotation_ = rotation();
         movePosition_ = p;
         hasMoveTarget_ = true;
+        if (auto* w = PhysicsWorld::IfExists()) w->Queue(this);
         return;
     }
     transform()->SetPosition(p);  // dynamic: teleports before the next step
@@ -187,6 +188,7 @@ void Rigidbody::MoveRotation(Quaternion q) {
         if (!hasMoveTarget_) movePosition_ = position();
         moveRotation_ = q.normalized();
         hasMoveTarget_ = moveRotationSet_ = true;
+        if (auto* w = PhysicsWorld::IfExists()) w->Queue(this);
         return;
     }
     transform()->SetRotation(q);

@@ -125,6 +125,11 @@ private:
     Quaternion moveRotation_;
     bool moveRotationSet_ = false;
     std::unique_ptr<VehicleRig> vehicle_;  // created by the first WheelCollider
+    struct PoseWatch final : TransformListener {
+        Rigidbody* self = nullptr;
+        void OnTransformChanged(Transform& t, unsigned change) override;
+    } watch_;
+    bool queued_ = false;
 };
 
 }  // namespace engine

@@ -25,14 +25,16 @@ struct WheelRaycaster : btVehicleRaycaster {
 
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
         Callback(const btVector3& from, const btVector3& to, Rigidbody* s, int l)
-            : ClosestRayResultCallback(from, to), self(s), layer(l) {}
+            : ClosestRayResultCallback(from, to), self(s), layer(l) {
+            m_collisionFilterMask = phys::kSolidMask;  // triggers are never even tested
+        }
         Rigidbody* self;
         int layer;
         Collider* collider = nullptr;
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             Collider* c = PhysicsWorld::Resolve(r.m_collisionObject, child);
-            if (!c || phys::IsTrigger(c) || phys::OwnerOf(c) == self ||
+            if (!c || phys::OwnerOf(c) == self ||
                 !Layers::Collides(layer, phys::LayerOf(c)))
                 return m_closestHitFraction;
             collider = c;
@@ -146,9 +148,15 @@ void WheelCollider::LeaveRig() {
     body_.Reset();
 }
 
-void WheelCollider::SyncRig(btDiscreteDynamicsWorld& world) {
+void WheelCollider::SyncRig(btDiscreteDynamicsWorld& world, uint64_t structure) {
+    Rigidbody* current = body_.Get();
+    uint64_t hierarchy = Transform::hierarchyVersion();
+    bool joined = current && current->vehicle_ && index_ >= 0;
+    if (joined && structure == structure_ && hierarchy == hierarchy_) return;
+    structure_ = structure;
+    hierarchy_ = hierarchy;
     Rigidbody* rb = phys::FindBody(this);
-    if (rb == body_.Get() && rb && rb->vehicle_ && index_ >= 0) return;
+    if (rb == current && joined) return;
     LeaveRig();
     if (!rb) return;
     if (!rb->vehicle_) rb->vehicle_ = std::make_unique<VehicleRig>(world, *rb);

@@ -81,7 +81,9 @@ public:
 private:
     friend class PhysicsWorld;
     friend class VehicleRig;
-    void SyncRig(btDiscreteDynamicsWorld& world);
+    // Joins the rig of the nearest body; looks the body up again only when bodies came or
+    // went (`structure`) or some transform changed parent since the last look.
+    void SyncRig(btDiscreteDynamicsWorld& world, uint64_t structure);
     void LeaveRig();
     void PreStep(float dt);
     void PostStep(float dt);
@@ -89,6 +91,7 @@ private:
     Ref<Rigidbody> body_;
     int index_ = -1;  // wheel index in the rig
     bool registered_ = false;
+    uint64_t structure_ = 0, hierarchy_ = 0;  // when the body was last looked up
     float rpm_ = 0;
     float rotation_ = 0;  // radians about the axle
     float suspensionLength_ = 0;

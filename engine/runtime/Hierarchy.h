@@ -244,6 +244,8 @@ public:
     }
     // Counts changes of this transform's own local pose and parent only.
     uint64_t localChangeCount() const { return stamp_; }
+    // Moves on whenever any transform anywhere changes parent.
+    static uint64_t hierarchyVersion();
 
 private:
     friend class GameObject;

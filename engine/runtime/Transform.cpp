@@ -10,6 +10,7 @@ namespace engine {
 
 namespace {
 uint64_t g_poseVersion = 0;  // process-wide, so a stamp never repeats across transforms
+uint64_t g_hierarchyVersion = 0;
 
 Vector3 SafeInverseScale(Vector3 s) {
     auto inv = [](float v) { return std::fabs(v) > 1e-8f ? 1.0f / v : 0.0f; };
@@ -27,6 +28,8 @@ void TransformListener::Watch(Transform* t) {
 }
 
 Transform::Transform() : version_(++g_poseVersion) {}
+
+uint64_t Transform::hierarchyVersion() { return g_hierarchyVersion; }
 
 Transform::~Transform() {
     for (TransformListener* l : listeners_) l->watched_ = nullptr;
@@ -200,6 +203,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = Vector3::Scale(worldScale, SafeInverseScale(ps));
     }
     Touch();
+    ++g_hierarchyVersion;
     NotifySubtree(TransformListener::kParent);
     bool parentActive = !parent_ || parent_->gameObject()->activeInHierarchy();
     if (wasActive != (parentActive && gameObject()->activeSelf()))
