@@ -4,7 +4,9 @@
 usage: bench/ratios.py BINARY MEASURED:BASELINE [MEASURED:BASELINE ...] [-- benchmark args]
 
 Each pair prints "MEASURED / BASELINE = R x" using real time per iteration, so a figure is
-always relative to a baseline measured on the same machine, in the same run.
+always relative to a baseline measured on the same machine, in the same run. Benchmark names
+may themselves hold colons (named arguments, "BM_CityCars/cars:10/walker:0"): a pair is split
+at the colon where both halves name benchmarks of the run.
 """
 import json
 import subprocess
@@ -21,12 +23,12 @@ def main(argv):
     if "--" in rest:
         i = rest.index("--")
         rest, extra = rest[:i], rest[i + 1:]
-    pairs = [p.split(":", 1) for p in rest]
     out = subprocess.run([binary, "--benchmark_format=json", *extra], check=True,
                          capture_output=True, text=True).stdout
     results = {b["name"]: b for b in json.loads(out)["benchmarks"] if b.get("run_type") != "aggregate"}
     status = 0
-    for measured, baseline in pairs:
+    for pair in rest:
+        measured, baseline = split_pair(pair, results)
         if measured not in results or baseline not in results:
             print(f"missing benchmark: {measured if measured not in results else baseline}",
                   file=sys.stderr)
@@ -37,6 +39,17 @@ def main(argv):
         print(f"{measured} / {baseline} = {ratio:.2f}x "
               f"({m['real_time']:.1f} vs {b['real_time']:.1f} {m['time_unit']})")
     return status
+
+
+def split_pair(pair, names):
+    """MEASURED:BASELINE, split at the colon that leaves two known names (else the first)."""
+    cuts = [i for i, ch in enumerate(pair) if ch == ":"]
+    for i in cuts:
+        if pair[:i] in names and pair[i + 1:] in names:
+            return pair[:i], pair[i + 1:]
+    if not cuts:
+        return pair, ""
+    return pair[:cuts[0]], pair[cuts[0] + 1:]
 
 
 if __name__ == "__main__":

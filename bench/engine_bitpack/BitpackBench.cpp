@@ -1,7 +1,10 @@
 // Packing and unpacking a car record, reported as a ratio against copying the same ten floats
 // raw (the cheapest possible record), both timed in the same loop so machine speed cancels out.
+// The raw copy reads the record's fields straight into the output buffer, which keeps its
+// capacity: no heap allocation per record, as none is made per packed record either.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -19,8 +22,12 @@ const engine::CarRecord kCar{
 double RawCopyBatch(std::vector<uint8_t>& out) {
     const auto start = Clock::now();
     for (int i = 0; i < kBatch; ++i) {
-        const std::vector<float> values = engine::CarRecordValues(kCar);
-        out.resize(values.size() * sizeof(float));
+        const engine::CarRecord& r = kCar;
+        const std::array<float, 10> values{r.position.x, r.position.y, r.position.z,
+                                           r.rotation.x, r.rotation.y, r.rotation.z,
+                                           r.rotation.w, r.velocity.x, r.velocity.y,
+                                           r.velocity.z};
+        out.resize(sizeof values);
         std::memcpy(out.data(), values.data(), out.size());
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();

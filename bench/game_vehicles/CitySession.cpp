@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavSceneHook.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Random.h"
@@ -78,6 +79,25 @@ void CitySession::DriveOff(float throttle, float steer) {
     if (!gc->IsPlayerInCar) Fail("the player did not get into his car");
     engine::Input::InjectAxis("throttle", throttle);
     engine::Input::InjectAxis("steer", steer);
+    engine::Transform* car = gc->CurrentCar.controller->transform();
+    startPosition_ = car->position();
+    startRotation_ = car->rotation();
+    frames_ = 0;
+}
+
+void CitySession::KeepDriving() {
+    if (++frames_ % 30 != 0 || frames_ < 120) return;  // let it pick up speed first
+    game::GameController* gc = game::GameController::Instance();
+    engine::VehicleController* car = gc ? gc->CurrentCar.controller.Get() : nullptr;
+    if (!car) return;
+    engine::Transform* t = car->transform();
+    if (car->speed() > 3.0f && t->position().y > -5.0f) return;
+    t->SetPositionAndRotation(startPosition_, startRotation_);
+    if (auto* rb = car->GetComponent<engine::Rigidbody>()) {
+        rb->SetVelocity(engine::Vector3::zero());
+        rb->SetAngularVelocity(engine::Vector3::zero());
+    }
+    frames_ = 0;
 }
 
 float CitySession::CarSpeedKmh() const {

@@ -4,6 +4,8 @@
 // a cache directory. One session at a time (the world is a singleton).
 #include <string>
 
+#include "engine/runtime/Math.h"
+
 namespace engine {
 class Scene;
 }
@@ -25,9 +27,15 @@ public:
     // Puts the player into his car (as the enter button does) and holds throttle and steer.
     void DriveOff(float throttle, float steer);
     float CarSpeedKmh() const;
+    // Called every frame while measured: a car that stopped against something (or wandered off
+    // the map) is put back where it drove off, so the figures are of a car that drives.
+    void KeepDriving();
 
 private:
     int cityIndex_ = -1;
+    engine::Vector3 startPosition_;
+    engine::Quaternion startRotation_;
+    int frames_ = 0;
 };
 
 // The physics layer table, loaded from the repository's data/layers.json.

@@ -53,6 +53,7 @@ public:
         for (int i = 0; i < 120; ++i) Frame();  // under way
         for (int i = 0; i < 60; ++i) {
             int64_t before = Steps();
+            session_.KeepDriving();
             Frame();
             stepsPerFrame_.push_back(static_cast<int>(Steps() - before));
         }
@@ -72,17 +73,28 @@ public:
         return sum / static_cast<double>(stepsPerFrame_.size());
     }
     float kmh() const { return session_.CarSpeedKmh(); }
+    // One measured frame of driving, the car kept under way.
+    void Drive() {
+        session_.KeepDriving();
+        Frame();
+        kmhSum_ += session_.CarSpeedKmh();
+        ++frames_;
+    }
+    // Mean speed over the measured frames: proof the car drove while timed.
+    double MeanKmh() const { return frames_ ? kmhSum_ / static_cast<double>(frames_) : 0.0; }
 
 private:
+    double kmhSum_ = 0;
+    int64_t frames_ = 0;
     CitySession session_;
     std::vector<int> stepsPerFrame_;
 };
 
 void BM_CityFrameDriving(benchmark::State& state) {
     DrivingCity city;
-    for (auto _ : state) Frame();
+    for (auto _ : state) city.Drive();
     state.counters["steps_per_frame"] = city.StepsPerFrame();
-    state.counters["kmh"] = city.kmh();
+    state.counters["kmh"] = city.MeanKmh();
 }
 
 void BM_CityPhysicsStepOnly(benchmark::State& state) {
@@ -101,7 +113,7 @@ void BM_CityFrameVsPhysicsInterleaved(benchmark::State& state) {
     for (auto _ : state) {
         auto t0 = Clock::now();
         int64_t before = Steps();
-        Frame();
+        city.Drive();
         const int64_t taken = Steps() - before;
         auto t1 = Clock::now();
         auto& physics = engine::PhysicsWorld::Get();
@@ -116,7 +128,7 @@ void BM_CityFrameVsPhysicsInterleaved(benchmark::State& state) {
         physicsTime.count() > 0 ? static_cast<double>(frameTime.count()) / physicsTime.count() : 0.0;
     state.counters["steps_per_frame"] =
         static_cast<double>(steps) / static_cast<double>(state.iterations());
-    state.counters["kmh"] = city.kmh();
+    state.counters["kmh"] = city.MeanKmh();
 }
 
 // --- city load

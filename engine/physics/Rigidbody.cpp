@@ -194,6 +194,10 @@ void Rigidbody::MoveRotation(Quaternion q) {
     transform()->SetRotation(q);
 }
 
+btRaycastVehicle* Rigidbody::bulletVehicle() const {
+    return vehicle_ ? vehicle_->vehicle() : nullptr;
+}
+
 bool Rigidbody::IsSleeping() const { return body_ && !body_->isActive(); }
 void Rigidbody::Sleep() {
     if (body_ && !isKinematic) {

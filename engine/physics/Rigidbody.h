@@ -12,6 +12,7 @@
 
 class btRigidBody;
 class btCompoundShape;
+class btRaycastVehicle;
 
 namespace engine {
 
@@ -90,6 +91,8 @@ public:
 
     // The Bullet body (created when the component is enabled; null before or after).
     btRigidBody* bulletBody() const { return body_.get(); }
+    // The raycast vehicle of this body's wheels, or null when it has none.
+    btRaycastVehicle* bulletVehicle() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,0 +1,137 @@
+// The city with many cars, and with many static objects, headless, through the whole frame.
+//
+// 1. N of the game's own car templates driving (N = 10, 50, 200), the walking player standing
+//    by or not, one World::Tick(1/60) per iteration; the baseline is plain Bullet stepping N
+//    btRaycastVehicles built from the same chassis and wheels, among the city's static
+//    objects, with the same wheel-ray filter, as many fixed steps per frame as the game takes:
+//      BM_CityCars/cars:N/walker:W / BM_RawBulletCars/cars:N
+// 2. The driving frame with 1x, 4x and 9x the city's static objects (the ground and the
+//    blocks repeated on a grid around the city):
+//      BM_CityStatics/copies:9 / BM_CityStatics/copies:1   (should be flat)
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/game_vehicles/CitySession.h"
+#include "bench/game_vehicles/Fleet.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/World.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+using citybench::CitySession;
+using citybench::GameFleet;
+using citybench::RawFleet;
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFleetThrottle = 0.5f;
+constexpr float kCitySize = 458.0f;  // the ground's side: copies sit edge to edge
+
+void Frame() { engine::World::Get().Tick(kFrame); }
+
+// The fixed steps the frames of a 60 fps run take, as the engine's accumulator counts them.
+class StepPattern {
+public:
+    int Next() {
+        acc_ += kFrame;
+        int n = 0;
+        while (acc_ >= kStep) {
+            acc_ -= kStep;
+            ++n;
+        }
+        return n;
+    }
+    static constexpr float kStep = 0.02f;
+
+private:
+    float acc_ = 0;
+};
+
+// The city with N cars under way; the player standing on foot, or taken out of the scene.
+struct FleetCity {
+    FleetCity(int cars, bool walker) : session(std::string()) {
+        session.LoadCity();
+        for (int i = 0; i < 30; ++i) Frame();  // every Start has run
+        if (!walker)
+            if (engine::GameObject* player = engine::GameObject::Find("Player")) player->SetActive(false);
+        fleet = std::make_unique<GameFleet>(cars, kFleetThrottle);
+        for (int i = 0; i < 150; ++i) Drive();  // under way
+    }
+    void Drive() {
+        fleet->Drive();
+        Frame();
+    }
+    CitySession session;
+    std::unique_ptr<GameFleet> fleet;
+};
+
+void BM_CityCars(benchmark::State& state) {
+    FleetCity city(static_cast<int>(state.range(0)), state.range(1) != 0);
+    double kmh = 0;
+    for (auto _ : state) {
+        city.Drive();
+        kmh += city.fleet->MeanKmh();
+    }
+    state.counters["kmh"] = kmh / static_cast<double>(state.iterations());
+    state.counters["per_car_us"] = benchmark::Counter(
+        static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
+}
+
+void BM_RawBulletCars(benchmark::State& state) {
+    FleetCity city(static_cast<int>(state.range(0)), false);  // the game's cars lend their settings
+    RawFleet raw(*city.fleet);
+    StepPattern pattern;
+    for (int i = 0; i < 150; ++i) raw.Frame(pattern.Next(), StepPattern::kStep);
+    double kmh = 0;
+    for (auto _ : state) {
+        raw.Frame(pattern.Next(), StepPattern::kStep);
+        kmh += raw.MeanKmh();
+    }
+    state.counters["kmh"] = kmh / static_cast<double>(state.iterations());
+    state.counters["per_car_us"] = benchmark::Counter(
+        static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                 benchmark::Counter::kInvert);
+}
+
+// The city's static objects repeated on a k x k grid (k*k copies in all, the city one of them).
+void TileStatics(int copies) {
+    int k = copies >= 9 ? 3 : copies >= 4 ? 2 : 1;
+    auto& scenes = engine::SceneManager::Get();
+    for (const char* root : {"Ground", "Blocks"}) {
+        engine::GameObject* original = engine::GameObject::Find(root);
+        if (!original) continue;
+        for (int i = 0; i < k; ++i)
+            for (int j = 0; j < k; ++j) {
+                if (i == 0 && j == 0) continue;
+                engine::Vector3 at{static_cast<float>(i) * kCitySize, 0, static_cast<float>(j) * kCitySize};
+                scenes.Instantiate(*original, at, engine::Quaternion::identity());
+            }
+    }
+}
+
+void BM_CityStatics(benchmark::State& state) {
+    CitySession session{std::string()};
+    session.LoadCity();
+    TileStatics(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 30; ++i) Frame();
+    session.DriveOff(1.0f, 0.3f);
+    for (int i = 0; i < 120; ++i) Frame();
+    double kmh = 0;
+    for (auto _ : state) {
+        session.KeepDriving();
+        Frame();
+        kmh += session.CarSpeedKmh();
+    }
+    state.counters["kmh"] = kmh / static_cast<double>(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_CityCars)
+    ->ArgNames({"cars", "walker"})
+    ->ArgsProduct({{10, 50, 200}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBulletCars)->ArgNames({"cars"})->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityStatics)->ArgNames({"copies"})->Arg(1)->Arg(4)->Arg(9)->Unit(benchmark::kMicrosecond);
