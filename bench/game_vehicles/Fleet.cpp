@@ -42,7 +42,9 @@ bool Free(Vector3 at) {
         .empty();
 }
 
-btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
 
 }  // namespace
 
@@ -52,7 +54,8 @@ std::vector<Spot> FreeSpots(int count) {
         for (float x = -kMapHalf; x <= kMapHalf; x += kGrid)
             if (Free({x, 0, z})) all.push_back({x, 0.7f, z});
     if (static_cast<int>(all.size()) < count)
-        Fail("only " + std::to_string(all.size()) + " free spots for " + std::to_string(count) + " cars");
+        Fail("only " + std::to_string(all.size()) + " free spots for " + std::to_string(count) +
+             " cars");
     std::vector<Spot> out;
     for (int i = 0; i < count; ++i) {
         size_t at = static_cast<size_t>(i) * all.size() / static_cast<size_t>(count);
@@ -73,8 +76,8 @@ GameFleet::GameFleet(int count, float throttle) : throttle_(throttle) {
     for (int i = 0; i < count; ++i) {
         std::string error;
         const Spot& s = spots_[static_cast<size_t>(i)];
-        engine::GameObject* go =
-            scenes.Instantiate(engine::TemplateRef{kTemplates[i % 4]}, s.position, s.rotation, nullptr, &error);
+        engine::GameObject* go = scenes.Instantiate(engine::TemplateRef{kTemplates[i % 4]},
+                                                    s.position, s.rotation, nullptr, &error);
         if (!go) Fail("cannot place a car: " + error);
         auto* car = go->GetComponent<engine::VehicleController>();
         if (!car) Fail("a car template without a VehicleController");
@@ -114,11 +117,13 @@ namespace {
 struct RawRaycaster : btVehicleRaycaster {
     btCollisionWorld* world = nullptr;
     const btCollisionObject* self = nullptr;
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
         struct Callback : btCollisionWorld::ClosestRayResultCallback {
             using ClosestRayResultCallback::ClosestRayResultCallback;
             const btCollisionObject* self = nullptr;
-            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r,
+                                     bool normalInWorld) override {
                 if (r.m_collisionObject == self) return m_closestHitFraction;
                 return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
             }
@@ -184,22 +189,24 @@ RawFleet::RawFleet(const GameFleet& game) : impl_(new Impl) {
         btTransform start = from->getWorldTransform();
         car->motion = std::make_unique<btDefaultMotionState>(start);
         float mass = from->getInvMass() > 0 ? 1.0f / from->getInvMass() : 1.0f;
-        btRigidBody::btRigidBodyConstructionInfo info(mass, car->motion.get(),
-                                                      from->getCollisionShape(), from->getLocalInertia());
+        btRigidBody::btRigidBodyConstructionInfo info(
+            mass, car->motion.get(), from->getCollisionShape(), from->getLocalInertia());
         info.m_linearDamping = 0;
         info.m_angularDamping = 0;
         car->body = std::make_unique<btRigidBody>(info);
         car->body->setActivationState(DISABLE_DEACTIVATION);
-        m.world.addRigidBody(car->body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        m.world.addRigidBody(car->body.get(), btBroadphaseProxy::DefaultFilter,
+                             btBroadphaseProxy::AllFilter);
         car->raycaster.world = &m.world;
         car->raycaster.self = car->body.get();
-        car->vehicle = std::make_unique<btRaycastVehicle>(m.tuning, car->body.get(), &car->raycaster);
+        car->vehicle =
+            std::make_unique<btRaycastVehicle>(m.tuning, car->body.get(), &car->raycaster);
         car->vehicle->setCoordinateSystem(0, 1, 2);
         for (int w = 0; w < wheels->getNumWheels(); ++w) {
             const btWheelInfo& g = wheels->getWheelInfo(w);
-            btWheelInfo& r = car->vehicle->addWheel(g.m_chassisConnectionPointCS, g.m_wheelDirectionCS,
-                                                    g.m_wheelAxleCS, g.m_suspensionRestLength1,
-                                                    g.m_wheelsRadius, m.tuning, g.m_bIsFrontWheel);
+            btWheelInfo& r = car->vehicle->addWheel(
+                g.m_chassisConnectionPointCS, g.m_wheelDirectionCS, g.m_wheelAxleCS,
+                g.m_suspensionRestLength1, g.m_wheelsRadius, m.tuning, g.m_bIsFrontWheel);
             r.m_suspensionStiffness = g.m_suspensionStiffness;
             r.m_wheelsDampingCompression = g.m_wheelsDampingCompression;
             r.m_wheelsDampingRelaxation = g.m_wheelsDampingRelaxation;
@@ -229,7 +236,8 @@ void RawFleet::Frame(int steps, float dt) {
         float kmh = car->body->getLinearVelocity().length() * 3.6f;
         if (!NeedsRestart(car->spot, {p.x(), p.y(), p.z()}, kmh)) continue;
         const Quaternion& q = car->spot.rotation;
-        car->body->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(car->spot.position)));
+        car->body->setWorldTransform(
+            btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(car->spot.position)));
         car->body->setLinearVelocity(btVector3(0, 0, 0));
         car->body->setAngularVelocity(btVector3(0, 0, 0));
     }

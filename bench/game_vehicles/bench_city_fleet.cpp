@@ -28,7 +28,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kFleetThrottle = 0.5f;
 constexpr float kCitySize = 458.0f;  // the ground's side: copies sit edge to edge
 
-void Frame() { engine::World::Get().Tick(kFrame); }
+void Frame() {
+    engine::World::Get().Tick(kFrame);
+}
 
 // The fixed steps the frames of a 60 fps run take, as the engine's accumulator counts them.
 class StepPattern {
@@ -54,7 +56,8 @@ struct FleetCity {
         session.LoadCity();
         for (int i = 0; i < 30; ++i) Frame();  // every Start has run
         if (!walker)
-            if (engine::GameObject* player = engine::GameObject::Find("Player")) player->SetActive(false);
+            if (engine::GameObject* player = engine::GameObject::Find("Player"))
+                player->SetActive(false);
         fleet = std::make_unique<GameFleet>(cars, kFleetThrottle);
         for (int i = 0; i < 150; ++i) Drive();  // under way
     }
@@ -75,8 +78,8 @@ void BM_CityCars(benchmark::State& state) {
     }
     state.counters["kmh"] = kmh / static_cast<double>(state.iterations());
     state.counters["per_car_us"] = benchmark::Counter(
-        static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
-                                                 benchmark::Counter::kInvert);
+        static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_RawBulletCars(benchmark::State& state) {
@@ -91,8 +94,8 @@ void BM_RawBulletCars(benchmark::State& state) {
     }
     state.counters["kmh"] = kmh / static_cast<double>(state.iterations());
     state.counters["per_car_us"] = benchmark::Counter(
-        static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
-                                                 benchmark::Counter::kInvert);
+        static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The city's static objects repeated on a k x k grid (k*k copies in all, the city one of them).
@@ -105,7 +108,8 @@ void TileStatics(int copies) {
         for (int i = 0; i < k; ++i)
             for (int j = 0; j < k; ++j) {
                 if (i == 0 && j == 0) continue;
-                engine::Vector3 at{static_cast<float>(i) * kCitySize, 0, static_cast<float>(j) * kCitySize};
+                engine::Vector3 at{static_cast<float>(i) * kCitySize, 0,
+                                   static_cast<float>(j) * kCitySize};
                 scenes.Instantiate(*original, at, engine::Quaternion::identity());
             }
     }
@@ -133,5 +137,15 @@ BENCHMARK(BM_CityCars)
     ->ArgNames({"cars", "walker"})
     ->ArgsProduct({{10, 50, 200}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBulletCars)->ArgNames({"cars"})->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CityStatics)->ArgNames({"copies"})->Arg(1)->Arg(4)->Arg(9)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBulletCars)
+    ->ArgNames({"cars"})
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CityStatics)
+    ->ArgNames({"copies"})
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(9)
+    ->Unit(benchmark::kMicrosecond);

@@ -41,14 +41,36 @@ TEST_F(PhysicsTest, ChangesMadeFromCodeAreAllPickedUp) {
     GameObject* other = GameObject::Create("Other");
     other->transform()->SetPosition({0, 0, 2});
     const Case cases[] = {
-        {"own pose", [&] { wall->transform()->SetPosition({0, 0, 20}); }, 19.5f},
-        {"parent's pose", [&] { holder->transform()->SetPosition({0, 0, -5}); }, 14.5f},
+        {"own pose",
+         [&] {
+             wall->transform()->SetPosition({0, 0, 20});
+         },
+         19.5f},
+        {"parent's pose",
+         [&] {
+             holder->transform()->SetPosition({0, 0, -5});
+         },
+         14.5f},
         {"new parent", [&] { wall->transform()->SetParent(other->transform(), false); }, 21.5f},
-        {"parent's scale", [&] { other->transform()->SetLocalScale({1, 1, 2}); }, 41.0f},
+        {"parent's scale",
+         [&] {
+             other->transform()->SetLocalScale({1, 1, 2});
+         },
+         41.0f},
         {"layer", [&] { wall->SetLayer(Layer("Water")); }, -1.0f},
         {"layer back", [&] { wall->SetLayer(0); }, 41.0f},
-        {"size, told", [&] { box->size = {4, 4, 3}; box->FieldsChanged(); }, 39.0f},
-        {"trigger, told", [&] { box->isTrigger = true; box->FieldsChanged(); }, -1.0f},
+        {"size, told",
+         [&] {
+             box->size = {4, 4, 3};
+             box->FieldsChanged();
+         },
+         39.0f},
+        {"trigger, told",
+         [&] {
+             box->isTrigger = true;
+             box->FieldsChanged();
+         },
+         -1.0f},
     };
     for (const Case& c : cases) {
         c.change();
