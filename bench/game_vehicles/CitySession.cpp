@@ -30,9 +30,24 @@ namespace {
     std::exit(1);
 }
 
+std::function<void()>& KeptRelease() {
+    static std::function<void()> release;
+    return release;
+}
+
 }  // namespace
 
+void KeepUntilNextSession(std::function<void()> release) { KeptRelease() = std::move(release); }
+
+void ReleaseKeptSession() {
+    if (auto release = std::move(KeptRelease())) {
+        KeptRelease() = nullptr;
+        release();
+    }
+}
+
 CitySession::CitySession(const std::string& navCacheDir) {
+    ReleaseKeptSession();  // one session at a time
     engine::PlayerPrefs::Close();
     engine::World::Reset();
     engine::VehicleSettings::Reset();

@@ -2,6 +2,7 @@
 // The first city as the game starts it, headless: a fresh world, a memory-only preference store,
 // the repository's layer table, data root and build list, and optionally the navigation hook on
 // a cache directory. One session at a time (the world is a singleton).
+#include <functional>
 #include <string>
 
 #include "engine/runtime/Math.h"
@@ -37,6 +38,11 @@ private:
     engine::Quaternion startRotation_;
     int frames_ = 0;
 };
+
+// A session kept alive between calls of one benchmark (its setup is dear): `release` ends it,
+// and runs before any other session starts (or from ReleaseKeptSession).
+void KeepUntilNextSession(std::function<void()> release);
+void ReleaseKeptSession();
 
 // The physics layer table, loaded from the repository's data/layers.json.
 void LoadLayers();

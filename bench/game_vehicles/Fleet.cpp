@@ -90,6 +90,7 @@ void GameFleet::Drive() {
     const bool check = ++frame_ % 30 == 0;
     for (size_t i = 0; i < cars_.size(); ++i) {
         engine::VehicleController* car = cars_[i];
+        car->canControl = true;  // as the driver's seat being taken does
         car->SetInputs(throttle_, 0, 0);
         if (!check || frame_ < 120) continue;
         engine::Transform* t = car->transform();

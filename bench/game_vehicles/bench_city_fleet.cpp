@@ -10,7 +10,9 @@
 //      BM_CityStatics/copies:9 / BM_CityStatics/copies:1   (should be flat)
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "bench/game_vehicles/CitySession.h"
 #include "bench/game_vehicles/Fleet.h"
@@ -69,8 +71,25 @@ struct FleetCity {
     std::unique_ptr<GameFleet> fleet;
 };
 
+// Google Benchmark calls a benchmark several times while it settles the iteration count; the
+// city with its fleet is built once per argument set, not once per call.
+FleetCity& CityFor(int cars, bool walker) {
+    static FleetCity* city = nullptr;
+    static std::pair<int, bool> key{-1, false};
+    if (!city || key != std::make_pair(cars, walker)) {
+        citybench::ReleaseKeptSession();  // the previous city, if any
+        city = new FleetCity(cars, walker);
+        key = {cars, walker};
+        citybench::KeepUntilNextSession([] {
+            delete city;
+            city = nullptr;
+        });
+    }
+    return *city;
+}
+
 void BM_CityCars(benchmark::State& state) {
-    FleetCity city(static_cast<int>(state.range(0)), state.range(1) != 0);
+    FleetCity& city = CityFor(static_cast<int>(state.range(0)), state.range(1) != 0);
     double kmh = 0;
     for (auto _ : state) {
         city.Drive();
@@ -83,7 +102,8 @@ void BM_CityCars(benchmark::State& state) {
 }
 
 void BM_RawBulletCars(benchmark::State& state) {
-    FleetCity city(static_cast<int>(state.range(0)), false);  // the game's cars lend their settings
+    // The game's cars lend their settings (and shapes).
+    FleetCity& city = CityFor(static_cast<int>(state.range(0)), false);
     RawFleet raw(*city.fleet);
     StepPattern pattern;
     for (int i = 0; i < 150; ++i) raw.Frame(pattern.Next(), StepPattern::kStep);
@@ -133,16 +153,15 @@ void BM_CityStatics(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CityCars)
-    ->ArgNames({"cars", "walker"})
-    ->ArgsProduct({{10, 50, 200}, {0, 1}})
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawBulletCars)
-    ->ArgNames({"cars"})
-    ->Arg(10)
-    ->Arg(50)
-    ->Arg(200)
-    ->Unit(benchmark::kMicrosecond);
+// Per fleet size: the game without and with the walking player, and the baseline between them,
+// each city built once.
+#define CITY_FLEET(n)                                                                         \
+    BENCHMARK(BM_CityCars)->ArgNames({"cars", "walker"})->Args({n, 0})->Unit(benchmark::kMicrosecond); \
+    BENCHMARK(BM_RawBulletCars)->ArgNames({"cars"})->Arg(n)->Unit(benchmark::kMicrosecond);            \
+    BENCHMARK(BM_CityCars)->ArgNames({"cars", "walker"})->Args({n, 1})->Unit(benchmark::kMicrosecond)
+CITY_FLEET(10);
+CITY_FLEET(50);
+CITY_FLEET(200);
 BENCHMARK(BM_CityStatics)
     ->ArgNames({"copies"})
     ->Arg(1)

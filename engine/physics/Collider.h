@@ -71,7 +71,7 @@ private:
     // Changes of the transform since the last sync, and whether the world has us queued.
     struct PoseWatch final : TransformListener {
         Collider* self = nullptr;
-        void OnTransformChanged(Transform& t, unsigned change) override;
+        void OnTransformChanged(Transform& t, unsigned change, const Transform& origin) override;
     } watch_;
     unsigned pending_ = 0;
     bool queued_ = false;

@@ -64,6 +64,21 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
+// Bullet refreshes the bounds of every object in the world each step; ours only refreshes
+// those of moving bodies. Colliders with objects of their own get new bounds when they are
+// moved (UpdateColliderPose), so a static city costs nothing per step however large it is.
+class StepWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        BT_PROFILE("updateAabbs");
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isActive()) updateSingleAabb(body);
+        }
+    }
+};
+
 uint64_t KeyOf(const Collider* c) {
     const Rigidbody* rb = phys::OwnerOf(c);
     return (phys::IsTrigger(c) || !rb) ? c->InstanceId() : rb->InstanceId();
@@ -138,8 +153,8 @@ void PhysicsWorld::Rebuild() {
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), config_.get());
+    world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                         config_.get());
     world_->setGravity(btVector3(0, -9.81f, 0));
     layersVersion_ = Layers::version();
     steps_ = 0;
@@ -186,11 +201,19 @@ void PhysicsWorld::Queue(Rigidbody* rb) {
     changedBodies_.push_back(rb);
 }
 
-void Collider::PoseWatch::OnTransformChanged(Transform&, unsigned change) {
-    if (auto* w = PhysicsWorld::IfExists(); w && self->registered_) w->Queue(self, change);
+void Collider::PoseWatch::OnTransformChanged(Transform&, unsigned change, const Transform& origin) {
+    auto* w = PhysicsWorld::IfExists();
+    if (!w || !self->registered_) return;
+    if (change == kPose && self->inCompound_ && self->owner_) {
+        // Moved along with its body (the step writing the body's pose, or a teleport): its
+        // place in the compound stays.
+        const Transform* body = self->owner_->transform();
+        if (&origin == body || body->IsChildOf(&origin)) return;
+    }
+    w->Queue(self, change);
 }
 
-void Rigidbody::PoseWatch::OnTransformChanged(Transform&, unsigned) {
+void Rigidbody::PoseWatch::OnTransformChanged(Transform&, unsigned, const Transform&) {
     if (auto* w = PhysicsWorld::IfExists(); w && self->body_) w->Queue(self);
 }
 

@@ -130,7 +130,7 @@ private:
     std::unique_ptr<VehicleRig> vehicle_;  // created by the first WheelCollider
     struct PoseWatch final : TransformListener {
         Rigidbody* self = nullptr;
-        void OnTransformChanged(Transform& t, unsigned change) override;
+        void OnTransformChanged(Transform& t, unsigned change, const Transform& origin) override;
     } watch_;
     bool queued_ = false;
 };

@@ -53,7 +53,7 @@ void GameObject::SetLayer(int layer) {
     }
     if (layer_ == layer) return;
     layer_ = layer;
-    transform_->Notify(TransformListener::kLayer);
+    transform_->Notify(TransformListener::kLayer, *transform_);
 }
 
 void GameObject::SetActive(bool value) {

@@ -121,12 +121,6 @@ private:
 
 
 
-// Told when a watched transform's world pose, parent or object layer changes (the physics
-// world uses it to bring only what moved into Bullet). A listener is called during the change:
-// it must only take note, never read poses, since the rest of the subtree is not yet marked.
-// After being told of a pose change, a listener reads the transform's pose (or changeStamp())
-// before it relies on hearing of the next one: changes to a pose nobody has read since are not
-// repeated.
 // True when T (or a base between it and Component) overrides a visibility event; an override
 // that cannot be seen from here (private) counts as one.
 template <typename T>
@@ -144,6 +138,11 @@ std::unique_ptr<T> MakeComponent(Args&&... args) {
     return c;
 }
 
+// Told when a watched transform's world pose, parent or object layer changes (the physics
+// world uses it to bring only what moved into Bullet). Every change is told, with `origin`, the
+// transform whose own pose or parent changed (the watched one or a parent of it). A listener is
+// called during the change: it must only take note, never read poses, since the rest of the
+// subtree is not yet marked.
 class TransformListener {
 public:
     enum Change : unsigned { kPose = 1, kParent = 2, kLayer = 4 };
@@ -151,7 +150,7 @@ public:
     TransformListener(const TransformListener&) = delete;
     TransformListener& operator=(const TransformListener&) = delete;
     virtual ~TransformListener();
-    virtual void OnTransformChanged(Transform& t, unsigned change) = 0;
+    virtual void OnTransformChanged(Transform& t, unsigned change, const Transform& origin) = 0;
     // Watches `t` (null stops watching), leaving the one watched before.
     void Watch(Transform* t);
     Transform* watched() const { return watched_; }
@@ -254,9 +253,10 @@ private:
     friend class TransformListener;
     void DetachFromParent();
     void Touch();  // the local pose changed
-    void Invalidate();
-    void Notify(unsigned change);
-    void NotifySubtree(unsigned change);
+    void Invalidate(const Transform& origin);
+    void Notify(unsigned change, const Transform& origin);
+    void NotifySubtree(unsigned change, const Transform& origin);
+    void AddWatched(int delta);  // on this transform and its parents
     const Matrix3x4& Cached() const {
         if (dirty_) Recompute();
         return world_;
@@ -269,6 +269,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::vector<TransformListener*> listeners_;
+    int watchedBelow_ = 0;  // listeners on this transform and below: changes must reach them
     uint64_t stamp_ = 0;
     // The world cache. A clean transform has clean parents; a dirty one has dirty children.
     mutable Matrix3x4 world_;

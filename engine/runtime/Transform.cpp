@@ -22,9 +22,15 @@ TransformListener::~TransformListener() { Watch(nullptr); }
 
 void TransformListener::Watch(Transform* t) {
     if (t == watched_) return;
-    if (watched_) std::erase(watched_->listeners_, this);
+    if (watched_) {
+        std::erase(watched_->listeners_, this);
+        watched_->AddWatched(-1);
+    }
     watched_ = t;
-    if (t) t->listeners_.push_back(this);
+    if (t) {
+        t->listeners_.push_back(this);
+        t->AddWatched(1);
+    }
 }
 
 Transform::Transform() : version_(++g_poseVersion) {}
@@ -35,28 +41,36 @@ Transform::~Transform() {
     for (TransformListener* l : listeners_) l->watched_ = nullptr;
 }
 
+void Transform::AddWatched(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += delta;
+}
+
 void Transform::Touch() {
     ++stamp_;
-    Invalidate();
+    Invalidate(*this);
 }
 
-void Transform::Invalidate() {
-    // A dirty transform's children are dirty already, and its listeners were told when it
-    // became dirty.
-    if (dirty_) return;
-    dirty_ = inverseDirty_ = true;
-    version_ = ++g_poseVersion;
-    Notify(TransformListener::kPose);
-    for (Transform* c : children_) c->Invalidate();
+void Transform::Invalidate(const Transform& origin) {
+    // A dirty transform's children are dirty already; the walk goes on only to reach listeners.
+    if (dirty_) {
+        if (watchedBelow_ == 0) return;
+    } else {
+        dirty_ = inverseDirty_ = true;
+        version_ = ++g_poseVersion;
+    }
+    if (!listeners_.empty()) Notify(TransformListener::kPose, origin);
+    for (Transform* c : children_) c->Invalidate(origin);
 }
 
-void Transform::Notify(unsigned change) {
-    for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->OnTransformChanged(*this, change);
+void Transform::Notify(unsigned change, const Transform& origin) {
+    for (size_t i = 0; i < listeners_.size(); ++i)
+        listeners_[i]->OnTransformChanged(*this, change, origin);
 }
 
-void Transform::NotifySubtree(unsigned change) {
-    Notify(change);
-    for (Transform* c : children_) c->NotifySubtree(change);
+void Transform::NotifySubtree(unsigned change, const Transform& origin) {
+    if (watchedBelow_ == 0) return;
+    Notify(change, origin);
+    for (Transform* c : children_) c->NotifySubtree(change, origin);
 }
 
 void Transform::Recompute() const {
@@ -111,8 +125,10 @@ void Transform::SetRotation(Quaternion q) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    SetPosition(p);
-    SetRotation(q);
+    // One change, not two: listeners below hear of it once.
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+    Touch();
 }
 
 void Transform::Translate(Vector3 delta, bool worldSpace) {
@@ -187,12 +203,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
     bool wasActive = gameObject()->activeInHierarchy();
+    const int watched = watchedBelow_;
+    if (parent_) parent_->AddWatched(-watched);
     DetachFromParent();
     if (newParent) {
         Scene* target = newParent->gameObject()->scene();
         if (target != gameObject()->scene()) gameObject()->MoveToScene(target);
         parent_ = newParent;
         newParent->children_.push_back(this);
+        newParent->AddWatched(watched);
     } else {
         gameObject()->scene()->AddRoot(this);
     }
@@ -204,7 +223,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     Touch();
     ++g_hierarchyVersion;
-    NotifySubtree(TransformListener::kParent);
+    NotifySubtree(TransformListener::kParent, *this);
     bool parentActive = !parent_ || parent_->gameObject()->activeInHierarchy();
     if (wasActive != (parentActive && gameObject()->activeSelf()))
         gameObject()->UpdateActiveInHierarchy(parentActive);

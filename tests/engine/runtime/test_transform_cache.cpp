@@ -25,7 +25,9 @@ Vector3 WalkUp(const Transform* t, Vector3 p) {
 
 struct Recording : TransformListener {
     std::vector<unsigned> changes;
-    void OnTransformChanged(Transform&, unsigned change) override { changes.push_back(change); }
+    void OnTransformChanged(Transform&, unsigned change, const Transform&) override {
+        changes.push_back(change);
+    }
 };
 
 }  // namespace
@@ -99,14 +101,14 @@ TEST_F(RuntimeTest, ListenersHearOfPoseParentAndLayerChangesOfTheirTransform) {
     a->transform()->SetLocalPosition({1, 0, 0});
     ASSERT_EQ(heard.changes.size(), 1u) << "a parent's move reaches the child's listener";
     EXPECT_EQ(heard.changes[0], TransformListener::kPose);
-    b->transform()->position();  // read, as listeners do before relying on the next call
+    a->transform()->SetLocalPosition({2, 0, 0});  // nobody read the pose since: told again
     b->transform()->SetParent(other->transform());
     b->SetLayer(5);
     b->SetLayer(5);  // unchanged: no call
-    ASSERT_EQ(heard.changes.size(), 4u);
-    EXPECT_EQ(heard.changes[1], TransformListener::kPose);
-    EXPECT_EQ(heard.changes[2], TransformListener::kParent);
-    EXPECT_EQ(heard.changes[3], TransformListener::kLayer);
+    const std::vector<unsigned> expected{TransformListener::kPose, TransformListener::kPose,
+                                         TransformListener::kPose, TransformListener::kParent,
+                                         TransformListener::kLayer};
+    EXPECT_EQ(heard.changes, expected);
     // A listener that outlives its transform is simply left watching nothing.
     DestroyImmediate(b);
     Frames(1);  // memory goes at the frame's end
