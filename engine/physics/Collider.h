@@ -22,6 +22,7 @@ namespace engine {
 
 class Rigidbody;
 class PhysicsWorld;
+struct TriggerSet;
 struct PhysicsAccess;
 
 class Collider : public Component {
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<btCollisionObject> object_;  // own object when static or a trigger
     Rigidbody* owner_ = nullptr;                 // body the collider is attached to
     bool inCompound_ = false;
+    TriggerSet* set_ = nullptr;  // the body's trigger set holding our shape
     int childIndex_ = -1;
     uint64_t stamp_ = 0;         // transform stamp (relative to the body's in a compound)
     uint64_t structure_ = 0;     // PhysicsWorld structure version at attach time

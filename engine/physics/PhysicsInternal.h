@@ -20,6 +20,7 @@ struct PhysicsAccess {
     static bool InCompound(const Collider* c) { return c->inCompound_; }
     static const btCollisionObject* ObjectOf(const Collider* c) {
         if (c->object_) return c->object_.get();
+        if (c->set_) return c->set_->object.get();
         return c->owner_ ? c->owner_->body_.get() : nullptr;
     }
     static int ChildIndex(const Collider* c) { return c->childIndex_; }
@@ -30,7 +31,7 @@ struct PhysicsAccess {
 namespace phys {
 
 // btCollisionObject user indices of our objects (other code may add its own objects).
-enum : int { kColliderObject = 0x50480001, kBodyObject = 0x50480002 };
+enum : int { kColliderObject = 0x50480001, kBodyObject = 0x50480002, kTriggerSetObject = 0x50480003 };
 
 // Broadphase groups: triggers live in their own, so rays and sweeps that ask for solid
 // objects only (wheels, the walking player, queries not hitting triggers) never test them.

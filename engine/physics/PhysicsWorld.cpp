@@ -42,6 +42,9 @@ ObjectInfo Describe(const btCollisionObject* o) {
     } else if (o->getUserIndex() == phys::kBodyObject) {
         auto* rb = static_cast<const Rigidbody*>(o->getUserPointer());
         info = {true, phys::LayerOf(rb), rb, false, !o->isStaticOrKinematicObject()};
+    } else if (o->getUserIndex() == phys::kTriggerSetObject) {
+        auto* set = static_cast<const TriggerSet*>(o->getUserPointer());
+        info = {true, set->layer, set->body, true, false};
     }
     return info;
 }
@@ -149,7 +152,10 @@ void PhysicsWorld::Rebuild() {
     Clear();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    // New pairs of moved objects are looked for once per step, not at every move.
+    broadphase->m_deferedcollide = true;
+    broadphase_ = std::move(broadphase);
     filter_ = std::make_unique<PairFilter>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -204,7 +210,7 @@ void PhysicsWorld::Queue(Rigidbody* rb) {
 void Collider::PoseWatch::OnTransformChanged(Transform&, unsigned change, const Transform& origin) {
     auto* w = PhysicsWorld::IfExists();
     if (!w || !self->registered_) return;
-    if (change == kPose && self->inCompound_ && self->owner_) {
+    if (change == kPose && (self->inCompound_ || self->set_) && self->owner_) {
         // Moved along with its body (the step writing the body's pose, or a teleport): its
         // place in the compound stays.
         const Transform* body = self->owner_->transform();
@@ -265,6 +271,9 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
             Detach(c);  // attached again (static, or to another body) at the next sync
             Queue(c, TransformListener::kParent);
         }
+    for (auto& set : rb->triggerSets_)  // emptied by the detaches above; left for safety
+        if (set->inWorld) world_->removeCollisionObject(set->object.get());
+    rb->triggerSets_.clear();
     RemoveBodyFromWorld(rb);
     rb->body_.reset();
     rb->compound_.reset();
@@ -300,6 +309,12 @@ Collider* PhysicsWorld::Resolve(const btCollisionObject* object, int childIndex)
         if (childIndex >= 0 && childIndex < static_cast<int>(rb->children_.size()))
             return rb->children_[static_cast<size_t>(childIndex)];
         if (rb->children_.size() == 1) return rb->children_.front();
+    }
+    if (object->getUserIndex() == phys::kTriggerSetObject) {
+        auto* set = static_cast<TriggerSet*>(object->getUserPointer());
+        if (childIndex >= 0 && childIndex < static_cast<int>(set->members.size()))
+            return set->members[static_cast<size_t>(childIndex)];
+        if (set->members.size() == 1) return set->members.front();
     }
     return nullptr;
 }
@@ -347,6 +362,25 @@ void PhysicsWorld::Attach(Collider* c) {
         return;
     }
     c->inCompound_ = false;
+    if (rb && c->trigger_ && c->CanJoinCompound()) {
+        TriggerSet* set = nullptr;
+        for (auto& s : rb->triggerSets_)
+            if (s->layer == c->layer_) set = s.get();
+        if (!set) {
+            rb->triggerSets_.push_back(std::make_unique<TriggerSet>());
+            set = rb->triggerSets_.back().get();
+            set->body = rb;
+            set->layer = c->layer_;
+        }
+        auto& kids = set->members;
+        auto at = std::lower_bound(kids.begin(), kids.end(), c, [](Collider* x, Collider* y) {
+            return x->InstanceId() < y->InstanceId();
+        });
+        kids.insert(at, c);
+        c->set_ = set;
+        RebuildTriggerSet(set);
+        return;
+    }
     c->object_ = std::make_unique<btCollisionObject>();
     c->object_->setCollisionShape(c->shape_.get());
     c->object_->setUserIndex(phys::kColliderObject);
@@ -364,6 +398,55 @@ void PhysicsWorld::Attach(Collider* c) {
     AddObject(c);
 }
 
+void PhysicsWorld::RebuildTriggerSet(TriggerSet* set) {
+    Rigidbody* rb = set->body;
+    if (set->inWorld) {
+        world_->removeCollisionObject(set->object.get());
+        set->inWorld = false;
+    }
+    if (set->members.empty()) {
+        std::erase_if(rb->triggerSets_, [set](const auto& s) { return s.get() == set; });
+        return;
+    }
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(set->members.size()));
+    btTransform frame = rb->body_->getWorldTransform();
+    btTransform inv = frame.inverse();
+    int index = 0;
+    for (Collider* c : set->members) {
+        compound->addChildShape(inv * phys::ColliderWorldTransform(c), c->shape_.get());
+        c->childIndex_ = index++;
+        c->stamp_ = PoseStamp(c, rb, true);
+    }
+    if (!set->object) {
+        set->object = std::make_unique<btCollisionObject>();
+        set->object->setUserIndex(phys::kTriggerSetObject);
+        set->object->setUserPointer(set);
+        set->object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                       btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        // Keeps reporting bodies that fell asleep inside.
+        set->object->setActivationState(DISABLE_DEACTIVATION);
+    }
+    set->object->setCollisionShape(compound.get());
+    set->shape = std::move(compound);
+    set->object->setWorldTransform(frame);
+    set->object->setInterpolationWorldTransform(frame);
+    world_->addCollisionObject(set->object.get(), phys::kTriggerGroup, btBroadphaseProxy::AllFilter);
+    set->inWorld = true;
+}
+
+void PhysicsWorld::MoveTriggerSets(Rigidbody* rb) {
+    if (rb->triggerSets_.empty()) return;
+    const btTransform& frame = rb->body_->getWorldTransform();
+    for (auto& set : rb->triggerSets_) {
+        if (!set->inWorld) continue;
+        set->object->setWorldTransform(frame);
+        set->object->setInterpolationWorldTransform(frame);
+        world_->updateSingleAabb(set->object.get());
+    }
+}
+
+TriggerSet::~TriggerSet() = default;
+
 void PhysicsWorld::Detach(Collider* c) {
     if (c->inCompound_ && c->owner_) {
         Rigidbody* rb = c->owner_;
@@ -376,6 +459,12 @@ void PhysicsWorld::Detach(Collider* c) {
         if (world_) world_->removeCollisionObject(c->object_.get());
         c->object_.reset();
     }
+    if (TriggerSet* set = c->set_) {
+        std::erase(set->members, c);
+        c->set_ = nullptr;
+        // At once: the set's compound must not keep a pointer to the shape freed below.
+        if (world_) RebuildTriggerSet(set);
+    }
     c->shape_.reset();
     c->inCompound_ = false;
     c->owner_ = nullptr;
@@ -383,6 +472,15 @@ void PhysicsWorld::Detach(Collider* c) {
 }
 
 void PhysicsWorld::UpdateColliderPose(Collider* c) {
+    if (TriggerSet* set = c->set_) {
+        if (c->childIndex_ >= 0 && c->childIndex_ < set->shape->getNumChildShapes()) {
+            btTransform local = set->body->body_->getWorldTransform().inverse() *
+                                phys::ColliderWorldTransform(c);
+            set->shape->updateChildTransform(c->childIndex_, local, true);
+            if (set->inWorld) world_->updateSingleAabb(set->object.get());
+        }
+        return;
+    }
     if (c->inCompound_) {
         Rigidbody* rb = c->owner_;
         if (c->childIndex_ >= 0 && rb->compound_ &&
@@ -456,6 +554,7 @@ void PhysicsWorld::SyncBody(Rigidbody* rb) {
         rb->body_->activate(true);
         world_->updateSingleAabb(rb->body_.get());
         rb->stamp_ = stamp;
+        MoveTriggerSets(rb);
     }
     if (rb->hasMoveTarget_ && rb->isKinematic) {
         // Only the world transform moves: Bullet derives the kinematic velocity from the step.
@@ -464,6 +563,7 @@ void PhysicsWorld::SyncBody(Rigidbody* rb) {
         t.setOrigin(bt::ToBt(rb->movePosition_ + rb->moveRotation_ * rb->centerOfMass_));
         rb->body_->setWorldTransform(t);
         world_->updateSingleAabb(rb->body_.get());
+        MoveTriggerSets(rb);
     }
     rb->hasMoveTarget_ = false;
     rb->moveRotationSet_ = false;
@@ -489,7 +589,7 @@ void PhysicsWorld::SyncCollider(Collider* c, unsigned change) {
     }
     bool reattach = c->isTrigger != c->trigger_ || c->gameObject()->layer() != c->layer_ ||
                     c->Key() != c->key_;
-    uint64_t stamp = PoseStamp(c, c->owner_, c->inCompound_);
+    uint64_t stamp = PoseStamp(c, c->owner_, c->inCompound_ || c->set_);
     bool moved = stamp != c->stamp_;
     if (!reattach && (change & TransformListener::kParent))
         reattach = phys::FindBody(c) != c->owner_;
@@ -548,6 +648,13 @@ void PhysicsWorld::Sync() {
                 world_->removeCollisionObject(c->object_.get());
                 AddObject(c);
             }
+        for (Rigidbody* rb : bodies_)
+            for (auto& set : rb->triggerSets_)
+                if (set->inWorld) {
+                    world_->removeCollisionObject(set->object.get());
+                    world_->addCollisionObject(set->object.get(), phys::kTriggerGroup,
+                                               btBroadphaseProxy::AllFilter);
+                }
     }
     SyncQueued();
     for (Rigidbody* rb : bodies_) SyncBody(rb);
@@ -573,7 +680,10 @@ void PhysicsWorld::FixedStep(float dt) {
     world_->stepSimulation(dt, 0, dt);
     ++steps_;
     for (Rigidbody* rb : bodies_)
-        if (rb->body_->isActive() || rb->isKinematic) rb->WritePoseToTransform();
+        if (rb->body_->isActive() || rb->isKinematic) {
+            rb->WritePoseToTransform();
+            MoveTriggerSets(rb);
+        }
     for (WheelCollider* w : wheels_) w->PostStep(dt);
     for (ConfigurableJoint* j : joints_) j->CheckBroken(*world_);
     DispatchContacts();

@@ -40,6 +40,7 @@ class Collider;
 class Rigidbody;
 class ConfigurableJoint;
 class WheelCollider;
+struct TriggerSet;
 
 class PhysicsWorld : public System {
 public:
@@ -99,6 +100,8 @@ private:
     void AddObject(Collider* c);
     void UpdateColliderPose(Collider* c);
     void SyncCollider(Collider* c, unsigned change);
+    void RebuildTriggerSet(TriggerSet* set);
+    void MoveTriggerSets(Rigidbody* rb);
     void SyncQueued();
     void QueueSubtree(Transform* t);
     void DispatchContacts();

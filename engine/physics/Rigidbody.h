@@ -13,10 +13,12 @@
 class btRigidBody;
 class btCompoundShape;
 class btRaycastVehicle;
+class btCollisionObject;
 
 namespace engine {
 
 class Collider;
+class Rigidbody;
 class PhysicsWorld;
 struct PhysicsAccess;
 class VehicleRig;
@@ -37,6 +39,19 @@ enum : unsigned {
     FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
     FreezeAll = FreezePosition | FreezeRotation,
 };
+};
+
+// The triggers of one rigid body on one layer, as one Bullet object (a compound of their
+// shapes) that follows the body: one broadphase entry to move per step instead of one per
+// trigger. Internal to the physics world.
+struct TriggerSet {
+    Rigidbody* body = nullptr;
+    int layer = 0;
+    std::vector<Collider*> members;  // by instance id; child index = position
+    std::unique_ptr<btCompoundShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    bool inWorld = false;
+    ~TriggerSet();
 };
 
 class Rigidbody : public Component {
@@ -128,6 +143,7 @@ private:
     Quaternion moveRotation_;
     bool moveRotationSet_ = false;
     std::unique_ptr<VehicleRig> vehicle_;  // created by the first WheelCollider
+    std::vector<std::unique_ptr<TriggerSet>> triggerSets_;
     struct PoseWatch final : TransformListener {
         Rigidbody* self = nullptr;
         void OnTransformChanged(Transform& t, unsigned change, const Transform& origin) override;
