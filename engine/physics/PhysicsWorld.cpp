@@ -173,9 +173,8 @@ void PhysicsWorld::Register(Collider* c) {
     dirty_ = true;
     c->registered_ = true;
     colliders_.push_back(c);
-    Attach(c);
     c->watch_.self = c;
-    c->watch_.Watch(c->transform());
+    Attach(c);  // also watches the transform
     // Fields set just after adding the collider are read at the next sync.
     Queue(c, TransformListener::kParent);
 }
@@ -252,6 +251,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     ++structure_;
     rb->watch_.self = rb;
     rb->watch_.Watch(rb->transform());
+    rb->transform()->SetAnchor(true);
     SyncBody(rb);
     QueueSubtree(rb->transform());
 }
@@ -261,6 +261,7 @@ void PhysicsWorld::Unregister(Rigidbody* rb) {
     dirty_ = true;
     for (ConfigurableJoint* j : joints_) j->DropConstraintIfUses(rb->body_.get(), *world_);
     rb->vehicle_.reset();
+    if (rb->watch_.watched()) rb->transform()->SetAnchor(false);
     rb->watch_.Watch(nullptr);
     if (rb->queued_) {
         std::erase(changedBodies_, rb);
@@ -359,6 +360,7 @@ void PhysicsWorld::Attach(Collider* c) {
         rb->compoundDirty_ = true;
         Queue(rb);  // rebuilt by the body's sync
         c->stamp_ = PoseStamp(c, rb, true);
+        c->watch_.Watch(c->transform(), true);  // the body moving it is no change of its own
         return;
     }
     c->inCompound_ = false;
@@ -379,6 +381,7 @@ void PhysicsWorld::Attach(Collider* c) {
         kids.insert(at, c);
         c->set_ = set;
         RebuildTriggerSet(set);
+        c->watch_.Watch(c->transform(), true);
         return;
     }
     c->object_ = std::make_unique<btCollisionObject>();
@@ -396,6 +399,7 @@ void PhysicsWorld::Attach(Collider* c) {
     c->object_->setInterpolationWorldTransform(c->object_->getWorldTransform());
     c->stamp_ = PoseStamp(c, rb, false);
     AddObject(c);
+    c->watch_.Watch(c->transform(), false);
 }
 
 void PhysicsWorld::RebuildTriggerSet(TriggerSet* set) {

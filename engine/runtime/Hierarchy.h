@@ -151,13 +151,17 @@ public:
     TransformListener& operator=(const TransformListener&) = delete;
     virtual ~TransformListener();
     virtual void OnTransformChanged(Transform& t, unsigned change, const Transform& origin) = 0;
-    // Watches `t` (null stops watching), leaving the one watched before.
-    void Watch(Transform* t);
+    // Watches `t` (null stops watching), leaving the one watched before. A listener watching
+    // `belowAnchor` only cares about changes made below the nearest anchor above it (a part of
+    // a rigid body, for which the body moving is no change): changes that come from an anchor
+    // or above it need not reach it, so their walk can stop early.
+    void Watch(Transform* t, bool belowAnchor = false);
     Transform* watched() const { return watched_; }
 
 private:
     friend class Transform;
     Transform* watched_ = nullptr;
+    bool belowAnchor_ = false;
 };
 
 // Poses: the local pose is stored; the world pose (matrix, position, rotation, scale) is kept
@@ -245,6 +249,9 @@ public:
     uint64_t localChangeCount() const { return stamp_; }
     // Moves on whenever any transform anywhere changes parent.
     static uint64_t hierarchyVersion();
+    // Marks (or unmarks) this transform as an anchor for listeners watching below one (the
+    // physics world marks the transforms of rigid bodies). Counted: marks may nest.
+    void SetAnchor(bool anchor) { anchors_ += anchor ? 1 : -1; }
 
 private:
     friend class GameObject;
@@ -253,10 +260,10 @@ private:
     friend class TransformListener;
     void DetachFromParent();
     void Touch();  // the local pose changed
-    void Invalidate(const Transform& origin);
+    void Invalidate(const Transform& origin, bool fromAnchor);
     void Notify(unsigned change, const Transform& origin);
     void NotifySubtree(unsigned change, const Transform& origin);
-    void AddWatched(int delta);  // on this transform and its parents
+    void AddWatched(int all, int belowAnchor);  // on this transform and its parents
     const Matrix3x4& Cached() const {
         if (dirty_) Recompute();
         return world_;
@@ -269,7 +276,10 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::vector<TransformListener*> listeners_;
-    int watchedBelow_ = 0;  // listeners on this transform and below: changes must reach them
+    // Listeners on this transform and below (all of them, and those watching below an anchor):
+    // changes must reach them.
+    int watchedBelow_ = 0, anchoredBelow_ = 0;
+    int anchors_ = 0;
     uint64_t stamp_ = 0;
     // The world cache. A clean transform has clean parents; a dirty one has dirty children.
     mutable Matrix3x4 world_;

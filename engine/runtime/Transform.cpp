@@ -20,16 +20,17 @@ Vector3 SafeInverseScale(Vector3 s) {
 
 TransformListener::~TransformListener() { Watch(nullptr); }
 
-void TransformListener::Watch(Transform* t) {
-    if (t == watched_) return;
+void TransformListener::Watch(Transform* t, bool belowAnchor) {
+    if (t == watched_ && belowAnchor == belowAnchor_) return;
     if (watched_) {
         std::erase(watched_->listeners_, this);
-        watched_->AddWatched(-1);
+        watched_->AddWatched(-1, belowAnchor_ ? -1 : 0);
     }
     watched_ = t;
+    belowAnchor_ = belowAnchor;
     if (t) {
         t->listeners_.push_back(this);
-        t->AddWatched(1);
+        t->AddWatched(1, belowAnchor ? 1 : 0);
     }
 }
 
@@ -41,25 +42,31 @@ Transform::~Transform() {
     for (TransformListener* l : listeners_) l->watched_ = nullptr;
 }
 
-void Transform::AddWatched(int delta) {
-    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += delta;
+void Transform::AddWatched(int all, int belowAnchor) {
+    for (Transform* t = this; t; t = t->parent_) {
+        t->watchedBelow_ += all;
+        t->anchoredBelow_ += belowAnchor;
+    }
 }
 
 void Transform::Touch() {
     ++stamp_;
-    Invalidate(*this);
+    Invalidate(*this, false);
 }
 
-void Transform::Invalidate(const Transform& origin) {
-    // A dirty transform's children are dirty already; the walk goes on only to reach listeners.
+void Transform::Invalidate(const Transform& origin, bool fromAnchor) {
+    fromAnchor = fromAnchor || anchors_ > 0;
+    // A dirty transform's children are dirty already; the walk goes on only to reach the
+    // listeners that care about this change.
     if (dirty_) {
-        if (watchedBelow_ == 0) return;
+        int waiting = fromAnchor ? watchedBelow_ - anchoredBelow_ : watchedBelow_;
+        if (waiting == 0) return;
     } else {
         dirty_ = inverseDirty_ = true;
         version_ = ++g_poseVersion;
     }
     if (!listeners_.empty()) Notify(TransformListener::kPose, origin);
-    for (Transform* c : children_) c->Invalidate(origin);
+    for (Transform* c : children_) c->Invalidate(origin, fromAnchor);
 }
 
 void Transform::Notify(unsigned change, const Transform& origin) {
@@ -203,15 +210,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
     bool wasActive = gameObject()->activeInHierarchy();
-    const int watched = watchedBelow_;
-    if (parent_) parent_->AddWatched(-watched);
+    const int watched = watchedBelow_, anchored = anchoredBelow_;
+    if (parent_) parent_->AddWatched(-watched, -anchored);
     DetachFromParent();
     if (newParent) {
         Scene* target = newParent->gameObject()->scene();
         if (target != gameObject()->scene()) gameObject()->MoveToScene(target);
         parent_ = newParent;
         newParent->children_.push_back(this);
-        newParent->AddWatched(watched);
+        newParent->AddWatched(watched, anchored);
     } else {
         gameObject()->scene()->AddRoot(this);
     }
