@@ -97,5 +97,43 @@ TEST_F(PhysicsTest, ABodyAddedLaterTakesItsChildCollidersAlong) {
     EXPECT_NEAR(DistanceAhead({0, y, -10}), 9.0f, 1e-2f);
 }
 
+// A body's triggers share one Bullet object, yet each still counts as itself: its own events,
+// its own ray hits, its own place when moved on the body.
+TEST_F(PhysicsTest, TriggersOnABodyStillReportOneByOne) {
+    GameObject* cart = GameObject::Create("Cart");
+    auto* rb = cart->AddComponent<Rigidbody>();
+    rb->isKinematic = true;
+    cart->AddComponent<BoxCollider>()->size = {2, 1, 4};
+    auto sensor = [&](const char* name, Vector3 at) {
+        GameObject* go = GameObject::Create(name, cart->transform());
+        go->transform()->SetLocalPosition(at);
+        auto* sphere = go->AddComponent<SphereCollider>();
+        sphere->radius = 0.5f;
+        sphere->isTrigger = true;
+        return go;
+    };
+    GameObject* front = sensor("Front", {0, 0, 3});
+    GameObject* back = sensor("Back", {0, 0, -3});
+    GameObject* post = Box("Post", {0, 0, 10}, {1, 1, 1});
+    auto* heard = post->AddComponent<Recorder>();
+    Steps(1);
+
+    auto hit = Physics::Raycast({0, 0, -10}, Vector3::forward(), 100, Physics::AllLayers,
+                                QueryTriggerInteraction::Collide);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->gameObject(), back) << "the nearer trigger, not the set";
+
+    rb->MovePosition({0, 0, 6.5f});  // the front sensor reaches the post, the back one not
+    Steps(2);
+    EXPECT_EQ(heard->log, (std::vector<std::string>{"Enter:Front"}));
+    back->transform()->SetLocalPosition({0, 0, 3.5f});  // moved on the body: reaches it too
+    Steps(2);
+    EXPECT_EQ(heard->log, (std::vector<std::string>{"Enter:Front", "Enter:Back"}));
+    front->GetComponent<SphereCollider>()->SetEnabled(false);  // silent, the other stays
+    rb->MovePosition({0, 0, 0});
+    Steps(2);
+    EXPECT_EQ(heard->log, (std::vector<std::string>{"Enter:Front", "Enter:Back", "Exit:Back"}));
+}
+
 }  // namespace
 }  // namespace engine::test
