@@ -17,6 +17,7 @@ struct Options {
     bool trace = false;         // --trace
     std::string screenshot;     // --screenshot FILE
     int frames = 1;             // --frames N (with --screenshot)
+    std::string audioOut;       // --audio-out FILE.wav: the game's mix, in game time
     bool help = false;
 };
 

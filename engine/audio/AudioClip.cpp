@@ -152,12 +152,7 @@ AudioClipPtr AudioClip::Find(const std::string& name) {
         std::lock_guard lock(lib.mutex);
         if (auto it = lib.clips.find(name); it != lib.clips.end()) return it->second;
     }
-    AudioClipPtr made;
-    if (name == "engine") made = ClipSynth::Engine(900.0f);
-    else if (name == "horn") made = ClipSynth::Horn();
-    else if (name == "siren") made = ClipSynth::Siren();
-    else if (name == "coin") made = ClipSynth::Coin();
-    else if (name == "click") made = ClipSynth::Click();
+    AudioClipPtr made = ClipSynth::Named(name);
     if (!made) return nullptr;
     made = std::make_shared<AudioClip>(name, made->frequency(), made->channels(), made->data());
     Register(made);

@@ -108,4 +108,18 @@ void AudioSource::OnDisable() {
     AudioSystem::Get().Unregister(this);
 }
 
+std::function<void()> OneShotPlayer(GameObject* go, const std::string& clipName) {
+    if (!go) return {};
+    AudioSource* source = go->GetComponent<AudioSource>();
+    if (!source) {
+        source = go->AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        source->Stop();
+    }
+    if (!source->clip) source->clip = AudioClip::Find(clipName);
+    return [ref = Ref<AudioSource>(source)] {
+        if (AudioSource* s = ref.Get(); s && s->clip) s->PlayOneShot(s->clip);
+    };
+}
+
 }  // namespace engine

@@ -5,6 +5,7 @@
 // AudioListener::pause holds every source where it is. A non-looping clip stops at its end.
 //
 // `isPlaying` describes the main clip only; one-shots play beside it and never stop it.
+#include <functional>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -79,5 +80,10 @@ private:
     std::vector<Voice> oneShots_;
     float gain_ = 0, pan_ = 0;
 };
+
+// A player of a short sound on `go`: the object's audio source (one that does not play by
+// itself is added when it has none; a source without a clip is given `clipName`), playing its
+// clip once per call beside whatever plays. Calls after the source is gone do nothing.
+std::function<void()> OneShotPlayer(GameObject* go, const std::string& clipName);
 
 }  // namespace engine

@@ -10,7 +10,7 @@ void VehicleAudio::Create(bool withIndicator, const std::string& indicatorClip) 
     sources_.push_back({"Engine Low", AudioType::EngineLow, false, "engine_low"});
     sources_.push_back({"Engine Idle", AudioType::EngineIdle, false, "engine_idle"});
     sources_.push_back({"Horn", AudioType::Horn, false, "horn"});
-    sources_.push_back({"Brake", AudioType::Brake, false, "skid"});
+    sources_.push_back({"Brake", AudioType::Brake, false, "brake"});
     if (withIndicator) {
         VehicleAudioSource s{"Indicator", AudioType::Horn, true, indicatorClip};
         s.volume = 1.0f;

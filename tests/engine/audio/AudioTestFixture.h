@@ -16,9 +16,12 @@ protected:
         World::Get().CreateScene("Test", 0);
         AudioListener::SetVolume(1);
         AudioListener::SetPause(false);
+        AudioSystem::Get().SetSoundEnabled(true);
         listener = GameObject::Create("Listener")->AddComponent<AudioListener>();
     }
     void TearDown() override {
+        AudioSystem::Get().StopCapture();
+        AudioSystem::Get().SetSoundEnabled(true);
         World::Reset();
         AudioListener::SetVolume(1);
         AudioListener::SetPause(false);

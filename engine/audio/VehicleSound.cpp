@@ -1,0 +1,117 @@
+#include "engine/audio/VehicleSound.h"
+
+#include <algorithm>
+
+#include "engine/runtime/Log.h"
+#include "engine/runtime/World.h"
+
+namespace engine {
+namespace {
+// One crash per collision: the body bounces for a few steps after a hit.
+constexpr float kImpactGap = 0.3f;
+// A quiet knock is still heard.
+constexpr float kQuietestImpact = 0.25f;
+}  // namespace
+
+AudioSource* VehicleSound::MakeSource(const std::string& name, AudioClipPtr clip, bool loop) {
+    GameObject* child = GameObject::Create(name, transform());
+    auto* s = child->AddComponent<AudioSource>();
+    s->playOnAwake = false;
+    s->clip = std::move(clip);
+    s->loop = loop;
+    s->spatialBlend = 1.0f;
+    s->minDistance = minDistance;
+    s->maxDistance = maxDistance;
+    s->volume = 0.0f;
+    return s;
+}
+
+void VehicleSound::Start() {
+    car_.Reset(GetComponent<VehicleController>());
+    if (!car_) {
+        Log::Warning("VehicleSound on '" + gameObject()->name() + "' has no VehicleController: silent");
+        return;
+    }
+    for (const VehicleAudioSource& entry : car_->audio().sources()) {
+        if (entry.type == AudioType::Horn && !entry.isIndicator && !playHorn) continue;
+        AudioClipPtr clip = AudioClip::Find(entry.clip);
+        if (!clip) {
+            Log::Warning("VehicleSound: no clip '" + entry.clip + "' for " + entry.name + "; it stays silent");
+            continue;
+        }
+        AudioSource* s = MakeSource(entry.name, clip, entry.loop);
+        if (entry.isIndicator) {
+            // The tick is heard inside the car only.
+            s->minDistance = entry.minDistance;
+            s->maxDistance = std::max(entry.maxDistance, minDistance);
+            indicator_.Reset(s);
+            ticksHeard_ = entry.oneShots;
+        } else {
+            channels_.push_back({entry.type, Ref<AudioSource>(s)});
+        }
+    }
+    crash_.Reset(MakeSource("Crash", crashClip ? crashClip : AudioClip::Find("crash"), false));
+}
+
+AudioSource* VehicleSound::source(AudioType type) const {
+    for (const Channel& c : channels_)
+        if (c.type == type) return c.source.Get();
+    return nullptr;
+}
+
+void VehicleSound::Update() {
+    if (!car_) return;
+    VehicleAudio& data = car_->audio();
+    const float scale = std::max(0.0f, volume);
+    for (Channel& c : channels_) {
+        AudioSource* s = c.source.Get();
+        const VehicleAudioSource* entry = data.Find(c.type);
+        if (!s || !entry) continue;
+        bool heardInside = c.type != AudioType::Horn;
+        s->volume = entry->volume * scale * (interior_ && heardInside ? interiorVolume : 1.0f);
+        s->pitch = entry->pitch;
+        if (entry->playing && !s->isPlaying()) s->Play();
+        else if (!entry->playing && s->isPlaying()) s->Stop();
+    }
+    if (AudioSource* tick = indicator_.Get()) {
+        if (const VehicleAudioSource* entry = data.indicatorSource()) {
+            // However many lamps asked for this blink's tick, it is heard once.
+            if (entry->oneShots != ticksHeard_ && tick->clip) tick->PlayOneShot(tick->clip, entry->volume * scale);
+            ticksHeard_ = entry->oneShots;
+        }
+    }
+}
+
+void VehicleSound::FixedUpdate() {
+    if (!car_ || !car_->chassis()) return;
+    const float dt = Time::fixedDeltaTime();
+    sinceImpact_ += dt;
+    Vector3 v = car_->chassis()->velocity();
+    if (haveVelocity_) {
+        Vector3 dv = v - lastVelocity_;
+        dv.y += 9.81f * dt;  // falling is no impact
+        Impact(dv.magnitude());
+    }
+    lastVelocity_ = v;
+    haveVelocity_ = true;
+}
+
+void VehicleSound::Impact(float speedChange) {
+    if (speedChange < crashThreshold || sinceImpact_ < kImpactGap || !crash_ || !crash_->clip) return;
+    float span = std::max(crashFullImpact - crashThreshold, 0.01f);
+    float loudness = Mathf::Lerp(kQuietestImpact, 1.0f, (speedChange - crashThreshold) / span);
+    crash_->PlayOneShot(crash_->clip, loudness);
+    // The crash is as loud as the car's other sounds allow, and never louder inside.
+    crash_->volume = std::max(0.0f, volume);
+    sinceImpact_ = 0;
+    lastImpact_ = speedChange;
+    lastImpactVolume_ = loudness;
+}
+
+void VehicleSound::OnDisable() {
+    for (Channel& c : channels_)
+        if (c.source) c.source->Stop();
+    haveVelocity_ = false;
+}
+
+}  // namespace engine
