@@ -106,6 +106,7 @@ void VehicleSound::Impact(float speedChange) {
     sinceImpact_ = 0;
     lastImpact_ = speedChange;
     lastImpactVolume_ = loudness;
+    ++impacts_;
 }
 
 void VehicleSound::OnDisable() {

@@ -40,6 +40,7 @@ public:
     // The last impact heard: its speed change (m/s) and the volume it played at.
     float lastImpact() const { return lastImpact_; }
     float lastImpactVolume() const { return lastImpactVolume_; }
+    int impactsHeard() const { return impacts_; }
 
     void Start() override;
     void Update() override;
@@ -63,6 +64,7 @@ private:
     bool haveVelocity_ = false;
     float sinceImpact_ = 1.0f;
     float lastImpact_ = 0, lastImpactVolume_ = 0;
+    int impacts_ = 0;
 };
 
 }  // namespace engine

@@ -40,13 +40,17 @@ void VehicleAudio::PlayIndicatorTick() {
 void VehicleAudio::Update(float dt, bool engineRunning, float r, float throttle, bool horn,
                           bool skidding) {
     const EngineSoundBand& b = lowBand;
+    // An engine under load is louder than one turning freely at the same speed; the sound
+    // follows the pedal within a tenth of a second or so.
+    load_ = Mathf::Lerp(load_, Mathf::Clamp01(throttle), dt * 10.0f);
+    const float loaded = Mathf::Lerp(1.0f - b.loadShare, 1.0f, load_);
     for (auto& s : sources_) {
         if (s.isIndicator) continue;
         switch (s.type) {
             case AudioType::EngineLow: {
                 float v = r < b.peak ? Mathf::InverseLerp(b.start, b.peak, r)
                                      : Mathf::InverseLerp(b.end, b.peak, r);
-                s.volume = engineRunning ? Mathf::Lerp(b.minVolume, b.maxVolume, v) : 0.0f;
+                s.volume = engineRunning ? Mathf::Lerp(b.minVolume, b.maxVolume, v) * loaded : 0.0f;
                 float pitch = Mathf::Lerp(b.minPitch, b.maxPitch, Mathf::InverseLerp(b.start, b.end, r));
                 s.pitch = Mathf::Lerp(s.pitch, pitch, dt * 30.0f);
                 s.playing = engineRunning;
@@ -54,13 +58,13 @@ void VehicleAudio::Update(float dt, bool engineRunning, float r, float throttle,
             }
             case AudioType::EngineIdle: {
                 float t = Mathf::InverseLerp(0.0f, b.peak, r);
-                s.volume = engineRunning ? Mathf::Lerp(b.maxIdleVolume, b.minIdleVolume, t) : 0.0f;
+                s.volume = engineRunning ? Mathf::Lerp(b.maxIdleVolume, b.minIdleVolume, t) * loaded : 0.0f;
                 s.pitch = Mathf::Lerp(s.pitch, Mathf::Lerp(b.minIdlePitch, b.maxIdlePitch, t), dt * 30.0f);
                 s.playing = engineRunning;
                 break;
             }
             case AudioType::EngineHigh:
-                s.volume = engineRunning ? Mathf::Lerp(s.volume, r * throttle, dt * 10.0f) : 0.0f;
+                s.volume = engineRunning ? Mathf::Lerp(s.volume, r * load_, dt * 10.0f) : 0.0f;
                 s.pitch = Mathf::Lerp(s.pitch, Mathf::Lerp(0.8f, 2.0f, r), dt * 10.0f);
                 s.playing = engineRunning;
                 break;

@@ -170,7 +170,7 @@ def lights(h):
 def horn():
     return {"name": "Horn", "components": [
         {"type": "AudioSource", "fields": {"clip": "horn", "loop": True, "playOnAwake": False,
-                                           "spatialBlend": 1.0, "minDistance": 3.0, "maxDistance": 60.0}},
+                                           "spatialBlend": 1.0, "minDistance": 10.0, "maxDistance": 150.0}},
         {"type": "Horn"}]}
 
 

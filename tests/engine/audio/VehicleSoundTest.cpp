@@ -94,14 +94,15 @@ TEST_F(VehicleSoundTest, IndicatorTicksOncePerBlinkHoweverManyLampsAsk) {
 TEST_F(VehicleSoundTest, ImpactsAreHeardLouderTheHarderTheyAre) {
     ASSERT_TRUE(sound->crash());
     ASSERT_TRUE(sound->crash()->clip);
-    // Hard braking is no crash.
+    // Hard braking is no crash (the launch itself is a sudden change of speed).
     car->chassis()->SetVelocity(car->transform()->forward() * 15.0f);
     Frames(5);
+    const int launched = sound->impactsHeard();
     car->SetInputs(0, 1, 0);
     Frames(60);
-    EXPECT_EQ(sound->crash()->oneShotsPlaying(), 0);
-    EXPECT_EQ(sound->lastImpact(), 0.0f);
+    EXPECT_EQ(sound->impactsHeard(), launched);
     car->SetInputs(0, 0, 0);
+    Frames(100);
 
     // A sudden stop from 5 m/s, then from 15 m/s: a wall stops the body within a step.
     float volumes[2] = {};
