@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -130,6 +132,32 @@ TEST(RecordedMix, TheSoundSwitchOffSilencesTheEngine) {
     ASSERT_TRUE(s.clip);
     EXPECT_GT(s.clip->length(), 9.6);
     EXPECT_LT(s.Rms(0, 9.7), 1e-4f) << "switched off, nothing is heard: not even the engine";
+}
+
+TEST(RecordedMix, AWindowRunIsRecordedTooAndSaysOnceWhenItHasNoSoundDevice) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir data;
+    const std::string script = data.path() + "/script.txt", wav = data.path() + "/window.wav";
+    std::ofstream(script) << kGetIn << "wait 3\ndump\n";
+    auto r = scenario::Run("/usr/bin/env", {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
+                                            "--data-dir", data.path(), "--script", script, "--audio-out", wav});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    int deviceLines = 0;
+    std::istringstream err(r.err);
+    for (std::string line; std::getline(err, line);) {
+        const bool ours = line.find("no sound device") != std::string::npos;
+        if (!ours) {
+            EXPECT_EQ(line.find("ALSA"), std::string::npos) << "the sound libraries' own complaints: " << line;
+        }
+        deviceLines += ours;
+    }
+    EXPECT_LE(deviceLines, 1) << r.err;
+    std::string error;
+    auto clip = engine::AudioClip::LoadWav(wav, error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_GT(clip->length(), 6.5f);
+    Signal s{clip};
+    EXPECT_GT(s.Rms(4.5, 6.5), 0.01f) << "the idling engine, as in a headless run";
 }
 
 TEST(RecordedMix, AnUnwritableAudioFileStopsTheRunWithItsName) {
