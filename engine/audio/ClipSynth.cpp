@@ -85,6 +85,7 @@ AudioClipPtr Music() {
         float hat = (noise.Next() - hatTone(noise.Next())) * std::exp(-offBeat * 60.0f);
         s[i] = 0.22f * bass + 0.05f * pad + 0.08f * lead + 0.06f * hat;
     }
+    Normalize(s, 0.7f);
     Fade(s, 0.005f);
     return Make("music", std::move(s));
 }

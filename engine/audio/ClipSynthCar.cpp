@@ -124,22 +124,27 @@ AudioClipPtr Crash() {
 }
 
 AudioClipPtr DoorOpen() {
-    // The handle and latch: two metallic clicks, then the seal letting go.
-    auto s = Frames(0.35f);
+    // The handle and latch: two metallic clacks, then the seal letting go with a soft thump.
+    auto s = Frames(0.4f);
     Noise noise(13);
-    LowPass seal(1200.0f);
+    LowPass seal(1200.0f), clack(3000.0f);
     for (size_t i = 0; i < s.size(); ++i) {
         float t = Time(i);
         float v = 0;
-        for (float at : {0.0f, 0.06f}) {
+        for (float at : {0.0f, 0.07f}) {
             float dt = t - at;
-            if (dt >= 0) v += std::exp(-dt * 250.0f) * (std::sin(kTwoPi * 2400.0f * dt) + 0.5f * noise.Next());
+            if (dt >= 0)
+                v += std::exp(-dt * 90.0f) * (std::sin(kTwoPi * 1450.0f * dt) + 0.6f * std::sin(kTwoPi * 2900.0f * dt) +
+                                              1.5f * clack(noise.Next()));
         }
-        float dt = t - 0.1f;
-        if (dt >= 0) v += 0.5f * seal(noise.Next()) * std::exp(-dt * 15.0f) * std::min(1.0f, dt * 80.0f);
+        float dt = t - 0.12f;
+        if (dt >= 0)
+            v += (0.8f * seal(noise.Next()) * 3.0f + 0.5f * std::sin(kTwoPi * 110.0f * dt)) * std::exp(-dt * 14.0f) *
+                 std::min(1.0f, dt * 80.0f);
         s[i] = v;
     }
-    Normalize(s, 0.6f);
+    Normalize(s, 0.9f);
+    Fade(s, 0.002f);
     return Make("door_open", std::move(s));
 }
 
@@ -156,7 +161,7 @@ AudioClipPtr DoorClose() {
         float latch = dt >= 0 ? 0.4f * std::exp(-dt * 300.0f) * std::sin(kTwoPi * 2100.0f * dt) : 0.0f;
         s[i] = thud + hit + latch;
     }
-    Normalize(s, 0.8f);
+    Normalize(s, 0.95f);
     Fade(s, 0.002f);
     return Make("door_close", std::move(s));
 }

@@ -108,15 +108,17 @@ TEST(RecordedMix, IdleThrottleHornAndCrashAreHeardInTheRecordedMix) {
     ASSERT_GT(s.gameTime, 24.0);
     EXPECT_NEAR(s.clip->length(), s.gameTime, 1.5 / 60);
 
+    const float beforeDoor = s.Rms(0.6, 1.6), door = s.PeakRms(1.7, 2.2);
     const float idle = s.Rms(4.7, 7.7), full = s.Rms(10.7, 13.7);
     const float idlePitch = s.LowPitch(4.7, 7.7), fullPitch = s.LowPitch(10.7, 13.7);
     const float horn = s.Rms(13.85, 14.65);
     const float beforeCrash = s.Rms(20.2, 21.0);  // the run-up, on full throttle
     const float crash = s.PeakRms(20.2, 24.2);
-    std::printf("idle rms %.4f pitch %.0f/s; full throttle rms %.4f pitch %.0f/s; horn %.4f; "
+    std::printf("door %.4f over %.4f; idle rms %.4f pitch %.0f/s; full throttle rms %.4f pitch %.0f/s; horn %.4f; "
                 "run-up %.4f, loudest crash 50 ms %.4f\n",
-                idle, idlePitch, full, fullPitch, horn, beforeCrash, crash);
+                door, beforeDoor, idle, idlePitch, full, fullPitch, horn, beforeCrash, crash);
 
+    EXPECT_GT(door, beforeDoor * 1.5f) << "the driver's door is heard opening";
     EXPECT_GT(idle, 0.01f) << "the idling engine is heard";
     EXPECT_GT(full, idle * 1.3f) << "louder on the throttle";
     EXPECT_GT(fullPitch, idlePitch * 1.5f) << "higher revs, higher pitch";
@@ -132,6 +134,24 @@ TEST(RecordedMix, TheSoundSwitchOffSilencesTheEngine) {
     ASSERT_TRUE(s.clip);
     EXPECT_GT(s.clip->length(), 9.6);
     EXPECT_LT(s.Rms(0, 9.7), 1e-4f) << "switched off, nothing is heard: not even the engine";
+}
+
+TEST(RecordedMix, TheCarRadioPlaysWhenSwitchedOnAndFallsSilentWhenOff) {
+    TempDir data;
+    const char* script = R"(wait 0.5
+teleport player -66 0 -37 270
+wait 1.5
+press Interaction Canvas/Container/Radio Thumb Button/Toggle
+wait 4
+press Interaction Canvas/Container/Radio Thumb Button/Toggle
+wait 2
+)";
+    Signal s = Record(data, script, data.path() + "/radio.wav");
+    ASSERT_TRUE(s.clip);
+    const float before = s.Rms(0.8, 1.9), on = s.Rms(2.5, 5.9), after = s.Rms(6.5, 7.9);
+    std::printf("before %.4f, radio on %.4f, off again %.4f\n", before, on, after);
+    EXPECT_GT(on, before * 1.3f);
+    EXPECT_GT(on, after * 1.3f);
 }
 
 TEST(RecordedMix, AWindowRunIsRecordedTooAndSaysOnceWhenItHasNoSoundDevice) {

@@ -174,6 +174,23 @@ def horn():
         {"type": "Horn"}]}
 
 
+def radio(root, h):
+    """The car radio: its music player plays the "music" loop; a toggle by the passenger door
+    (away from the driver's, so F still opens that one) switches it on and off."""
+    hx = h["bodyHalfExtents"][0]
+    return {"name": "Radio", "transform": {"position": [0, 0.3, 0.5]},
+            "components": [{"type": "AudioSource", "fields": {"loop": False, "playOnAwake": False, "volume": 1.0,
+                                                              "spatialBlend": 1.0, "minDistance": 6.0,
+                                                              "maxDistance": 40.0}},
+                           {"type": "MusicPlayer", "fields": {"playlist": ["music"]}}],
+            "children": [{"name": "Radio Thumb", "layer": "Interactive",
+                          "transform": {"position": [round(hx + 0.5, 3), 0.2, 0]},
+                          "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}},
+                                         {"type": "InteractiveMusicThumb",
+                                          "fields": {"attachedObject": f"{root}/Radio", "buttonSprite": "radio",
+                                                     "thumbTemplate": "ui/ThumbToggle"}}]}]}
+
+
 def siren(h):
     """The police light bar: the Siren switches its blinker (one flare at a time) and its
     looping sound; the police horn it lends the car's horn is the siren's whoop."""
@@ -232,6 +249,7 @@ def car_template(spec):
     children += hood_and_trunk(root, h, spec["color"])
     children.append(lights(h))
     children.append(horn())
+    children.append(radio(root, h))
     children.append({"name": "Get Out", "transform": {"position": [round(-hx - 1.0, 3), -hy, round(hz * 0.3, 3)]}})
     children.append({"name": "Fuel Cap", "transform": {"position": [round(hx + 0.3, 3), 0.1, round(-hz * 0.6, 3)]}})
     if spec.get("siren"):
