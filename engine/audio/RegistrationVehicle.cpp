@@ -12,8 +12,7 @@ CD_REGISTER_COMPONENT(VehicleSound) {
         .Field("crashThreshold", &VehicleSound::crashThreshold)
         .Field("crashFullImpact", &VehicleSound::crashFullImpact)
         .Field("minDistance", &VehicleSound::minDistance)
-        .Field("maxDistance", &VehicleSound::maxDistance)
-        .Operation("SetInterior", &VehicleSound::SetInterior);
+        .Field("maxDistance", &VehicleSound::maxDistance);
 }
 
 }  // namespace engine

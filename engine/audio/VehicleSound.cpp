@@ -1,7 +1,9 @@
 #include "engine/audio/VehicleSound.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/World.h"
 
@@ -59,8 +61,19 @@ AudioSource* VehicleSound::source(AudioType type) const {
     return nullptr;
 }
 
+bool VehicleSound::ListenerInside() const {
+    AudioListener* ears = AudioListener::current();
+    if (!ears) return false;
+    // The body box (the car object sits at its centre), a little taller for the cabin.
+    Vector3 local = transform()->InverseTransformPoint(ears->transform()->position());
+    Vector3 half = car_->handling.bodyHalfExtents;
+    return std::fabs(local.x) <= half.x && std::fabs(local.z) <= half.z && local.y >= -half.y &&
+           local.y <= half.y * 3.0f;
+}
+
 void VehicleSound::Update() {
     if (!car_) return;
+    interior_ = ListenerInside();
     VehicleAudio& data = car_->audio();
     const float scale = std::max(0.0f, volume);
     for (Channel& c : channels_) {

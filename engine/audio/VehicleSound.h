@@ -18,7 +18,7 @@ public:
 
     // --- scene data
     float volume = 1.0f;          // scales every sound of the car
-    float interiorVolume = 0.7f;  // engine and tyres while heard from inside (SetInterior)
+    float interiorVolume = 0.7f;  // engine and tyres while the listener sits inside the car
     // Templates give cars a Horn component that sounds the horn; a car without one may let the
     // controller's horn entry sound instead.
     bool playHorn = false;
@@ -28,8 +28,7 @@ public:
     float minDistance = 6.0f;      // the chase camera hears the car at full volume
     float maxDistance = 120.0f;
 
-    // Bound to the audio switch: the player listens from inside the car.
-    void SetInterior(bool inside) { interior_ = inside; }
+    // Whether the active listener (the interior camera) is inside the car's body this frame.
     bool interior() const { return interior_; }
 
     // The source playing an entry of the controller's data (null before Start or for the horn
@@ -54,6 +53,7 @@ private:
     };
     AudioSource* MakeSource(const std::string& name, AudioClipPtr clip, bool loop);
     void Impact(float speedChange);
+    bool ListenerInside() const;
 
     Ref<VehicleController> car_;
     std::vector<Channel> channels_;

@@ -21,7 +21,9 @@ protected:
         track_ = std::make_unique<TestTrack>();
         car = track_->SpawnCar(Hatchback(), Vector3::zero());
         sound = car->gameObject()->AddComponent<VehicleSound>();
-        GameObject::Create("Ears")->AddComponent<AudioListener>();
+        ears = GameObject::Create("Ears");
+        ears->transform()->SetPosition({0, 2, -8});  // the chase camera
+        ears->AddComponent<AudioListener>();
         Frames(25);  // settle on the springs
     }
     void TearDown() override {
@@ -37,6 +39,7 @@ protected:
     std::unique_ptr<TestTrack> track_;
     VehicleController* car = nullptr;
     VehicleSound* sound = nullptr;
+    GameObject* ears = nullptr;
 };
 
 TEST_F(VehicleSoundTest, EngineLayersFollowRpmAndThrottleAndFallSilentWhenStopped) {
@@ -69,6 +72,20 @@ TEST_F(VehicleSoundTest, EngineLayersFollowRpmAndThrottleAndFallSilentWhenStoppe
     Frames(2);
     for (AudioType t : {AudioType::EngineIdle, AudioType::EngineLow, AudioType::EngineHigh})
         EXPECT_FALSE(sound->source(t)->isPlaying()) << static_cast<int>(t);
+}
+
+TEST_F(VehicleSoundTest, FromInsideTheCarTheEngineIsQuieterAndTheCrashIsNot) {
+    car->StartEngine();
+    Frames(20);
+    EXPECT_FALSE(sound->interior());
+    const float outside = Volume(AudioType::EngineIdle);
+    ears->transform()->SetPosition(car->transform()->TransformPoint({-0.35f, 0.5f, 0.2f}));  // the driver's seat
+    Frames(2);
+    EXPECT_TRUE(sound->interior());
+    EXPECT_NEAR(Volume(AudioType::EngineIdle), outside * sound->interiorVolume, 0.02f);
+    car->chassis()->SetVelocity(car->transform()->forward() * 10.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(sound->crash()->volume, sound->volume);
 }
 
 TEST_F(VehicleSoundTest, IndicatorTicksOncePerBlinkHoweverManyLampsAsk) {
