@@ -2,9 +2,9 @@
 
 #ifdef CD_HAVE_SDL2
 #include <SDL.h>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cstdio>
 #endif
 
 namespace engine {

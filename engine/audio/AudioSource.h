@@ -20,12 +20,12 @@ public:
     std::string TypeName() const override { return "AudioSource"; }
 
     // --- settings (scene data)
-    AudioClipPtr clip;  // changing it while playing stops the old clip at the next frame
-    float volume = 1.0f;    // 0-1
-    float pitch = 1.0f;     // playback speed; below 0 is taken as 0
+    AudioClipPtr clip;    // changing it while playing stops the old clip at the next frame
+    float volume = 1.0f;  // 0-1
+    float pitch = 1.0f;   // playback speed; below 0 is taken as 0
     bool loop = false;
     bool mute = false;
-    bool playOnAwake = true;  // plays `clip` each time the source is enabled
+    bool playOnAwake = true;    // plays `clip` each time the source is enabled
     float spatialBlend = 0.0f;  // 0 = 2-D (no distance fade), 1 = fully 3-D
     float panStereo = 0.0f;     // -1 left .. 1 right, for 2-D sound
     float minDistance = 1.0f;

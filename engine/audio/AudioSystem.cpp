@@ -119,7 +119,8 @@ void AudioSystem::FrameEnd() {
     }
     if (output_ && output_->queuedSeconds() < kMaxQueuedSeconds) {
         if (!mixedForCapture || capture_->rate() != output_->frequency()) {
-            int frames = static_cast<int>(std::lround(dt * static_cast<float>(output_->frequency())));
+            int frames =
+                static_cast<int>(std::lround(dt * static_cast<float>(output_->frequency())));
             AudioMixer::Mix(mixed, frames, output_->frequency(), maxVoices, mix);
         }
         output_->Queue(mix);
@@ -155,9 +156,15 @@ void AudioSystem::StopCapture() {
     capture_.reset();
 }
 
-bool AudioSystem::capturing() const { return capture_ != nullptr; }
+bool AudioSystem::capturing() const {
+    return capture_ != nullptr;
+}
 
-void AudioSystem::CloseOutput() { output_.reset(); }
-bool AudioSystem::outputOpen() const { return output_ != nullptr; }
+void AudioSystem::CloseOutput() {
+    output_.reset();
+}
+bool AudioSystem::outputOpen() const {
+    return output_ != nullptr;
+}
 
 }  // namespace engine

@@ -72,7 +72,8 @@ AudioClipPtr Music() {
         // A soft pad of the triad an octave up.
         float pad = 0.0f;
         for (float ratio : {2.0f, 2.0f * thirds[bar], 3.0f})
-            pad += std::sin(kTwoPi * root * ratio * t) + 0.3f * std::sin(2.0f * kTwoPi * root * ratio * t);
+            pad += std::sin(kTwoPi * root * ratio * t) +
+                   0.3f * std::sin(2.0f * kTwoPi * root * ratio * t);
         float inBar = std::fmod(t, kBar);
         pad *= std::min(1.0f, inBar * 8.0f) * std::min(1.0f, (kBar - inBar) * 8.0f);
         // An arpeggio of eighth notes over the chord.

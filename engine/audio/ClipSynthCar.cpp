@@ -33,7 +33,8 @@ std::vector<float> EngineSamples(const EngineVoice& v) {
         float env = std::exp(-p * v.decay) * cylinder[k % 4];
         // Harmonics of the firing frequency; their phases follow the firing, so each repeats.
         float body = std::sin(kTwoPi * p) + 0.6f * std::sin(2.0f * kTwoPi * p + 0.7f);
-        float upper = 0.45f * std::sin(3.0f * kTwoPi * p + 1.3f) + 0.3f * std::sin(5.0f * kTwoPi * p + 0.4f) +
+        float upper = 0.45f * std::sin(3.0f * kTwoPi * p + 1.3f) +
+                      0.3f * std::sin(5.0f * kTwoPi * p + 0.4f) +
                       0.2f * std::sin(7.0f * kTwoPi * p + 2.1f);
         float crank = 0.35f * std::sin(kTwoPi * firings / 2.0f);  // the once-per-turn rock
         float burn = rumble(noise.Next()) * v.roughness * 2.0f;
@@ -47,7 +48,8 @@ std::vector<float> EngineSamples(const EngineVoice& v) {
 
 AudioClipPtr Engine(float rpm, float seconds) {
     auto s = EngineSamples({rpm, 5.0f, 0.2f, 0.6f, seconds});
-    return Make("engine_" + std::to_string(static_cast<int>(std::clamp(rpm, 300.0f, 12000.0f))), std::move(s));
+    return Make("engine_" + std::to_string(static_cast<int>(std::clamp(rpm, 300.0f, 12000.0f))),
+                std::move(s));
 }
 
 AudioClipPtr EngineLayer(const std::string& name) {
@@ -75,7 +77,8 @@ AudioClipPtr Indicator() {
         float t = Time(i);
         float tick = std::exp(-t * 400.0f) * (std::sin(kTwoPi * 3200.0f * t) + 0.4f * noise.Next());
         float t2 = std::max(0.0f, t - 0.04f);
-        float tock = t >= 0.04f ? 0.5f * std::exp(-t2 * 300.0f) * std::sin(kTwoPi * 1900.0f * t2) : 0.0f;
+        float tock =
+            t >= 0.04f ? 0.5f * std::exp(-t2 * 300.0f) * std::sin(kTwoPi * 1900.0f * t2) : 0.0f;
         s[i] = 0.5f * (tick + tock);
     }
     return Make("indicator", std::move(s));
@@ -105,17 +108,21 @@ AudioClipPtr Crash() {
     auto s = Frames(0.9f);
     Noise noise(5);
     LowPass crumple(3500.0f), thud(200.0f);
-    const float metal[4] = {523.0f, 1187.0f, 1789.0f, 2630.0f};  // inharmonic, as struck panels ring
+    const float metal[4] = {523.0f, 1187.0f, 1789.0f,
+                            2630.0f};  // inharmonic, as struck panels ring
     for (size_t i = 0; i < s.size(); ++i) {
         float t = Time(i);
         float n = noise.Next();
-        float thump = std::sin(kTwoPi * 55.0f * t) * std::exp(-t * 12.0f) + thud(n) * 3.0f * std::exp(-t * 20.0f);
+        float thump = std::sin(kTwoPi * 55.0f * t) * std::exp(-t * 12.0f) +
+                      thud(n) * 3.0f * std::exp(-t * 20.0f);
         // Crumpling: noise in bursts that die away.
         float bursts = 0.6f + 0.4f * std::sin(kTwoPi * 23.0f * t);
         float crunch = crumple(n) * bursts * std::exp(-t * 7.0f) * 2.0f;
         float ring = 0;
         for (int k = 0; k < 4; ++k)
-            ring += std::sin(kTwoPi * metal[k] * t) * std::exp(-t * (4.0f + 2.0f * static_cast<float>(k))) / (1.0f + static_cast<float>(k));
+            ring += std::sin(kTwoPi * metal[k] * t) *
+                    std::exp(-t * (4.0f + 2.0f * static_cast<float>(k))) /
+                    (1.0f + static_cast<float>(k));
         s[i] = thump + crunch + 0.4f * ring;
     }
     Normalize(s, 0.9f);
@@ -134,13 +141,14 @@ AudioClipPtr DoorOpen() {
         for (float at : {0.0f, 0.07f}) {
             float dt = t - at;
             if (dt >= 0)
-                v += std::exp(-dt * 90.0f) * (std::sin(kTwoPi * 1450.0f * dt) + 0.6f * std::sin(kTwoPi * 2900.0f * dt) +
-                                              1.5f * clack(noise.Next()));
+                v += std::exp(-dt * 90.0f) *
+                     (std::sin(kTwoPi * 1450.0f * dt) + 0.6f * std::sin(kTwoPi * 2900.0f * dt) +
+                      1.5f * clack(noise.Next()));
         }
         float dt = t - 0.12f;
         if (dt >= 0)
-            v += (0.8f * seal(noise.Next()) * 3.0f + 0.5f * std::sin(kTwoPi * 110.0f * dt)) * std::exp(-dt * 14.0f) *
-                 std::min(1.0f, dt * 80.0f);
+            v += (0.8f * seal(noise.Next()) * 3.0f + 0.5f * std::sin(kTwoPi * 110.0f * dt)) *
+                 std::exp(-dt * 14.0f) * std::min(1.0f, dt * 80.0f);
         s[i] = v;
     }
     Normalize(s, 0.9f);
@@ -155,10 +163,12 @@ AudioClipPtr DoorClose() {
     LowPass body(400.0f);
     for (size_t i = 0; i < s.size(); ++i) {
         float t = Time(i);
-        float thud = (std::sin(kTwoPi * 85.0f * t) + 0.5f * std::sin(kTwoPi * 170.0f * t)) * std::exp(-t * 18.0f);
+        float thud = (std::sin(kTwoPi * 85.0f * t) + 0.5f * std::sin(kTwoPi * 170.0f * t)) *
+                     std::exp(-t * 18.0f);
         float hit = body(noise.Next()) * 4.0f * std::exp(-t * 30.0f);
         float dt = t - 0.02f;
-        float latch = dt >= 0 ? 0.4f * std::exp(-dt * 300.0f) * std::sin(kTwoPi * 2100.0f * dt) : 0.0f;
+        float latch =
+            dt >= 0 ? 0.4f * std::exp(-dt * 300.0f) * std::sin(kTwoPi * 2100.0f * dt) : 0.0f;
         s[i] = thud + hit + latch;
     }
     Normalize(s, 0.95f);

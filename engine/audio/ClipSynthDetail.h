@@ -17,7 +17,9 @@ inline std::vector<float> Frames(float seconds) {
     return std::vector<float>(static_cast<size_t>(std::max(0.0f, seconds) * kFrequency), 0.0f);
 }
 
-inline float Time(size_t i) { return static_cast<float>(i) / kFrequency; }
+inline float Time(size_t i) {
+    return static_cast<float>(i) / kFrequency;
+}
 
 // Short linear fades so that a one-shot does not click at its ends.
 inline void Fade(std::vector<float>& s, float seconds) {

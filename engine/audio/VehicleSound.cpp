@@ -31,14 +31,16 @@ AudioSource* VehicleSound::MakeSource(const std::string& name, AudioClipPtr clip
 void VehicleSound::Start() {
     car_.Reset(GetComponent<VehicleController>());
     if (!car_) {
-        Log::Warning("VehicleSound on '" + gameObject()->name() + "' has no VehicleController: silent");
+        Log::Warning("VehicleSound on '" + gameObject()->name() +
+                     "' has no VehicleController: silent");
         return;
     }
     for (const VehicleAudioSource& entry : car_->audio().sources()) {
         if (entry.type == AudioType::Horn && !entry.isIndicator && !playHorn) continue;
         AudioClipPtr clip = AudioClip::Find(entry.clip);
         if (!clip) {
-            Log::Warning("VehicleSound: no clip '" + entry.clip + "' for " + entry.name + "; it stays silent");
+            Log::Warning("VehicleSound: no clip '" + entry.clip + "' for " + entry.name +
+                         "; it stays silent");
             continue;
         }
         AudioSource* s = MakeSource(entry.name, clip, entry.loop);
@@ -83,13 +85,16 @@ void VehicleSound::Update() {
         bool heardInside = c.type != AudioType::Horn;
         s->volume = entry->volume * scale * (interior_ && heardInside ? interiorVolume : 1.0f);
         s->pitch = entry->pitch;
-        if (entry->playing && !s->isPlaying()) s->Play();
-        else if (!entry->playing && s->isPlaying()) s->Stop();
+        if (entry->playing && !s->isPlaying())
+            s->Play();
+        else if (!entry->playing && s->isPlaying())
+            s->Stop();
     }
     if (AudioSource* tick = indicator_.Get()) {
         if (const VehicleAudioSource* entry = data.indicatorSource()) {
             // However many lamps asked for this blink's tick, it is heard once.
-            if (entry->oneShots != ticksHeard_ && tick->clip) tick->PlayOneShot(tick->clip, entry->volume * scale);
+            if (entry->oneShots != ticksHeard_ && tick->clip)
+                tick->PlayOneShot(tick->clip, entry->volume * scale);
             ticksHeard_ = entry->oneShots;
         }
     }
@@ -110,7 +115,8 @@ void VehicleSound::FixedUpdate() {
 }
 
 void VehicleSound::Impact(float speedChange) {
-    if (speedChange < crashThreshold || sinceImpact_ < kImpactGap || !crash_ || !crash_->clip) return;
+    if (speedChange < crashThreshold || sinceImpact_ < kImpactGap || !crash_ || !crash_->clip)
+        return;
     float span = std::max(crashFullImpact - crashThreshold, 0.01f);
     float loudness = Mathf::Lerp(kQuietestImpact, 1.0f, (speedChange - crashThreshold) / span);
     crash_->PlayOneShot(crash_->clip, loudness);

@@ -22,10 +22,10 @@ public:
     // Templates give cars a Horn component that sounds the horn; a car without one may let the
     // controller's horn entry sound instead.
     bool playHorn = false;
-    AudioClipPtr crashClip;        // null: the built-in "crash"
-    float crashThreshold = 2.5f;   // m/s of sudden speed change before an impact is heard
-    float crashFullImpact = 12.0f; // m/s at which the crash plays at full volume
-    float minDistance = 6.0f;      // the chase camera hears the car at full volume
+    AudioClipPtr crashClip;         // null: the built-in "crash"
+    float crashThreshold = 2.5f;    // m/s of sudden speed change before an impact is heard
+    float crashFullImpact = 12.0f;  // m/s at which the crash plays at full volume
+    float minDistance = 6.0f;       // the chase camera hears the car at full volume
     float maxDistance = 120.0f;
 
     // Whether the active listener (the interior camera) is inside the car's body this frame.

@@ -51,15 +51,18 @@ void VehicleAudio::Update(float dt, bool engineRunning, float r, float throttle,
                 float v = r < b.peak ? Mathf::InverseLerp(b.start, b.peak, r)
                                      : Mathf::InverseLerp(b.end, b.peak, r);
                 s.volume = engineRunning ? Mathf::Lerp(b.minVolume, b.maxVolume, v) * loaded : 0.0f;
-                float pitch = Mathf::Lerp(b.minPitch, b.maxPitch, Mathf::InverseLerp(b.start, b.end, r));
+                float pitch =
+                    Mathf::Lerp(b.minPitch, b.maxPitch, Mathf::InverseLerp(b.start, b.end, r));
                 s.pitch = Mathf::Lerp(s.pitch, pitch, dt * 30.0f);
                 s.playing = engineRunning;
                 break;
             }
             case AudioType::EngineIdle: {
                 float t = Mathf::InverseLerp(0.0f, b.peak, r);
-                s.volume = engineRunning ? Mathf::Lerp(b.maxIdleVolume, b.minIdleVolume, t) * loaded : 0.0f;
-                s.pitch = Mathf::Lerp(s.pitch, Mathf::Lerp(b.minIdlePitch, b.maxIdlePitch, t), dt * 30.0f);
+                s.volume = engineRunning ? Mathf::Lerp(b.maxIdleVolume, b.minIdleVolume, t) * loaded
+                                         : 0.0f;
+                s.pitch = Mathf::Lerp(s.pitch, Mathf::Lerp(b.minIdlePitch, b.maxIdlePitch, t),
+                                      dt * 30.0f);
                 s.playing = engineRunning;
                 break;
             }

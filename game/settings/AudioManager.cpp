@@ -48,6 +48,8 @@ bool SoundSwitch::Enabled() const {
     return engine::PlayerPrefs::GetInt(prefsTag, enabledByDefault ? 1 : 0) == 1;
 }
 
-void SoundSwitch::Apply() { engine::AudioSystem::Get().SetSoundEnabled(Enabled()); }
+void SoundSwitch::Apply() {
+    engine::AudioSystem::Get().SetSoundEnabled(Enabled());
+}
 
 }  // namespace game

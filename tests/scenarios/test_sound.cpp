@@ -65,7 +65,8 @@ struct Signal {
     // Crossings a second of the signal below ~400 Hz (a one-pole low-pass first): it rises and
     // falls with the pitch of the engine's body, whatever its hiss.
     float LowPitch(double from, double to) const {
-        const float a = 1.0f - std::exp(-2.0f * 3.14159265f * 400.0f / static_cast<float>(clip->frequency()));
+        const float a =
+            1.0f - std::exp(-2.0f * 3.14159265f * 400.0f / static_cast<float>(clip->frequency()));
         float y = 0, last = 0;
         int crossings = 0;
         for (int i = Index(from); i < Index(to); ++i) {
@@ -86,8 +87,8 @@ struct Signal {
 Signal Record(const TempDir& data, const std::string& script, const std::string& wav) {
     std::string path = data.path() + "/script.txt";
     std::ofstream(path) << script;
-    auto r = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script", path,
-                                            "--audio-out", wav});
+    auto r = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script",
+                                            path, "--audio-out", wav});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::string error;
     Signal s{engine::AudioClip::LoadWav(wav, error)};
@@ -114,9 +115,11 @@ TEST(RecordedMix, IdleThrottleHornAndCrashAreHeardInTheRecordedMix) {
     const float horn = s.Rms(13.85, 14.65);
     const float beforeCrash = s.Rms(20.2, 21.0);  // the run-up, on full throttle
     const float crash = s.PeakRms(20.2, 24.2);
-    std::printf("door %.4f over %.4f; idle rms %.4f pitch %.0f/s; full throttle rms %.4f pitch %.0f/s; horn %.4f; "
-                "run-up %.4f, loudest crash 50 ms %.4f\n",
-                door, beforeDoor, idle, idlePitch, full, fullPitch, horn, beforeCrash, crash);
+    std::printf(
+        "door %.4f over %.4f; idle rms %.4f pitch %.0f/s; full throttle rms %.4f pitch %.0f/s; "
+        "horn %.4f; "
+        "run-up %.4f, loudest crash 50 ms %.4f\n",
+        door, beforeDoor, idle, idlePitch, full, fullPitch, horn, beforeCrash, crash);
 
     EXPECT_GT(door, beforeDoor * 1.5f) << "the driver's door is heard opening";
     EXPECT_GT(idle, 0.01f) << "the idling engine is heard";
@@ -128,9 +131,11 @@ TEST(RecordedMix, IdleThrottleHornAndCrashAreHeardInTheRecordedMix) {
 
 TEST(RecordedMix, TheSoundSwitchOffSilencesTheEngine) {
     TempDir data;
-    auto set = scenario::Run(CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "set-int", "settings_sound", "0"});
+    auto set = scenario::Run(
+        CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "set-int", "settings_sound", "0"});
     ASSERT_EQ(set.exitCode, 0) << set.err;
-    Signal s = Record(data, std::string(kGetIn) + "wait 3\nhold throttle 1\nwait 3\n", data.path() + "/off.wav");
+    Signal s = Record(data, std::string(kGetIn) + "wait 3\nhold throttle 1\nwait 3\n",
+                      data.path() + "/off.wav");
     ASSERT_TRUE(s.clip);
     EXPECT_GT(s.clip->length(), 9.6);
     EXPECT_LT(s.Rms(0, 9.7), 1e-4f) << "switched off, nothing is heard: not even the engine";
@@ -155,19 +160,22 @@ wait 2
 }
 
 TEST(RecordedMix, AWindowRunIsRecordedTooAndSaysOnceWhenItHasNoSoundDevice) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
     TempDir data;
     const std::string script = data.path() + "/script.txt", wav = data.path() + "/window.wav";
     std::ofstream(script) << kGetIn << "wait 3\ndump\n";
-    auto r = scenario::Run("/usr/bin/env", {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
-                                            "--data-dir", data.path(), "--script", script, "--audio-out", wav});
+    auto r = scenario::Run("/usr/bin/env",
+                           {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
+                            "--data-dir", data.path(), "--script", script, "--audio-out", wav});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     int deviceLines = 0;
     std::istringstream err(r.err);
     for (std::string line; std::getline(err, line);) {
         const bool ours = line.find("no sound device") != std::string::npos;
         if (!ours) {
-            EXPECT_EQ(line.find("ALSA"), std::string::npos) << "the sound libraries' own complaints: " << line;
+            EXPECT_EQ(line.find("ALSA"), std::string::npos)
+                << "the sound libraries' own complaints: " << line;
         }
         deviceLines += ours;
     }
@@ -182,8 +190,9 @@ TEST(RecordedMix, AWindowRunIsRecordedTooAndSaysOnceWhenItHasNoSoundDevice) {
 
 TEST(RecordedMix, AnUnwritableAudioFileStopsTheRunWithItsName) {
     TempDir data;
-    auto r = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--seconds", "1",
-                                            "--audio-out", data.path() + "/no/such/dir/out.wav"});
+    auto r =
+        scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--seconds", "1",
+                                       "--audio-out", data.path() + "/no/such/dir/out.wav"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("no/such/dir/out.wav"), std::string::npos) << r.err;
 }

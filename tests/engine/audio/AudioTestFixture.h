@@ -39,8 +39,8 @@ protected:
     }
     // One second of a constant value, so mixed output shows the gain directly.
     static AudioClipPtr Tone(float seconds = 1.0f, float value = 0.5f) {
-        return std::make_shared<AudioClip>("tone", 1000, 1,
-                                           std::vector<float>(static_cast<size_t>(seconds * 1000), value));
+        return std::make_shared<AudioClip>(
+            "tone", 1000, 1, std::vector<float>(static_cast<size_t>(seconds * 1000), value));
     }
 
     AudioListener* listener = nullptr;

@@ -42,8 +42,8 @@ TEST_F(AudioTest, CaptureHoldsExactlyTheFramesGameTimeAndWhatWasPlaying) {
     EXPECT_EQ(clip->frequency(), 8000);
     EXPECT_EQ(clip->channels(), 2);
     EXPECT_NEAR(clip->length(), total, 1.5 / 8000);
-    EXPECT_LT(Rms(*clip, 0.0f, 0.45f), 1e-4f);               // silence before the source
-    EXPECT_NEAR(Rms(*clip, 0.6f, 1.9f), 0.25f, 0.01f);      // 0.5 × volume 0.5
+    EXPECT_LT(Rms(*clip, 0.0f, 0.45f), 1e-4f);          // silence before the source
+    EXPECT_NEAR(Rms(*clip, 0.6f, 1.9f), 0.25f, 0.01f);  // 0.5 × volume 0.5
     std::filesystem::remove(path);
 }
 
@@ -71,7 +71,8 @@ TEST(WavWriterTest, FileThatCannotBeCreatedIsReportedAndAKilledRunStillReads) {
     const std::string path = TempWav("unclosed");
     ASSERT_TRUE(w.Open(path, 1000, 1, error)) << error;
     w.Write(std::vector<float>(1500, 2.0f));  // clipped to full scale
-    std::filesystem::copy_file(path, path + ".copy", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(path, path + ".copy",
+                               std::filesystem::copy_options::overwrite_existing);
     auto clip = AudioClip::LoadWav(path + ".copy", error);
     ASSERT_TRUE(clip) << error;
     EXPECT_EQ(clip->samples(), 1500);

@@ -83,7 +83,10 @@ float Energy(const AudioClip& clip, float hz) {
 }
 
 TEST(AudioClipTest, EveryBuiltInClipIsAudibleBoundedAndLoopsWithoutAClick) {
-    struct Case { const char* name; bool loops; };
+    struct Case {
+        const char* name;
+        bool loops;
+    };
     const Case cases[] = {{"engine", true},      {"engine_idle", true}, {"engine_low", true},
                           {"engine_high", true}, {"horn", true},        {"siren", true},
                           {"brake", true},       {"music", true},       {"coin", false},
@@ -104,7 +107,8 @@ TEST(AudioClipTest, EveryBuiltInClipIsAudibleBoundedAndLoopsWithoutAClick) {
             float biggest = 0;
             for (int i = 1; i < clip->samples(); ++i)
                 biggest = std::max(biggest, std::fabs(clip->Sample(i, 0) - clip->Sample(i - 1, 0)));
-            EXPECT_LE(std::fabs(clip->Sample(0, 0) - clip->Sample(clip->samples() - 1, 0)), biggest);
+            EXPECT_LE(std::fabs(clip->Sample(0, 0) - clip->Sample(clip->samples() - 1, 0)),
+                      biggest);
         }
     }
     EXPECT_EQ(ClipSynth::Named("no-such-sound"), nullptr);
@@ -118,7 +122,10 @@ TEST(AudioClipTest, EveryBuiltInClipIsAudibleBoundedAndLoopsWithoutAClick) {
 TEST(AudioClipTest, EngineLayersAreRichInHarmonicsNotATone) {
     // Each layer fires at rpm / 30 Hz; an engine carries much of its sound above the firing
     // frequency, where a pure tone has none.
-    struct Case { const char* name; float firing; };
+    struct Case {
+        const char* name;
+        float firing;
+    };
     for (const Case& c : {Case{"engine_idle", 850.0f / 30}, Case{"engine_low", 2700.0f / 30},
                           Case{"engine_high", 3000.0f / 30}}) {
         SCOPED_TRACE(c.name);

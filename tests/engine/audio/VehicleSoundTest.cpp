@@ -79,7 +79,8 @@ TEST_F(VehicleSoundTest, FromInsideTheCarTheEngineIsQuieterAndTheCrashIsNot) {
     Frames(20);
     EXPECT_FALSE(sound->interior());
     const float outside = Volume(AudioType::EngineIdle);
-    ears->transform()->SetPosition(car->transform()->TransformPoint({-0.35f, 0.5f, 0.2f}));  // the driver's seat
+    ears->transform()->SetPosition(
+        car->transform()->TransformPoint({-0.35f, 0.5f, 0.2f}));  // the driver's seat
     Frames(2);
     EXPECT_TRUE(sound->interior());
     EXPECT_NEAR(Volume(AudioType::EngineIdle), outside * sound->interiorVolume, 0.02f);
