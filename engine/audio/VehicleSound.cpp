@@ -83,11 +83,18 @@ void VehicleSound::Update() {
         const VehicleAudioSource* entry = data.Find(c.type);
         if (!s || !entry) continue;
         bool heardInside = c.type != AudioType::Horn;
-        s->volume = entry->volume * scale * (interior_ && heardInside ? interiorVolume : 1.0f);
+        float v = entry->volume;
+        bool playing = entry->playing;
+        if (c.type == AudioType::Brake && !playing && car_->speed() > 15.0f &&
+            deceleration_ > squealDeceleration) {
+            playing = true;
+            v = Mathf::Lerp(0.4f, 1.0f, (deceleration_ - squealDeceleration) / 4.0f);
+        }
+        s->volume = v * scale * (interior_ && heardInside ? interiorVolume : 1.0f);
         s->pitch = entry->pitch;
-        if (entry->playing && !s->isPlaying())
+        if (playing && !s->isPlaying())
             s->Play();
-        else if (!entry->playing && s->isPlaying())
+        else if (!playing && s->isPlaying())
             s->Stop();
     }
     if (AudioSource* tick = indicator_.Get()) {
@@ -109,6 +116,10 @@ void VehicleSound::FixedUpdate() {
         Vector3 dv = v - lastVelocity_;
         dv.y += 9.81f * dt;  // falling is no impact
         Impact(dv.magnitude());
+        float along = lastVelocity_.magnitude() > 0.5f
+                          ? -Vector3::Dot(dv, lastVelocity_.normalized()) / dt
+                          : 0.0f;
+        deceleration_ = Mathf::Lerp(deceleration_, along, 0.3f);
     }
     lastVelocity_ = v;
     haveVelocity_ = true;

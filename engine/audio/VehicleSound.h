@@ -25,6 +25,8 @@ public:
     AudioClipPtr crashClip;         // null: the built-in "crash"
     float crashThreshold = 2.5f;    // m/s of sudden speed change before an impact is heard
     float crashFullImpact = 12.0f;  // m/s at which the crash plays at full volume
+    // Tyres squeal when they slide, and also under braking this hard (m/s²) above 15 km/h.
+    float squealDeceleration = 5.0f;
     float minDistance = 6.0f;       // the chase camera hears the car at full volume
     float maxDistance = 120.0f;
 
@@ -64,6 +66,7 @@ private:
     bool haveVelocity_ = false;
     float sinceImpact_ = 1.0f;
     float lastImpact_ = 0, lastImpactVolume_ = 0;
+    float deceleration_ = 0;  // along the motion, m/s², smoothed over a few steps
     int impacts_ = 0;
 };
 

@@ -109,6 +109,21 @@ TEST_F(VehicleSoundTest, IndicatorTicksOncePerBlinkHoweverManyLampsAsk) {
     EXPECT_EQ(sound->indicator()->oneShotsPlaying(), 1);
 }
 
+TEST_F(VehicleSoundTest, TyresSquealUnderHardBrakingButNotWhenCoasting) {
+    AudioSource* tyres = sound->source(AudioType::Brake);
+    car->StartEngine();
+    car->chassis()->SetVelocity(car->transform()->forward() * 25.0f);
+    Frames(30);
+    EXPECT_FALSE(tyres->isPlaying()) << "coasting";
+    car->SetInputs(0, 1, 0);
+    Frames(10);
+    EXPECT_TRUE(tyres->isPlaying()) << "braking hard at " << car->speed() << " km/h";
+    EXPECT_GT(tyres->volume, 0.3f);
+    Frames(150);
+    EXPECT_LT(car->speed(), 5.0f);
+    EXPECT_FALSE(tyres->isPlaying()) << "stopped";
+}
+
 TEST_F(VehicleSoundTest, ImpactsAreHeardLouderTheHarderTheyAre) {
     ASSERT_TRUE(sound->crash());
     ASSERT_TRUE(sound->crash()->clip);
