@@ -112,6 +112,11 @@ void VehicleSound::FixedUpdate() {
     const float dt = Time::fixedDeltaTime();
     sinceImpact_ += dt;
     Vector3 v = car_->chassis()->velocity();
+    Vector3 p = car_->chassis()->position();
+    // A car put somewhere else (a respawn, a script's teleport) is stopped there without a crash.
+    float reach = std::max(v.magnitude(), lastVelocity_.magnitude()) * dt * 2.0f + 0.5f;
+    if (haveVelocity_ && (p - lastPosition_).magnitude() > reach) haveVelocity_ = false;
+    lastPosition_ = p;
     if (haveVelocity_) {
         Vector3 dv = v - lastVelocity_;
         dv.y += 9.81f * dt;  // falling is no impact

@@ -27,7 +27,7 @@ public:
     float crashFullImpact = 12.0f;  // m/s at which the crash plays at full volume
     // Tyres squeal when they slide, and also under braking this hard (m/s²) above 15 km/h.
     float squealDeceleration = 5.0f;
-    float minDistance = 6.0f;       // the chase camera hears the car at full volume
+    float minDistance = 6.0f;  // the chase camera hears the car at full volume
     float maxDistance = 120.0f;
 
     // Whether the active listener (the interior camera) is inside the car's body this frame.
@@ -62,7 +62,7 @@ private:
     Ref<AudioSource> indicator_, crash_;
     int ticksHeard_ = 0;
     bool interior_ = false;
-    Vector3 lastVelocity_;
+    Vector3 lastVelocity_, lastPosition_;
     bool haveVelocity_ = false;
     float sinceImpact_ = 1.0f;
     float lastImpact_ = 0, lastImpactVolume_ = 0;

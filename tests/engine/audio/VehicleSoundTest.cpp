@@ -152,6 +152,16 @@ TEST_F(VehicleSoundTest, ImpactsAreHeardLouderTheHarderTheyAre) {
     }
     EXPECT_GT(volumes[0], 0.0f);
     EXPECT_GT(volumes[1], volumes[0] + 0.3f);
+
+    // Put back on the road at rest from full speed (a respawn, a teleport): no crash.
+    car->chassis()->SetVelocity(car->transform()->forward() * 20.0f);
+    Frames(3);
+    const int before = sound->impactsHeard();
+    Vector3 there = car->chassis()->position() + Vector3{30, 0, 0};
+    car->chassis()->SetPose(there, car->chassis()->rotation());
+    car->chassis()->SetVelocity(Vector3::zero());
+    Frames(3);
+    EXPECT_EQ(sound->impactsHeard(), before);
 }
 
 }  // namespace
