@@ -146,6 +146,43 @@ TEST(AudioClipTest, EngineLayersAreRichInHarmonicsNotATone) {
     EXPECT_GT(share("engine_high", 100.0f), share("engine_idle", 850.0f / 30));
 }
 
+TEST(AudioClipTest, TonalClipsSoundWhereTheyShould) {
+    // Each sound's own pitch carries far more energy than a pitch it should not have.
+    struct Case {
+        const char* name;
+        float own, foreign;
+    };
+    const Case cases[] = {
+        {"horn", 420.0f, 300.0f},   {"horn", 500.0f, 700.0f},  // the horn's two notes
+        {"siren", 1000.0f, 300.0f},                            // its sweep, 650-1350 Hz
+        {"brake", 1800.0f, 600.0f},                            // the squeal
+        {"coin", 1319.0f, 600.0f},  {"indicator", 3200.0f, 400.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto clip = ClipSynth::Named(c.name);
+        // A few bins around each pitch, so a sweep or a waver still counts.
+        float own = 0, foreign = 0;
+        for (float d = -20; d <= 20; d += 10) {
+            own += Energy(*clip, c.own + d);
+            foreign += Energy(*clip, c.foreign + d);
+        }
+        EXPECT_GT(own, 10.0f * foreign) << c.own << " Hz against " << c.foreign << " Hz";
+    }
+    // Percussive sounds die away: a crash or a door is loudest at its start.
+    for (const char* name : {"crash", "door_close", "indicator"}) {
+        SCOPED_TRACE(name);
+        auto clip = ClipSynth::Named(name);
+        auto rms = [&](int from, int to) {
+            double sum = 0;
+            for (int i = from; i < to; ++i) sum += clip->Sample(i, 0) * clip->Sample(i, 0);
+            return std::sqrt(sum / std::max(1, to - from));
+        };
+        int n = clip->samples(), tenth = n / 10;
+        EXPECT_GT(rms(0, tenth), 4.0 * rms(n - tenth, n));
+    }
+}
+
 TEST(AudioClipTest, FindsRegisteredAndBuiltInClipsByName) {
     EXPECT_EQ(AudioClip::Find("no-such-clip"), nullptr);
     auto horn = AudioClip::Find("horn");
