@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/runtime/Log.h"
+
 namespace engine {
 namespace {
 
@@ -45,7 +47,12 @@ bool WavWriter::Open(const std::string& path, int rate, int channels, std::strin
     out_.write("data", 4);
     PutLE(out_, 0, 4);
     out_.flush();
-    return static_cast<bool>(out_);
+    if (!out_) {
+        error = path + ": cannot be written (" + std::strerror(errno) + ")";
+        out_.close();
+        return false;
+    }
+    return true;
 }
 
 void WavWriter::Write(const std::vector<float>& interleaved) {
@@ -59,6 +66,12 @@ void WavWriter::Write(const std::vector<float>& interleaved) {
     for (int16_t v : buffer_) PutLE(out_, static_cast<uint16_t>(v), 2);
     frames_ += interleaved.size() / static_cast<size_t>(channels_);
     if (frames_ - framesAtPatch_ >= static_cast<uint64_t>(rate_)) PatchHeader();
+    if (!out_) {
+        // A full disk or a vanished folder: say so once and keep what was written.
+        Log::Error(path_ + ": writing the sound failed (" + std::strerror(errno) +
+                   "); the recording stops here");
+        out_.close();
+    }
 }
 
 void WavWriter::PatchHeader() {

@@ -80,6 +80,13 @@ TEST(WavWriterTest, FileThatCannotBeCreatedIsReportedAndAKilledRunStillReads) {
     w.Close();
     std::filesystem::remove(path);
     std::filesystem::remove(path + ".copy");
+
+    // A full disk is found out as the file is begun.
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_FALSE(w.Open("/dev/full", 1000, 1, error));
+        EXPECT_NE(error.find("/dev/full: cannot be written"), std::string::npos) << error;
+        EXPECT_FALSE(w.isOpen());
+    }
 }
 
 }  // namespace
