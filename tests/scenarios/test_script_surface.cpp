@@ -185,6 +185,7 @@ TEST(ScriptSurface, BadLinesStopTheRunWithTheirLineNumber) {
          "line 2: FPS Canvas/Settings Button has no Dropdown"},
         {"key Hyperspace down\n", "line 1: unknown key 'Hyperspace'"},
         {"clock -5\n", "line 1: clock needs +SECONDS"},
+        {"clock +1e30\n", "line 1: clock needs +SECONDS"},
         {"inspect \"FPS Canvas\n", "line 1: a quote is not closed"},
     };
     for (const Case& c : cases) {
