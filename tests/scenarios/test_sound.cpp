@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -157,6 +158,20 @@ wait 2
     std::printf("before %.4f, radio on %.4f, off again %.4f\n", before, on, after);
     EXPECT_GT(on, before * 1.3f);
     EXPECT_GT(on, after * 1.3f);
+}
+
+TEST(RecordedMix, TheSameScriptIsHeardTheSameEveryRun) {
+    std::string bytes[2];
+    for (std::string& b : bytes) {
+        TempDir data;
+        const std::string wav = data.path() + "/again.wav";
+        Signal s = Record(data, std::string(kGetIn) + "hold throttle 1\nwait 2\n", wav);
+        ASSERT_TRUE(s.clip);
+        std::ifstream in(wav, std::ios::binary);
+        b.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_GT(bytes[0].size(), 44u + 5 * 44100 * 4);
+    EXPECT_TRUE(bytes[0] == bytes[1]) << "two runs of one script differ in sound";
 }
 
 TEST(RecordedMix, AWindowRunIsRecordedTooAndSaysOnceWhenItHasNoSoundDevice) {
