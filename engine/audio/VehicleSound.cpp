@@ -16,8 +16,11 @@ constexpr float kQuietestImpact = 0.25f;
 }  // namespace
 
 AudioSource* VehicleSound::MakeSource(const std::string& name, AudioClipPtr clip, bool loop) {
-    GameObject* child = GameObject::Create(name, transform());
-    auto* s = child->AddComponent<AudioSource>();
+    // A copy of a car that already sounded brings its sources along: use them, never a second set.
+    AudioSource* s = nullptr;
+    if (Transform* existing = transform()->Find(name))
+        s = existing->gameObject()->GetComponent<AudioSource>();
+    if (!s) s = GameObject::Create(name, transform())->AddComponent<AudioSource>();
     s->playOnAwake = false;
     s->clip = std::move(clip);
     s->loop = loop;
@@ -45,7 +48,7 @@ void VehicleSound::Start() {
         }
         AudioSource* s = MakeSource(entry.name, clip, entry.loop);
         if (entry.isIndicator) {
-            // The tick is heard inside the car only.
+            // The tick is for the driver: it fades within a few metres.
             s->minDistance = entry.minDistance;
             s->maxDistance = std::max(entry.maxDistance, minDistance);
             indicator_.Reset(s);

@@ -74,6 +74,19 @@ TEST_F(VehicleSoundTest, EngineLayersFollowRpmAndThrottleAndFallSilentWhenStoppe
         EXPECT_FALSE(sound->source(t)->isPlaying()) << static_cast<int>(t);
 }
 
+TEST_F(VehicleSoundTest, ACarThatAlreadyHasItsSourcesGetsNoSecondSet) {
+    VehicleController* other = track_->SpawnCar(Hatchback(), Vector3{10, 0, 0});
+    auto* existing =
+        GameObject::Create("Engine Idle", other->transform())->AddComponent<AudioSource>();
+    auto* second = other->gameObject()->AddComponent<VehicleSound>();
+    Frames(1);
+    EXPECT_EQ(second->source(AudioType::EngineIdle), existing);
+    int idles = 0;
+    for (int i = 0; i < other->transform()->childCount(); ++i)
+        idles += other->transform()->GetChild(i)->gameObject()->name() == "Engine Idle";
+    EXPECT_EQ(idles, 1);
+}
+
 TEST_F(VehicleSoundTest, FromInsideTheCarTheEngineIsQuieterAndTheCrashIsNot) {
     car->StartEngine();
     Frames(20);
