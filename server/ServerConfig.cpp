@@ -61,6 +61,13 @@ bool ParseServerConfig(const std::string& jsonText, ServerConfig& c, std::string
               ReadNumber(j, "floodDropsBeforeKick", c.floodDropsBeforeKick, 1, big, error) &&
               ReadNumber(j, "malformedBeforeKick", c.malformedBeforeKick, 1, big, error) &&
               ReadNumber(j, "peerTimeoutMs", c.peerTimeoutMs, 100, 600000, error) &&
+              ReadNumber(j, "helloTimeoutMs", c.helloTimeoutMs, 100, 600000, error) &&
+              ReadNumber(j, "maxConnectionsPerAddress", c.maxConnectionsPerAddress, 1, 4000,
+                         error) &&
+              ReadNumber(j, "maxQueuedBytesPerClient", c.maxQueuedBytesPerClient, 64 * 1024,
+                         1024.0 * 1024 * 1024, error) &&
+              ReadNumber(j, "joinsPerSecond", c.joinsPerSecond, 0.01, big, error) &&
+              ReadNumber(j, "burstJoins", c.burstJoins, 1, big, error) &&
               ReadNumber(j, "seed", c.seed, 0, 9.007199254740992e15, error);
     if (!ok) return false;
     if (j.contains("masterOnlyCalls")) {
