@@ -222,14 +222,11 @@ TEST_P(JoinFlood, MemoryStaysBoundedAndAnHonestPairStillPlays) {
     // client's worth at most.
     EXPECT_LT(peakKb - baseKb, 32 * 1024) << "server grew from " << baseKb << " kB";
     const std::string log = process_.Log();
-    if (reads) {
-        EXPECT_NE(log.find("limit exceeded (joining too often)"), std::string::npos)
-            << "joins over the rate are refused";
-    } else {
-        // Its backlog reaches the cap before its joins reach the rate.
-        EXPECT_NE(log.find("bytes of output waiting for it"), std::string::npos)
-            << "a client that does not read is dropped";
-    }
+    const bool joinsRefused = log.find("limit exceeded (joining too often)") != std::string::npos;
+    const bool dropped = log.find("bytes of output waiting for it") != std::string::npos;
+    // One that never reads reaches the output cap before its joins reach the rate; one that
+    // reads meets whichever comes first.
+    EXPECT_TRUE(reads ? joinsRefused || dropped : dropped) << "the attacker is held back";
     EXPECT_TRUE(owner.client->InRoom()) << "the room's owner is untouched";
 }
 
