@@ -30,8 +30,9 @@ struct ServerConfig {
     // Connections held at once from one IP address; more are refused (cause 9).
     size_t maxConnectionsPerAddress = 32;
     // Output waiting for one client (queued or not yet acknowledged); a client that lets more
-    // pile up is dropped (cause 11). Well above a join into a full room of objects.
-    size_t maxQueuedBytesPerClient = 4 * 1024 * 1024;
+    // pile up is dropped (cause 11). A join replays the room's objects at once, so keep it well
+    // above what a busy room's objects take.
+    size_t maxQueuedBytesPerClient = 8 * 1024 * 1024;
     // Joins (create, random, by name) per connection, token bucket; the rest are refused.
     double joinsPerSecond = 2;
     double burstJoins = 10;

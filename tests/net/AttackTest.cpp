@@ -96,6 +96,9 @@ bool WaitFor(ENetHost* host, ENetEventType type, double ms) {
 class Attacks : public NetFixture {
 protected:
     void SetUp() override {
+#ifndef CD_SERVER_BINARY
+        GTEST_SKIP() << "citydrive-server is not part of this build";
+#endif
         ASSERT_TRUE(EnsureEnet());
         std::string error;
         if (!process_.Start(kConfig, error)) GTEST_FAIL() << error;
@@ -103,6 +106,7 @@ protected:
     }
     void TearDown() override {
         peers_.clear();
+        if (process_.Port() == 0) return;
         EXPECT_TRUE(process_.Stop()) << "the server survives and stops cleanly\n"
                                      << process_.Log();
     }
