@@ -37,8 +37,8 @@ struct ServerStats {
     uint64_t refused = 0;
     uint64_t rateLimited = 0;
     uint64_t kicked = 0;
-    uint64_t joinsRefused = 0;     // over the join rate
-    uint64_t helloTimeouts = 0;    // dropped for not greeting in time
+    uint64_t joinsRefused = 0;   // over the join rate
+    uint64_t helloTimeouts = 0;  // dropped for not greeting in time
     // Counted by the transport (ServerHost):
     uint64_t addressRefusals = 0;  // connections refused over the per-address limit
     uint64_t outputOverflows = 0;  // dropped for letting output pile up

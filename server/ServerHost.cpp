@@ -221,8 +221,7 @@ void ServerHost::SendReliable(ConnectionId id, PeerState& state, const Bytes& by
         overflowed_.push_back(id);
         return;
     }
-    ENetPacket* packet =
-        enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
     if (!packet) return;
     packet->userData = new QueueTicket{this, id, cost};
     packet->freeCallback = &ServerHost::OnPacketFreed;

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -231,14 +232,23 @@ int main(int argc, char** argv) {
     TakeFlags(argc, argv);
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     if (!engine::net::EnsureEnet()) return 1;
+    // One run of each is the measurement (a run is seconds of traffic); a minimum time of 0
+    // stops after it without adding an iteration count to the names.
     benchmark::RegisterBenchmark("RawEnetRelay", RawEnetRelayWithCounters)
-        ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("RoomServerRelay", RoomServerRelayWithCounters)
-        ->Iterations(1)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    std::vector<char*> args(argv, argv + argc);
+    static char minTime[] = "--benchmark_min_time=0";
+    if (std::none_of(argv, argv + argc, [](const char* a) {
+            return std::strncmp(a, "--benchmark_min_time", 20) == 0;
+        }))
+        args.insert(args.begin() + 1, minTime);
+    argc = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     std::fprintf(stderr, "%d rooms x %d clients, %zu-byte records at %d Hz, %.1f s each\n", rooms,
@@ -247,16 +257,16 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     if (rawResult && serverResult) {
         const Result &raw = *rawResult, &room = *serverResult;
-        std::fprintf(stderr,
-                     "room server / raw ENet relay: p50 %.2fx, p99 %.2fx, throughput %.3f, "
-                     "bytes per car %.2fx\n",
-                     raw.relay.p50 > 0 ? room.relay.p50 / raw.relay.p50 : 0.0,
-                     raw.relay.p99 > 0 ? room.relay.p99 / raw.relay.p99 : 0.0,
-                     raw.receivedPerSecond > 0 ? room.receivedPerSecond / raw.receivedPerSecond
-                                               : 0.0,
-                     raw.wireBytesPerCarPerSecond > 0
-                         ? room.wireBytesPerCarPerSecond / raw.wireBytesPerCarPerSecond
-                         : 0.0);
+        std::fprintf(
+            stderr,
+            "room server / raw ENet relay: p50 %.2fx, p99 %.2fx, throughput %.3f, "
+            "bytes per car %.2fx\n",
+            raw.relay.p50 > 0 ? room.relay.p50 / raw.relay.p50 : 0.0,
+            raw.relay.p99 > 0 ? room.relay.p99 / raw.relay.p99 : 0.0,
+            raw.receivedPerSecond > 0 ? room.receivedPerSecond / raw.receivedPerSecond : 0.0,
+            raw.wireBytesPerCarPerSecond > 0
+                ? room.wireBytesPerCarPerSecond / raw.wireBytesPerCarPerSecond
+                : 0.0);
     }
     return 0;
 }

@@ -20,7 +20,7 @@ namespace engine::net {
 namespace {
 
 constexpr size_t kCarRecordBytes = 27;  // a packed car record: 3 raw floats and 7 16-bit values
-constexpr double kSweepMs = 50;  // every client is serviced at least this often (acks, pings)
+constexpr double kSweepMs = 50;   // every client is serviced at least this often (acks, pings)
 constexpr double kDrainMs = 100;  // after the last send, records still in flight are counted
 
 double SteadyMs() {
@@ -67,7 +67,11 @@ public:
     }
 
     void OnConnectedToMaster() override { connected_ = true; }
-    void OnConnectionFailed(DisconnectCause) override { failed_ = true; }
+    void OnConnectionFailed(DisconnectCause cause) override {
+        failed_ = true;
+        cause_ = cause;
+    }
+    DisconnectCause cause() const { return cause_; }
     void OnJoinRandomFailed(ErrorCode, const std::string&) override {
         RoomOptions room;
         room.maxPlayers = options_.playersPerRoom;
@@ -95,6 +99,7 @@ private:
     const BotSwarmOptions& options_;
     NetClient client_;
     bool connected_ = false, failed_ = false;
+    DisconnectCause cause_ = DisconnectCause::None;
     uint32_t car_ = 0;
     uint64_t records_ = 0;
     uint32_t pingToken_ = 0;
@@ -219,6 +224,13 @@ BotSwarmReport RunBotSwarm(const BotSwarmOptions& options) {
                    }) ||
         anyFailed()) {
         report.error = "not every bot could connect";
+        for (auto& b : bots)
+            if (b->failed()) {
+                report.error += std::string(" (") + DisconnectCauseName(b->cause()) + ")";
+                if (b->cause() == DisconnectCause::AddressLimit)
+                    report.error += "; the server's maxConnectionsPerAddress is below the bots";
+                break;
+            }
         return report;
     }
     // One at a time, so bots fill rooms in turn instead of all creating their own.

@@ -107,8 +107,7 @@ protected:
     void TearDown() override {
         peers_.clear();
         if (process_.Port() == 0) return;
-        EXPECT_TRUE(process_.Stop()) << "the server survives and stops cleanly\n"
-                                     << process_.Log();
+        EXPECT_TRUE(process_.Stop()) << "the server survives and stops cleanly\n" << process_.Log();
     }
 
     // Two honest players meet in a room of their own; one streams stamped records to the other.
@@ -142,9 +141,10 @@ protected:
 
     static void Report(const Percentiles& before, const Percentiles& during, long baseKb,
                        long peakKb) {
-        std::printf("relay p50/p90 before %.2f/%.2f ms, during %.2f/%.2f ms; server %ld kB, "
-                    "peak %ld kB\n",
-                    before.p50, before.p90, during.p50, during.p90, baseKb, peakKb);
+        std::printf(
+            "relay p50/p90 before %.2f/%.2f ms, during %.2f/%.2f ms; server %ld kB, "
+            "peak %ld kB\n",
+            before.p50, before.p90, during.p50, during.p90, baseKb, peakKb);
     }
     static void ExpectNormalLatency(const Percentiles& before, const Percentiles& during) {
         EXPECT_LE(during.p50, std::max(4 * before.p50, before.p50 + 5.0))

@@ -34,7 +34,8 @@ struct Output : server::ServerOutput {
     }
     size_t Joined(server::ConnectionId id) const {
         size_t n = 0;
-        for (const auto& [to, m] : sent) n += to == id && std::holds_alternative<msg::RoomJoined>(m);
+        for (const auto& [to, m] : sent)
+            n += to == id && std::holds_alternative<msg::RoomJoined>(m);
         return n;
     }
 };
@@ -69,7 +70,8 @@ TEST(ServerLimits, AConnectionThatNeverGreetsIsDroppedAtTheDeadline) {
     ASSERT_EQ(out.kicked.size(), 2u);
     EXPECT_EQ(out.kicked[1].first, 3u);
     EXPECT_EQ(core.Stats().helloTimeouts, 2u);
-    EXPECT_TRUE(log.Contains("player 1 sent no greeting within 5000 ms", engine::LogLevel::Warning));
+    EXPECT_TRUE(
+        log.Contains("player 1 sent no greeting within 5000 ms", engine::LogLevel::Warning));
 
     // The greeted one stays, and a kicked one that is gone no longer counts.
     core.OnDisconnected(1);
