@@ -41,7 +41,7 @@ struct Result {
     double receivedPerSecond = 0;
     double wireBytesPerCarPerSecond = 0;
 };
-std::optional<Result> rawResult, serverResult;
+std::vector<Result> rawResults, serverResults;  // one per repetition
 
 // A bare ENet client: the record is the packet.
 class RawClient : public engine::net::SwarmClient {
@@ -158,7 +158,7 @@ void RawEnetRelay(benchmark::State& state) {
         r.relay = run.relay;
         r.receivedPerSecond = static_cast<double>(run.received) / seconds;
         r.wireBytesPerCarPerSecond = static_cast<double>(wire) / seconds / clients.size();
-        rawResult = r;
+        rawResults.push_back(r);
         state.SetIterationTime(r.relay.p99 / 1000);
     }
 }
@@ -187,13 +187,14 @@ void RoomServerRelay(benchmark::State& state) {
         r.relay = swarm.relay;
         r.receivedPerSecond = swarm.recordsReceivedPerSecond;
         r.wireBytesPerCarPerSecond = swarm.wireBytesPerCarPerSecond;
-        serverResult = r;
+        serverResults.push_back(r);
         state.SetIterationTime(r.relay.p99 / 1000);
     }
 }
 
-void Counters(benchmark::State& state, const std::optional<Result>& r) {
-    if (!r) return;
+void Counters(benchmark::State& state, const std::vector<Result>& results) {
+    if (results.empty()) return;
+    const Result* r = &results.back();
     state.counters["p50_ms"] = r->relay.p50;
     state.counters["p99_ms"] = r->relay.p99;
     state.counters["records_per_s"] = r->receivedPerSecond;
@@ -202,13 +203,20 @@ void Counters(benchmark::State& state, const std::optional<Result>& r) {
 
 void RawEnetRelayWithCounters(benchmark::State& state) {
     RawEnetRelay(state);
-    Counters(state, rawResult);
+    Counters(state, rawResults);
 }
 void RoomServerRelayWithCounters(benchmark::State& state) {
     RoomServerRelay(state);
-    Counters(state, serverResult);
+    Counters(state, serverResults);
 }
 
+// The median of one figure over the repetitions.
+double Median(const std::vector<Result>& results, double Result::*figure) {
+    std::vector<double> v;
+    for (const Result& r : results) v.push_back(r.*figure);
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
 // Takes our own flags out of argv, leaving Google Benchmark's.
 void TakeFlags(int& argc, char** argv) {
     int out = 1;
@@ -240,12 +248,24 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("RoomServerRelay", RoomServerRelayWithCounters)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    // Defaults unless given: one run of each is a measurement (a run is seconds of traffic), and
+    // a minimum time of 0 stops after it without adding an iteration count to the names; three
+    // repetitions, interleaved, so that a burst of load on the machine does not fall on one side.
     std::vector<char*> args(argv, argv + argc);
     static char minTime[] = "--benchmark_min_time=0";
-    if (std::none_of(argv, argv + argc, [](const char* a) {
-            return std::strncmp(a, "--benchmark_min_time", 20) == 0;
-        }))
-        args.insert(args.begin() + 1, minTime);
+    static char repetitions[] = "--benchmark_repetitions=3";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    auto given = [&](const char* flag) {
+        return std::any_of(argv, argv + argc, [&](const char* a) {
+            return std::strncmp(a, flag, std::strlen(flag)) == 0;
+        });
+    };
+    if (!given("--benchmark_min_time")) args.insert(args.begin() + 1, minTime);
+    if (!given("--benchmark_repetitions")) {
+        args.insert(args.begin() + 1, repetitions);
+        if (!given("--benchmark_enable_random_interleaving"))
+            args.insert(args.begin() + 1, interleave);
+    }
     argc = static_cast<int>(args.size());
     args.push_back(nullptr);
     argv = args.data();
@@ -255,18 +275,31 @@ int main(int argc, char** argv) {
                  perRoom, kRecordBytes, kRecordRate, seconds);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (rawResult && serverResult) {
-        const Result &raw = *rawResult, &room = *serverResult;
-        std::fprintf(
-            stderr,
-            "room server / raw ENet relay: p50 %.2fx, p99 %.2fx, throughput %.3f, "
-            "bytes per car %.2fx\n",
-            raw.relay.p50 > 0 ? room.relay.p50 / raw.relay.p50 : 0.0,
-            raw.relay.p99 > 0 ? room.relay.p99 / raw.relay.p99 : 0.0,
-            raw.receivedPerSecond > 0 ? room.receivedPerSecond / raw.receivedPerSecond : 0.0,
-            raw.wireBytesPerCarPerSecond > 0
-                ? room.wireBytesPerCarPerSecond / raw.wireBytesPerCarPerSecond
-                : 0.0);
+    if (!rawResults.empty() && !serverResults.empty()) {
+        struct Figure {
+            const char* name;
+            double raw, room;
+        };
+        auto relayP = [](const std::vector<Result>& results, double Percentiles::*p) {
+            std::vector<double> v;
+            for (const Result& r : results) v.push_back(r.relay.*p);
+            std::sort(v.begin(), v.end());
+            return v[v.size() / 2];
+        };
+        const Figure figures[] = {
+            {"p50", relayP(rawResults, &Percentiles::p50),
+             relayP(serverResults, &Percentiles::p50)},
+            {"p99", relayP(rawResults, &Percentiles::p99),
+             relayP(serverResults, &Percentiles::p99)},
+            {"throughput", Median(rawResults, &Result::receivedPerSecond),
+             Median(serverResults, &Result::receivedPerSecond)},
+            {"bytes per car", Median(rawResults, &Result::wireBytesPerCarPerSecond),
+             Median(serverResults, &Result::wireBytesPerCarPerSecond)}};
+        std::fprintf(stderr, "medians of %zu runs each, room server / raw ENet relay:\n",
+                     serverResults.size());
+        for (const Figure& f : figures)
+            std::fprintf(stderr, "  %-14s %10.3f / %10.3f = %.3f\n", f.name, f.room, f.raw,
+                         f.raw > 0 ? f.room / f.raw : 0.0);
     }
     return 0;
 }
