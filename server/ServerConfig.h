@@ -29,9 +29,9 @@ struct ServerConfig {
     uint32_t helloTimeoutMs = 5000;
     // Connections held at once from one IP address; more are refused (cause 9).
     size_t maxConnectionsPerAddress = 32;
-    // Output waiting for one client (queued or not yet acknowledged); a client that lets more
-    // pile up is dropped (cause 11). A join replays the room's objects at once, so keep it well
-    // above what a busy room's objects take.
+    // Reliable output waiting for one client (queued or not yet acknowledged); a client that lets
+    // more pile up is dropped (cause 11). A join replays the room's objects at once, so keep it
+    // well above what a busy room's objects take.
     size_t maxQueuedBytesPerClient = 8 * 1024 * 1024;
     // Joins (create, random, by name) per connection, token bucket; the rest are refused.
     double joinsPerSecond = 2;
