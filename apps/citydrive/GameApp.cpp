@@ -1,9 +1,14 @@
 #include "apps/citydrive/GameApp.h"
 
+#ifdef CD_HAVE_GAME
+#include "apps/citydrive/GameHooks.h"
+#endif
+
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/nav/NavSceneHook.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -43,6 +48,10 @@ bool GameApp::Start() {
     }
     engine::PlayerPrefs::Open(dataDir_);
     engine::World::Get().AddSystem(&prefsCommit_, 1000);
+    if (!options_.audioOut.empty() && !engine::AudioSystem::Get().StartCapture(options_.audioOut, error)) {
+        std::cerr << "citydrive: --audio-out: " << error << "\n";
+        return false;
+    }
 
     auto& scenes = engine::SceneManager::Get();
     scenes.SetDataRoot(ContentRoot(options_));
@@ -56,6 +65,9 @@ bool GameApp::Start() {
                   << std::endl;
     });
     engine::NavSceneHook::Install((dataDir_ / "navcache").string());
+#ifdef CD_HAVE_GAME
+    InstallGameHooks();
+#endif
     int first = options_.scene.value_or(0);
     if (first >= scenes.sceneCountInBuildSettings()) {
         std::cerr << "citydrive: scene index " << first << " is not in the build list (it has "
@@ -81,8 +93,12 @@ void GameApp::Shutdown() {
     if (!started_) return;
     started_ = false;
     engine::World::Get().SendApplicationQuit();
+    engine::AudioSystem::Get().StopCapture();
     engine::World::Get().RemoveSystem(&prefsCommit_);
     engine::World::Reset();
+#ifdef CD_HAVE_GAME
+    RemoveGameHooks();
+#endif
     engine::PlayerPrefs::Close();
 }
 
