@@ -6,7 +6,8 @@ usage: bench/ratios.py BINARY MEASURED:BASELINE [MEASURED:BASELINE ...] [-- benc
 Each pair prints "MEASURED / BASELINE = R x" using real time per iteration, so a figure is
 always relative to a baseline measured on the same machine, in the same run. Benchmark names
 may themselves hold colons (named arguments, "BM_CityCars/cars:10/walker:0"): a pair is split
-at the colon where both halves name benchmarks of the run.
+at the colon where both halves name benchmarks of the run. With --benchmark_repetitions the
+medians are compared (steadier on a busy machine).
 """
 import json
 import subprocess
@@ -25,7 +26,11 @@ def main(argv):
         rest, extra = rest[:i], rest[i + 1:]
     out = subprocess.run([binary, "--benchmark_format=json", *extra], check=True,
                          capture_output=True, text=True).stdout
-    results = {b["name"]: b for b in json.loads(out)["benchmarks"] if b.get("run_type") != "aggregate"}
+    benchmarks = json.loads(out)["benchmarks"]
+    results = {b["name"]: b for b in benchmarks if b.get("run_type") != "aggregate"}
+    # Repeated runs: their medians stand for them.
+    results.update({b["run_name"]: b for b in benchmarks
+                    if b.get("run_type") == "aggregate" and b.get("aggregate_name") == "median"})
     status = 0
     for pair in rest:
         measured, baseline = split_pair(pair, results)
