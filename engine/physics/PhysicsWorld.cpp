@@ -95,7 +95,8 @@ Vector3 VelocityOf(const Collider* c) {
 std::vector<Ref<Component>> Receivers(const Collider* c) {
     std::vector<Ref<Component>> out;
     auto add = [&](const GameObject* go) {
-        for (auto& comp : go->components()) out.emplace_back(comp.get());
+        for (auto& comp : go->components())
+            if (comp && comp->listensForContacts()) out.emplace_back(comp.get());
     };
     add(c->gameObject());
     const Rigidbody* rb = phys::OwnerOf(c);
@@ -779,6 +780,7 @@ void PhysicsWorld::DispatchContacts() {
         Collider* b = p.b.Get();
         if (!a || !b) return;
         auto toA = Receivers(a), toB = Receivers(b);
+        if (toA.empty() && toB.empty()) return;  // nobody on either side listens
         if (p.trigger) {
             auto fire = [kind](Component& comp, Collider& other) {
                 if (kind == 0) comp.OnTriggerEnter(other);

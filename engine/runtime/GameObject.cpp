@@ -21,6 +21,7 @@ GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)),
     t->callbacks_ = 0;  // a transform has no per-frame work
     t->awoken_ = true;
     t->listensForVisibility_ = false;
+    t->listensForContacts_ = false;
     components_.push_back(std::move(t));
 }
 

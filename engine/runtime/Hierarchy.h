@@ -90,6 +90,9 @@ public:
     // known not to override them (components made by AddComponent or MakeComponent), so
     // renderers nobody listens to need not be culled every frame.
     bool listensForVisibility() const { return listensForVisibility_; }
+    // The same for the trigger and collision callbacks: components known not to override them
+    // are not even looked at when contacts are delivered.
+    bool listensForContacts() const { return listensForContacts_; }
     // Moves on whenever a component that may listen joins an object.
     static uint64_t visibilityListenersVersion();
 
@@ -114,6 +117,7 @@ private:
     int updateSlot_ = -1, fixedSlot_ = -1, lateSlot_ = -1;
     std::vector<RoutineId> routines_;
     bool listensForVisibility_ = true;
+    bool listensForContacts_ = true;
 
     void DoEnable();
     void DoDisable();
@@ -129,12 +133,22 @@ constexpr bool kOverridesVisibilityEvents = !requires {
     requires std::is_same_v<decltype(&T::OnBecameInvisible), void (Component::*)()>;
 };
 
+template <typename T>
+constexpr bool kOverridesContactEvents = !requires {
+    requires std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>;
+    requires std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>;
+    requires std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider&)>;
+    requires std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>;
+    requires std::is_same_v<decltype(&T::OnCollisionExit), void (Component::*)(const Collision&)>;
+};
+
 // A new component of type T, knowing what its type listens to. Scene data and AddComponent
 // create components through it.
 template <typename T, typename... Args>
 std::unique_ptr<T> MakeComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     c->listensForVisibility_ = kOverridesVisibilityEvents<T>;
+    c->listensForContacts_ = kOverridesContactEvents<T>;
     return c;
 }
 
