@@ -95,7 +95,15 @@ CD_REGISTER_COMPONENT(CarCamera) {
 }
 
 CD_REGISTER_COMPONENT(VehicleDashboard) {
-    type.Operation("Show", &VehicleDashboard::Show).Operation("Hide", &VehicleDashboard::Hide);
+    type.Operation("Show", &VehicleDashboard::Show)
+        .Operation("Hide", &VehicleDashboard::Hide)
+        .Operation("ThrottleInput", &VehicleDashboard::ThrottleInput)
+        .Operation("BrakeInput", &VehicleDashboard::BrakeInput)
+        .Operation("SteerLeft", &VehicleDashboard::SteerLeft)
+        .Operation("SteerRight", &VehicleDashboard::SteerRight)
+        .Operation("HandbrakeInput", &VehicleDashboard::HandbrakeInput)
+        .Operation("ShiftUp", &VehicleDashboard::ShiftUp)
+        .Operation("ShiftDown", &VehicleDashboard::ShiftDown);
 }
 
 }  // namespace engine

@@ -51,6 +51,17 @@ void VehicleController::SetInputs(float throttle, float brake, float steer, floa
     handbrakeInput_ = clean(handbrake, 0.0f, 1.0f);
 }
 
+void VehicleController::ShiftUp() {
+    if (automaticGear && drivetrain_.gear() <= Drivetrain::kNeutral) drivetrain_.SetGear(1);
+    else drivetrain_.ShiftUp();
+}
+
+void VehicleController::ShiftDown() {
+    if (automaticGear && drivetrain_.gear() >= 1 && speed_ < kStandstillKmh) drivetrain_.SetGear(Drivetrain::kReverse);
+    else if (automaticGear && drivetrain_.gear() == 1) return;  // rolling: first is the lowest
+    else drivetrain_.ShiftDown();
+}
+
 void VehicleController::SetEngineTorque(float peakTorque) {
     handling.torqueCurve = TorqueCurve::FromPeak(std::max(0.0f, peakTorque), handling.idleRpm, handling.maxRpm);
 }

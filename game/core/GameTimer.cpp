@@ -9,9 +9,7 @@ namespace game {
 
 int64_t GameTimer::mFirstlaunchDate = -1;
 
-GameTimer::GameTimer() {
-    FirstLaunchDate();
-}
+void GameTimer::Awake() { FirstLaunchDate(); }
 
 int64_t GameTimer::Now() {
     return engine::Clock::UtcNowTicks();

@@ -39,6 +39,7 @@ std::optional<int32_t> PlayerMoney::DecodeMoney(std::string_view text) {
 
 void PlayerMoney::OnEnable() {
     mDefaultMoney = EncodeMoney(defaultMoney);
+    FindCoinSource();
     LoadMoney();
 }
 
@@ -117,7 +118,7 @@ void PlayerMoney::Apply(int64_t delta, bool sound) {
     SetMoney(Saturate(int64_t{Money()} + delta));
     UpdateMoney();
     onMoneyChanged.Invoke(value);
-    if (withSound && sound && coinSound) coinSound();
+    if (withSound && sound) PlayCoin();
 }
 
 }  // namespace game

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Events.h"
 
@@ -15,6 +17,8 @@ namespace game {
 
 class PlayerMoney : public engine::Component {
 public:
+    std::string TypeName() const override { return "PlayerMoney"; }
+
     // --- scene data
     int defaultMoney = 0;
     bool withSound = true;
@@ -22,8 +26,11 @@ public:
     engine::Notification<std::string> onMoneyUpdate;  // current money as decimal text
     engine::Notification<int> onMoneyChanged;         // the signed amount just added
 
-    // Plays the coin sound. Until the audio layer provides the object's audio source this is
-    // a hook the scene (or a test) sets; empty means silent.
+    // The coin sound, played on the object's audio source (found, or added silent, when the
+    // component is enabled with sound on).
+    engine::AudioClipPtr coinClip = engine::AudioClip::Find("coin");
+    engine::Ref<engine::AudioSource> source;
+    // Replaces the audio source when set (a listener counting coins).
     std::function<void()> coinSound;
 
     // The money shop's Show(); the shop sets it. A payment that fails (GetMoney) opens it.
@@ -51,6 +58,8 @@ public:
     void LoadMoney();
 
 private:
+    void FindCoinSource();
+    void PlayCoin();
     void Apply(int64_t delta, bool sound);
 
     std::string mDefaultMoney;     // defaultMoney in storage encoding

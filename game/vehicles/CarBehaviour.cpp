@@ -22,7 +22,15 @@ void CarPart::OnDestroy() {
         part->RemoveInteractionStateListener(partListener_);
 }
 
+bool CarPart::Toggle() {
+    auto* part = GetComponent<InteractiveCarPart>();
+    if (!part || moving_ || !part->isActiveAndEnabled()) return false;
+    part->Interact();
+    return true;
+}
+
 void CarPart::OnInteractionStateChanged(bool interacting, bool opened) {
+    moving_ = interacting;
     if (interacting) return;
     isOpened_ = opened;
     onOpenStateChanged.Invoke(this, isOpened_);

@@ -3,6 +3,7 @@
 #include "engine/runtime/Format.h"
 #include "engine/runtime/World.h"
 #include "game/core/GlobalEvents.h"
+#include "game/ui/TextLookup.h"
 #include "game/vehicles/CarBehaviour.h"
 #include "game/vehicles/EnterExitCar.h"
 
@@ -83,9 +84,18 @@ void CarCanvas::UpdateDoorIndicator() { ShowIfChanged(openedDoorIndicator.Get(),
 
 void CarCanvas::LateUpdate() {
     CarManager::Car car = Current();
+    // Out only through the open driver's door, and never in mid-air.
     if (carExitButton)
-        ShowIfChanged(carExitButton->gameObject(),
-                      car.behaviour && car.behaviour->IsCarPartOpened(CarPartType::DOOR_FL));
+        ShowIfChanged(carExitButton->gameObject(), car.behaviour &&
+                                                       car.behaviour->IsCarPartOpened(CarPartType::DOOR_FL) &&
+                                                       (!car.enterExit || car.enterExit->CanExit()));
+    if (doorButton) {
+        CarPart* door = car.behaviour ? car.behaviour->Get(CarPartType::DOOR_FL) : nullptr;
+        ShowIfChanged(doorButton->gameObject(), door != nullptr);
+        if (door) doorButton->SetInteractable(!door->IsMoving());
+    }
+    if (gearText) gearText->SetText(car.controller ? car.controller->gearText() : "N");
+    UpdateDamage(car);
     const bool sirenActive = car.siren && car.siren->activeInHierarchy();
     if (sirenActive != isSirenActive) {
         isSirenActive = sirenActive;
@@ -102,6 +112,31 @@ void CarCanvas::LateUpdate() {
 void CarCanvas::OnExitCarButtonPressed() {
     CarManager::Car car = Current();
     if (car.enterExit && car.enterExit->isPlayerIn) GlobalEvents::OnPlayerInCarStateChanged(false, car.enterExit.Get());
+}
+
+void CarCanvas::OnDoorButtonPressed() {
+    CarManager::Car car = Current();
+    if (CarPart* door = car.behaviour ? car.behaviour->Get(CarPartType::DOOR_FL) : nullptr) door->Toggle();
+}
+
+std::string CarCanvas::DamageText(const engine::VehicleController& car) {
+    const engine::Component* manager = TextLookup::FindManager();
+    auto text = [&](const char* key, const char* english) {
+        return TextLookup::Find(manager, key).value_or(english);
+    };
+    const int damage = static_cast<int>(car.damage().damage() / engine::VehicleDamage::kMaxDamage * 100.0f + 0.5f);
+    const int power = static_cast<int>(car.damage().powerFactor() * 100.0f + 0.5f);
+    return engine::Format(text("hud_damage", "Damage {0}%"), damage) + " \u00b7 " +
+           engine::Format(text("hud_engine_power", "engine power {0}%"), power);
+}
+
+void CarCanvas::UpdateDamage(const CarManager::Car& car) {
+    const bool damaged = car.controller && car.controller->damage().useDamage && !car.controller->damage().repaired();
+    ShowIfChanged(damageIndicator.Get(), damaged);
+    if (!damaged) return;
+    if (damageText) damageText->SetText(DamageText(*car.controller));
+    if (damageBar)
+        damageBar->fillAmount = engine::Mathf::Clamp01(car.controller->damage().damage() / engine::VehicleDamage::kMaxDamage);
 }
 
 void CarCanvas::OnChangeCameraButtonPressed() {

@@ -32,6 +32,13 @@ public:
     engine::Ref<engine::GameObject> sirenButton;
     engine::Ref<engine::Toggle> sirenToggle;
     engine::Ref<Odometer> odometer;
+    // Opens and closes the driver's door from inside; the exit button follows that door.
+    engine::Ref<engine::Button> doorButton;
+    engine::Ref<engine::Text> gearText;  // "1" .. top, "N", "R"
+    // Shown while the car is damaged: how much, and how much engine power is left.
+    engine::Ref<engine::GameObject> damageIndicator;
+    engine::Ref<engine::Text> damageText;
+    engine::Ref<engine::Image> damageBar;  // filled by the damage
     bool AnyDoorOpened = false;
     bool isSirenActive = false;
 
@@ -42,6 +49,10 @@ public:
     static std::function<void(const std::string& operation, bool on)> gameControllerOperation;
 
     void OnExitCarButtonPressed();
+    // Toggles the current car's driver's door (ignored while it swings).
+    void OnDoorButtonPressed();
+    // "Damage 40% · power 84%", in the player's language.
+    static std::string DamageText(const engine::VehicleController& car);
     void OnChangeCameraButtonPressed();
     void OnDrag(engine::Vector2 delta);
     void OnRightBlinkerEnabled(bool on);
@@ -63,6 +74,7 @@ private:
     void OnIndicatorsChanged(engine::Indicators value);
     void OnPartChanged(CarPart* part, bool opened);
     void UpdateDoorIndicator();
+    void UpdateDamage(const CarManager::Car& car);
     void OnPlayerInCarStateChanged(bool inCar, EnterExitCar* car);
 
     // What OnEnable subscribed to, so OnDisable leaves exactly those even if the car changed.

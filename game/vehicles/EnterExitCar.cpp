@@ -4,6 +4,8 @@
 
 #include "engine/character/CharacterMotor.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runtime/World.h"
 #include "engine/vehicle/VehicleSettings.h"
 
@@ -22,6 +24,28 @@ void EnterExitCar::Awake() {
     }
 }
 
+void EnterExitCar::OnEnable() {
+    // Before the first physics step too: a parked car must not look player-driven to the fuel
+    // logic, which would start its engine on the first frame.
+    if (!isPlayerIn && carController) carController->canControl = false;
+}
+
+bool EnterExitCar::CanExit() const {
+    if (!carController || !carController->chassis()) return true;
+    engine::WheelHit hit;
+    for (int i = 0; i < engine::kWheelCount; ++i)
+        if (carController->GetGroundHit(static_cast<engine::WheelRole>(i), hit)) return true;
+    const engine::Vector3 centre = carController->chassis()->position();
+    for (const engine::RaycastHit& h :
+         engine::Physics::RaycastAll(centre, engine::Vector3::down(), kMidAirClearance + 1.0f)) {
+        if (!h.collider) continue;
+        if (h.collider->transform()->root() == transform()->root()) continue;  // the car itself
+        if (h.collider->isTrigger) continue;
+        return true;
+    }
+    return false;
+}
+
 void EnterExitCar::FixedUpdate() {
     // A parked car ignores driving input.
     if (!isPlayerIn && carController) carController->canControl = false;
@@ -35,7 +59,7 @@ void EnterExitCar::Enter(engine::GameObject* walkingPlayer) {
 }
 
 void EnterExitCar::Exit() {
-    if (opened) return;
+    if (opened || !CanExit()) return;
     GetOut();
     opened = true;
 }

@@ -25,6 +25,9 @@ void FPSInputController::OnDisable() {
         FPSmotor->Move(engine::Vector3::zero());
         FPSmotor->speedBoostMultiplier = 1;
     }
+    autoSprint_ = false;
+    sprintHeld = false;
+    timer = 0;
     if (joistick) joistick->SetEnabled(false);
 }
 
@@ -50,7 +53,12 @@ void FPSInputController::OnMove(engine::Vector3 direction) {
     if (std::fabs(direction.x) < 0.5f && forward > 0.5f) timer += engine::Time::deltaTime();
     else timer = 0;
     // The sprint ends only when walking ends.
-    if (timer > timeToAutosprint) FPSmotor->speedBoostMultiplier = kSprintMultiplier;
+    if (timer > timeToAutosprint) autoSprint_ = true;
+    ApplySprint();
+}
+
+void FPSInputController::ApplySprint() {
+    if (FPSmotor) FPSmotor->speedBoostMultiplier = autoSprint_ || sprintHeld ? kSprintMultiplier : 1.0f;
 }
 
 }  // namespace game

@@ -165,6 +165,8 @@ void GameController::OnPlayerInCarStateChanged(bool playerInCar, EnterExitCar* c
         if (auto* holder = root->GetComponent<CarStateHolder>(); holder && !holder->state.id.empty())
             GameState::SetDefaultCar(holder->state.id);
     } else if (!playerInCar && car->isPlayerIn) {
+        // Nobody steps out in mid-air: the request is refused and nothing changes.
+        if (!car->CanExit()) return;
         car->Exit();
     }
     bool inside = playerInCar && car->isPlayerIn;

@@ -59,14 +59,18 @@ CD_REGISTER_COMPONENT(FPSInputController) {
         .Field("zoomFactorSensMult", &FPSInputController::zoomFactorSensMult)
         .Field("timeToAutosprint", &FPSInputController::timeToAutosprint)
         .Field("joistick", &FPSInputController::joistick)
-        .Operation("OnSettingsClosed", &FPSInputController::OnSettingsClosed);
+        .Operation("OnSettingsClosed", &FPSInputController::OnSettingsClosed)
+        .Operation("OnDrag", &FPSInputController::OnDrag)
+        .Operation("OnMove", &FPSInputController::OnMove);
 }
 
 CD_REGISTER_COMPONENT(FPSCanvas) {
     type.Field("carEnterButton", &FPSCanvas::carEnterButton)
         .Field("fpsInput", &FPSCanvas::fpsInput)
         .Field("player", &FPSCanvas::player)
-        .Operation("OnEnterCarButtonPressed", &FPSCanvas::OnEnterCarButtonPressed);
+        .Operation("OnEnterCarButtonPressed", &FPSCanvas::OnEnterCarButtonPressed)
+        .Operation("OnDrag", &FPSCanvas::OnDrag)
+        .Operation("OnMove", &FPSCanvas::OnMove);
 }
 
 CD_REGISTER_COMPONENT(CarCanvas) {
@@ -81,6 +85,13 @@ CD_REGISTER_COMPONENT(CarCanvas) {
         .Field("openedDoorIndicator", &CarCanvas::openedDoorIndicator)
         .Field("sirenButton", &CarCanvas::sirenButton)
         .Field("sirenToggle", &CarCanvas::sirenToggle)
+        .Field("doorButton", &CarCanvas::doorButton)
+        .Field("gearText", &CarCanvas::gearText)
+        .Field("damageIndicator", &CarCanvas::damageIndicator)
+        .Field("damageText", &CarCanvas::damageText)
+        .Field("damageBar", &CarCanvas::damageBar)
+        .Operation("OnDoorButtonPressed", &CarCanvas::OnDoorButtonPressed)
+        .Operation("OnDrag", &CarCanvas::OnDrag)
         .Operation("OnExitCarButtonPressed", &CarCanvas::OnExitCarButtonPressed)
         .Operation("OnChangeCameraButtonPressed", &CarCanvas::OnChangeCameraButtonPressed)
         .Operation("OnRightBlinkerEnabled", &CarCanvas::OnRightBlinkerEnabled)

@@ -137,6 +137,31 @@ TEST_F(EnterExit, EnteringTakesThePlayerInAndLeavingPutsHimAtTheGetOutPoint) {
     EXPECT_TRUE(player->activeSelf());
 }
 
+TEST_F(EnterExit, NobodyGetsOutInMidAir) {
+    engine::GameObject* cam = engine::GameObject::Create("Car Camera");
+    cam->AddComponent<engine::CarCamera>();
+    engine::GameObject* car = engine::GameObject::Create("Car");
+    car->transform()->SetPosition({0, 30, 0});
+    FakeChassis* body = nullptr;
+    AddController(car, &body);  // no wheel ever touches the ground
+    auto* enterExit = car->AddComponent<EnterExitCar>();
+    engine::GameObject* walker = engine::GameObject::Create("Walker");
+    enterExit->Enter(walker);
+    Frames(1);
+    EXPECT_FALSE(enterExit->CanExit());
+    enterExit->Exit();
+    EXPECT_TRUE(enterExit->isPlayerIn) << "30 m above nothing: he stays in";
+
+    engine::GameObject* ground = engine::GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
+    body->pos = {0, 0.6f, 0};  // landed (on its roof, say: no wheel down, but resting)
+    Frames(1);
+    EXPECT_TRUE(enterExit->CanExit());
+    enterExit->Exit();
+    EXPECT_FALSE(enterExit->isPlayerIn);
+}
+
 TEST_F(EnterExit, OccupiedCarRefusesASecondEnter) {
     engine::GameObject* car = MakeCar("Car", {2, 0, 0});
     auto* enterExit = car->GetComponent<EnterExitCar>();

@@ -94,6 +94,12 @@ TEST_F(Fuel, ParkedCarKeepsItsLevelAndIsNeverStartedByTheTank) {
     EXPECT_FLOAT_EQ(tank->gasoline, 0.5f);
 }
 
+TEST_F(Fuel, ParkedCarIsNotStartedOnAFrameBeforeTheFirstPhysicsStep) {
+    EXPECT_FALSE(controller->canControl) << "a free car has no player control from the start";
+    engine::World::Get().Tick(0.005f);  // shorter than a fixed step: no physics step yet
+    EXPECT_FALSE(controller->engineRunning());
+}
+
 TEST_F(Fuel, DisabledTankNeitherBurnsNorColoursTheGauge) {
     Drive();
     auto* ui = engine::GameObject::Create("Fuel")->AddComponent<GasolineUI>();

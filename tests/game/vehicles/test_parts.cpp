@@ -8,6 +8,7 @@
 #include "game/vehicles/EnterExitCar.h"
 #include "game/vehicles/Gasoline.h"
 #include "game/vehicles/Trunk.h"
+#include "game/ui/InteractiveTransform.h"
 
 namespace game::test {
 namespace {
@@ -200,6 +201,56 @@ TEST_F(Screen, OdometerTextHasAtLeastSixDigits) {
         Frames(1);
         EXPECT_EQ(canvas->odometerText->text, text);
     }
+}
+
+TEST_F(Screen, DoorButtonSwingsTheDriversDoorAndTheExitButtonFollowsIt) {
+    engine::GameObject* doorObject = first->GetComponent<CarBehaviour>()->Get(CarPartType::DOOR_FL)->gameObject();
+    auto* swing = doorObject->AddComponent<InteractiveCarPart>();
+    swing->time = 0.5f;
+    swing->rotateOnInteract = true;
+    doorObject->GetComponent<CarPart>()->Awake();  // listen to the swing added after it woke
+    canvas->doorButton.Reset(engine::GameObject::Create("Door Button", canvas->transform())->AddComponent<engine::Button>());
+    canvas->carExitButton.Reset(engine::GameObject::Create("Exit", canvas->transform())->AddComponent<engine::Button>());
+    canvas->gameObject()->SetActive(true);
+    CarPart* door = doorObject->GetComponent<CarPart>();
+    Frames(1);
+    EXPECT_FALSE(canvas->carExitButton->gameObject()->activeSelf()) << "closed: no way out";
+    canvas->OnDoorButtonPressed();
+    Frames(1);
+    EXPECT_TRUE(door->IsMoving());
+    EXPECT_FALSE(canvas->doorButton->IsInteractable()) << "no second press during the swing";
+    EXPECT_FALSE(door->Toggle());
+    Seconds(1);
+    EXPECT_TRUE(door->IsOpened());
+    EXPECT_TRUE(canvas->carExitButton->gameObject()->activeSelf());
+    EXPECT_TRUE(canvas->doorButton->IsInteractable());
+    canvas->OnDoorButtonPressed();
+    Seconds(1);
+    EXPECT_FALSE(door->IsOpened()) << "the same button closes it: driving with it open is a choice";
+    EXPECT_FALSE(canvas->carExitButton->gameObject()->activeSelf());
+}
+
+TEST_F(Screen, DamageShowsWithTheEnginePowerLeft) {
+    engine::GameObject* indicator = engine::GameObject::Create("Damage", canvas->transform());
+    canvas->damageIndicator.Reset(indicator);
+    canvas->damageText.Reset(engine::GameObject::Create("Value", indicator->transform())->AddComponent<engine::Text>());
+    canvas->damageBar.Reset(engine::GameObject::Create("Bar", indicator->transform())->AddComponent<engine::Image>());
+    canvas->gameObject()->SetActive(true);
+    Frames(1);
+    EXPECT_FALSE(indicator->activeSelf()) << "a sound car shows nothing";
+    auto* car = first->GetComponent<engine::VehicleController>();
+    car->damage().ApplyImpact(30, 5, 0.2f);  // a hard crash: half the damage there is
+    Frames(1);
+    ASSERT_TRUE(indicator->activeSelf());
+    EXPECT_EQ(canvas->damageText->text, CarCanvas::DamageText(*car));
+    const int power = static_cast<int>(car->damage().powerFactor() * 100 + 0.5f);
+    EXPECT_LT(power, 100);
+    EXPECT_NE(canvas->damageText->text.find(std::to_string(power) + "%"), std::string::npos)
+        << canvas->damageText->text;
+    EXPECT_NEAR(canvas->damageBar->fillAmount, car->damage().damage() / engine::VehicleDamage::kMaxDamage, 1e-5f);
+    car->Repair();
+    Frames(1);
+    EXPECT_FALSE(indicator->activeSelf());
 }
 
 }  // namespace

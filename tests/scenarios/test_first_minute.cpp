@@ -1,0 +1,218 @@
+// What a new player meets in the first minute, through the real executable: the driver's door
+// from inside, getting out after a restart in the car with presses alone, walking and driving
+// with the on-screen controls alone, the manual gearbox's reverse, and no exit in mid-air.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ScriptPlay.h"
+
+using nlohmann::json;
+using scenario::Distance;
+using scenario::Play;
+using scenario::ScriptRun;
+using scenario::TempDir;
+
+namespace {
+
+// From the start beside the car: two steps to the driver's door, F opens it, E gets in.
+const char* kGetIn = R"(wait 0.5
+key W down
+wait 0.4
+key W up
+wait 0.6
+key F down
+key F up
+wait 2
+key E down
+key E up
+wait 1
+)";
+
+bool Has(const json& dump, const std::string& control) {
+    auto controls = dump["controls"].get<std::vector<std::string>>();
+    return std::find(controls.begin(), controls.end(), control) != controls.end();
+}
+
+bool DriversDoorOpen(const json& dump) { return dump["car"]["doors"]["DOOR_FL"].get<bool>(); }
+
+// How far the car went along its own heading (negative: backward).
+float AlongHeading(const json& from, const json& to) {
+    const float yaw = from["car"]["yaw"].get<float>() * 3.14159265f / 180.0f;
+    const json& a = from["car"]["position"];
+    const json& b = to["car"]["position"];
+    return (b[0].get<float>() - a[0].get<float>()) * std::sin(yaw) +
+           (b[2].get<float>() - a[2].get<float>()) * std::cos(yaw);
+}
+
+const char* kExit = "Car Canvas/Exit Car Button";
+const char* kDoor = "Car Canvas/Door Button";
+
+}  // namespace
+
+TEST(FirstMinute, TheDriversDoorOpensAndClosesFromInside) {
+    TempDir data;
+    ScriptRun run = Play(data.path(), std::string(kGetIn) + R"(dump
+press Car Canvas/Door Button
+wait 1.5
+dump
+key F down
+key F up
+wait 1.5
+dump
+press Car Canvas/Door Button
+wait 1.5
+hold throttle 1
+wait 3
+hold throttle 0
+dump
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 4u) << run.err;
+    const json &in = run.dumps[0], &closed = run.dumps[1], &reopened = run.dumps[2], &driven = run.dumps[3];
+    ASSERT_TRUE(in["player"]["inCar"].get<bool>());
+    EXPECT_TRUE(DriversDoorOpen(in));
+    EXPECT_TRUE(Has(in, kExit) && Has(in, kDoor));
+    EXPECT_FALSE(DriversDoorOpen(closed)) << "the on-screen door button closed it";
+    EXPECT_FALSE(Has(closed, kExit)) << "the exit button follows the driver's door";
+    EXPECT_TRUE(DriversDoorOpen(reopened)) << "F opened it again from inside";
+    EXPECT_TRUE(Has(reopened, kExit));
+    EXPECT_FALSE(DriversDoorOpen(driven));
+    EXPECT_TRUE(driven["player"]["inCar"].get<bool>());
+    EXPECT_GT(Distance(driven["car"]["position"], reopened["car"]["position"]), 5.0f)
+        << "driving with the door shut";
+}
+
+TEST(FirstMinute, ARestartInTheCarThenOutWithPressesAlone) {
+    TempDir data;
+    ScriptRun run = Play(data.path(), std::string(kGetIn) + R"(hold throttle 1
+wait 2
+hold throttle 0
+hold brake 1
+wait 2
+hold brake 0
+press Pause Canvas/Pause Button
+press Pause Canvas/Pause Screen/Restart Button
+wait 3
+dump
+press Car Canvas/Door Button
+wait 1.5
+press Car Canvas/Exit Car Button
+wait 1
+dump
+)",
+                         true);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 2u) << run.err;
+    const json &restarted = run.dumps[0], &out = run.dumps[1];
+    EXPECT_TRUE(restarted["player"]["inCar"].get<bool>()) << "the restart comes back in the car";
+    EXPECT_FALSE(DriversDoorOpen(restarted)) << "with every door shut";
+    EXPECT_FALSE(Has(restarted, kExit));
+    EXPECT_TRUE(Has(restarted, kDoor)) << "but the door button is there";
+    EXPECT_FALSE(out["player"]["inCar"].get<bool>()) << "door, then exit: out with presses alone";
+    EXPECT_TRUE(out["player"]["visible"].get<bool>());
+    const bool restartRaised = std::any_of(run.events.begin(), run.events.end(),
+                                           [](const json& e) { return e["event"] == "onRestartPressed"; });
+    EXPECT_TRUE(restartRaised) << "the pause menu's restart goes through the bus";
+}
+
+TEST(FirstMinute, WalkAndDriveWithTheOnScreenControlsAlone) {
+    TempDir data;
+    ScriptRun run = Play(data.path(), R"(wait 0.5
+dump
+touch 2 down 960 950
+touch 2 move 150 0
+touch 2 up
+dump
+touch 2 down 960 950
+touch 2 move -150 0
+touch 2 up
+touch 1 down FPS Canvas/Joystick
+touch 1 move 0 100
+wait 0.4
+touch 1 up
+wait 0.6
+dump
+interact Door FL
+wait 2
+press FPS Canvas/Enter Car Button
+wait 1
+dump
+touch 1 down Car Canvas/Driving Controls/Throttle Pedal
+wait 5
+touch 2 down Car Canvas/Driving Controls/Steer Right
+wait 1.5
+touch 2 up
+wait 1
+dump
+touch 1 up
+touch 3 down Car Canvas/Driving Controls/Brake Pedal
+wait 5
+touch 3 up
+dump
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 6u) << run.err;
+    const json &start = run.dumps[0], &looked = run.dumps[1], &walked = run.dumps[2];
+    const json &in = run.dumps[3], &driven = run.dumps[4], &braked = run.dumps[5];
+    EXPECT_GT(std::fabs(looked["player"]["yaw"].get<float>() - start["player"]["yaw"].get<float>()), 2.0f)
+        << "dragging the screen turns the view";
+    EXPECT_GT(Distance(walked["player"]["position"], start["player"]["position"]), 1.0f)
+        << "the on-screen stick walks";
+    ASSERT_TRUE(in["player"]["inCar"].get<bool>());
+    EXPECT_GT(Distance(driven["car"]["position"], in["car"]["position"]), 20.0f) << "the Gas pedal drives";
+    float turned = std::fabs(driven["car"]["yaw"].get<float>() - in["car"]["yaw"].get<float>());
+    turned = std::min(turned, 360.0f - turned);
+    EXPECT_GT(turned, 10.0f) << "the right arrow steers";
+    EXPECT_LT(braked["car"]["speed"].get<float>(), 3.0f) << "the brake pedal stops the car";
+}
+
+TEST(FirstMinute, TheManualGearboxReversesFromKeysPadAndScreen) {
+    // Left Ctrl on the keyboard, LB on a pad (PageDown), the on-screen "-".
+    const std::vector<std::string> shiftDown = {"key LeftControl down\nkey LeftControl up\n",
+                                                "key PageDown down\nkey PageDown up\n",
+                                                "press Car Canvas/Driving Controls/Gear Down\n"};
+    for (const std::string& shift : shiftDown) {
+        TempDir data;
+        ScriptRun run = Play(data.path(), std::string(kGetIn) + R"(press Car Canvas/Settings Button
+press Settings Canvas/Window/Transmission
+press Settings Canvas/Window/Close Button
+wait 0.5
+dump
+hold brake 1
+wait 2
+hold brake 0
+dump
+)" + shift + R"(wait 0.5
+hold throttle 1
+wait 3
+hold throttle 0
+dump
+)");
+        ASSERT_EQ(run.exitCode, 0) << shift << run.err;
+        ASSERT_EQ(run.dumps.size(), 3u) << run.err;
+        EXPECT_LT(std::fabs(AlongHeading(run.dumps[0], run.dumps[1])), 0.5f)
+            << "with the manual gearbox braking at a standstill does not reverse";
+        EXPECT_LT(AlongHeading(run.dumps[1], run.dumps[2]), -3.0f) << shift << ": reverse, then throttle";
+    }
+}
+
+TEST(FirstMinute, NobodyGetsOutInMidAirButTheKeyIsKeptTillTheCarLands) {
+    TempDir data;
+    ScriptRun run = Play(data.path(), std::string(kGetIn) + R"(dump
+teleport car -69.2 14 -30
+key E down
+key E up
+wait 0.3
+dump
+wait 3
+dump
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 3u) << run.err;
+    EXPECT_TRUE(run.dumps[1]["player"]["inCar"].get<bool>()) << "E in mid-air: still in the car";
+    const json& landed = run.dumps[2];
+    EXPECT_FALSE(landed["player"]["inCar"].get<bool>()) << "the E was kept and taken once landed";
+    EXPECT_LT(landed["player"]["position"][1].get<float>(), 2.0f) << "standing on the ground";
+}
