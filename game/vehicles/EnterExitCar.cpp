@@ -35,9 +35,10 @@ bool EnterExitCar::CanExit() const {
     engine::WheelHit hit;
     for (int i = 0; i < engine::kWheelCount; ++i)
         if (carController->GetGroundHit(static_cast<engine::WheelRole>(i), hit)) return true;
-    const engine::Vector3 centre = carController->chassis()->position();
+    // From a little above the centre of mass, so a body sunk into the ground still finds it.
+    const engine::Vector3 from = carController->chassis()->position() + engine::Vector3::up() * 0.5f;
     for (const engine::RaycastHit& h :
-         engine::Physics::RaycastAll(centre, engine::Vector3::down(), kMidAirClearance + 1.0f)) {
+         engine::Physics::RaycastAll(from, engine::Vector3::down(), kMidAirClearance + 1.5f)) {
         if (!h.collider) continue;
         if (h.collider->transform()->root() == transform()->root()) continue;  // the car itself
         if (h.collider->isTrigger) continue;

@@ -100,6 +100,8 @@ bool PlayerInput::TryEnterOrExit(bool openDoor) {
         way = gc->fpsCanvas->carEnterButton.Get();
     }
     if (!car) return true;  // no car to get into
+    // In mid-air the exit button may still show from the last frame: wait for the ground.
+    if (gc->IsPlayerInCar && !car->CanExit()) return false;
     if (ButtonShown(way)) {
         way->Press();
         return true;
@@ -145,6 +147,14 @@ void PlayerInput::Drive(GameController& gc, engine::VehicleController& car) {
     if (Input::GetKeyDown("R")) gc.OnRightBlinkerEnabled(car.indicators() != engine::Indicators::Right);
     if (Input::GetKeyDown("Z")) gc.OnEmergencyEnabled(car.indicators() != engine::Indicators::All);
     if (Input::GetKeyDown("C") && gc.carCamera) gc.carCamera->NextMode();
+    // Mouse look (right button held) and the gamepad's right stick orbit the car camera as a
+    // drag on the screen does ("Mouse X/Y" are a tenth of the pixels moved).
+    // A cursor merely moving to a button orbits nothing.
+    engine::Vector2 mouse{Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")};
+    const engine::Vector2 cursor = Input::State().mouseDelta() * 0.1f;
+    const bool stick = mouse.x != cursor.x || mouse.y != cursor.y;
+    if ((stick || Input::GetMouseButton(1)) && (mouse.x != 0 || mouse.y != 0) && gc.carCamera)
+        gc.carCamera->OnDrag(mouse * 10.0f);
 }
 
 void PlayerInput::Walk(GameController&, FPSInputController& fps) {

@@ -121,11 +121,11 @@ TEST(FirstMinute, WalkAndDriveWithTheOnScreenControlsAlone) {
     TempDir data;
     ScriptRun run = Play(data.path(), R"(wait 0.5
 dump
-touch 2 down 960 950
+touch 2 down 640 600
 touch 2 move 150 0
 touch 2 up
 dump
-touch 2 down 960 950
+touch 2 down 640 600
 touch 2 move -150 0
 touch 2 up
 touch 1 down FPS Canvas/Joystick
@@ -141,31 +141,35 @@ wait 1
 dump
 touch 1 down Car Canvas/Driving Controls/Throttle Pedal
 wait 5
-touch 2 down Car Canvas/Driving Controls/Steer Right
-wait 1.5
-touch 2 up
-wait 1
 dump
 touch 1 up
 touch 3 down Car Canvas/Driving Controls/Brake Pedal
-wait 5
+wait 1.2
 touch 3 up
+dump
+touch 1 down Car Canvas/Driving Controls/Throttle Pedal
+touch 2 down Car Canvas/Driving Controls/Steer Right
+wait 2
+touch 2 up
+touch 1 up
 dump
 )");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    ASSERT_EQ(run.dumps.size(), 6u) << run.err;
+    ASSERT_EQ(run.dumps.size(), 7u) << run.err;
     const json &start = run.dumps[0], &looked = run.dumps[1], &walked = run.dumps[2];
-    const json &in = run.dumps[3], &driven = run.dumps[4], &braked = run.dumps[5];
+    const json &in = run.dumps[3], &driven = run.dumps[4], &braked = run.dumps[5], &steered = run.dumps[6];
     EXPECT_GT(std::fabs(looked["player"]["yaw"].get<float>() - start["player"]["yaw"].get<float>()), 2.0f)
         << "dragging the screen turns the view";
     EXPECT_GT(Distance(walked["player"]["position"], start["player"]["position"]), 1.0f)
         << "the on-screen stick walks";
     ASSERT_TRUE(in["player"]["inCar"].get<bool>());
     EXPECT_GT(Distance(driven["car"]["position"], in["car"]["position"]), 20.0f) << "the Gas pedal drives";
-    float turned = std::fabs(driven["car"]["yaw"].get<float>() - in["car"]["yaw"].get<float>());
+    // (Held on at a standstill it would reverse, as the automatic does.)
+    EXPECT_LT(braked["car"]["speed"].get<float>(), driven["car"]["speed"].get<float>() * 0.5f)
+        << "the brake pedal slows the car";
+    float turned = std::fabs(steered["car"]["yaw"].get<float>() - braked["car"]["yaw"].get<float>());
     turned = std::min(turned, 360.0f - turned);
     EXPECT_GT(turned, 10.0f) << "the right arrow steers";
-    EXPECT_LT(braked["car"]["speed"].get<float>(), 3.0f) << "the brake pedal stops the car";
 }
 
 TEST(FirstMinute, TheManualGearboxReversesFromKeysPadAndScreen) {

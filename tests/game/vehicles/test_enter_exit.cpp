@@ -32,6 +32,11 @@ protected:
             cam->AddComponent<engine::CarCamera>();
             cam->SetActive(false);
         }
+        if (!engine::GameObject::Find("Street")) {  // cars stand on something: nobody gets out in mid-air
+            engine::GameObject* street = engine::GameObject::Create("Street");
+            street->transform()->SetPosition({0, -0.5f, 0});
+            street->AddComponent<engine::BoxCollider>()->size = {200, 1, 200};
+        }
         engine::GameObject* car = engine::GameObject::Create(name);
         car->transform()->SetPosition(at);
         car->SetLayer(Layer("Car"));

@@ -19,6 +19,7 @@ class SceneControls : public VehiclesTest {
 protected:
     void SetUp() override {
         VehiclesTest::SetUp();
+        engine::UI::SetScreenSize({1920, 1080});  // the reference size: positions below are in it
         GlobalEvents::onInteractiveUIVisible.Add(this, &SceneControls::OnVisible);
         std::string error;
         ASSERT_TRUE(engine::SceneManager::Get().LoadSceneFile("scenes/controls.json", engine::LoadSceneMode::Single,
@@ -90,6 +91,7 @@ TEST_F(SceneControls, HeldPedalHoldsTheDashboardThrottleUntilReleased) {
     auto* dash = engine::FindFirstObjectOfType<engine::VehicleDashboard>();
     ASSERT_NE(dash, nullptr);
     const engine::Vector2 pedal{1920 - 200, 200};
+    Frames(1);  // the screen is up
     engine::Input::InjectTouchDown(3, pedal);
     Frames(2);
     EXPECT_FLOAT_EQ(dash->throttle(), 0.75f);
