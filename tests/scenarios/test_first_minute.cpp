@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "ScriptPlay.h"
 
@@ -50,6 +51,46 @@ const char* kExit = "Car Canvas/Exit Car Button";
 const char* kDoor = "Car Canvas/Door Button";
 
 }  // namespace
+
+TEST(FirstMinute, TheDoorButtonsShowWhenThePlayerStandsAtTheCar) {
+    TempDir data;
+    scenario::RunResult r = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script",
+                                                           [&] {
+                                                               std::string path = data.path() + "/s.txt";
+                                                               std::ofstream(path) << R"(wait 0.5
+key W down
+wait 0.4
+key W up
+wait 0.6
+dump
+ui
+)";
+                                                               return path;
+                                                           }()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    json dump, ui;
+    for (const std::string& line : r.OutLines()) {
+        json j = json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) continue;
+        (j.contains("ui") ? ui : dump) = j;
+    }
+    ASSERT_TRUE(ui.is_object() && dump.is_object()) << r.out;
+    auto names = dump["buttons"].get<std::vector<std::string>>();
+    EXPECT_NE(std::find(names.begin(), names.end(), "Door FL"), names.end()) << "at the driver's door";
+    const float w = ui["ui"]["screen"][0].get<float>(), h = ui["ui"]["screen"][1].get<float>();
+    int shown = 0, onScreen = 0;
+    for (const json& e : ui["ui"]["elements"]) {
+        if (e["path"].get<std::string>().rfind("Interaction Canvas/Container/", 0) != 0) continue;
+        ++shown;
+        EXPECT_GE(e["alpha"].get<float>(), 0.5f) << e.dump() << ": faded in, not a ghost";
+        EXPECT_TRUE(e["pressable"].get<bool>()) << e.dump();
+        const json& rect = e["rect"];
+        const float x = rect[0].get<float>(), y = rect[1].get<float>();
+        onScreen += x >= 0 && y >= 0 && x + rect[2].get<float>() <= w && y + rect[3].get<float>() <= h;
+    }
+    EXPECT_GE(shown, 1);
+    EXPECT_GE(onScreen, 1) << "the buttons of the car in front are on the screen";
+}
 
 TEST(FirstMinute, TheDriversDoorOpensAndClosesFromInside) {
     TempDir data;
