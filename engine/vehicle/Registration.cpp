@@ -16,7 +16,9 @@ CD_REGISTER_RECORD(TorquePoint) {
     type.Field("rpm", &TorquePoint::rpm).Field("torque", &TorquePoint::torque);
 }
 
-CD_REGISTER_RECORD(TorqueCurve) { type.Field("points", &TorqueCurve::points); }
+CD_REGISTER_RECORD(TorqueCurve) {
+    type.Field("points", &TorqueCurve::points);
+}
 
 CD_REGISTER_RECORD(WheelSetup) {
     type.Field("radius", &WheelSetup::radius)

@@ -118,7 +118,8 @@ private:
     void DetectImpacts(float dt);
     void SyncTransform();
     bool IsDriven(int wheel) const {
-        return handling.drive == DriveType::All || (handling.drive == DriveType::Front) == (wheel < 2);
+        return handling.drive == DriveType::All ||
+               (handling.drive == DriveType::Front) == (wheel < 2);
     }
 
     std::unique_ptr<VehicleChassis> chassis_;

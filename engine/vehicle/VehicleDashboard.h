@@ -23,7 +23,7 @@ public:
     void Bind(VehicleController* car) { car_.Reset(car); }
     VehicleController* car() const { return car_.Get(); }
 
-    float speed() const;          // km/h
+    float speed() const;  // km/h
     float rpm() const;
     float speedFraction() const;  // of top speed, 0..1 (0 without a top speed)
     float rpmFraction() const;    // of max rpm, 0..1 (0 without a max rpm)
@@ -38,15 +38,17 @@ public:
     void SteerLeft(bool held);
     void SteerRight(bool held);
     void HandbrakeInput(bool held);
-    void ShiftUp();    // on the bound car
+    void ShiftUp();  // on the bound car
     void ShiftDown();
-    void Release();    // lets go of every control
+    void Release();  // lets go of every control
 
     float throttle() const { return throttle_; }
     float brake() const { return brake_; }
-    float steer() const { return (steerRight_ ? 1.0f : 0.0f) - (steerLeft_ ? 1.0f : 0.0f);  }
+    float steer() const { return (steerRight_ ? 1.0f : 0.0f) - (steerLeft_ ? 1.0f : 0.0f); }
     float handbrake() const { return handbrake_ ? 1.0f : 0.0f; }
-    bool anyControlHeld() const { return throttle_ > 0 || brake_ > 0 || steerLeft_ || steerRight_ || handbrake_; }
+    bool anyControlHeld() const {
+        return throttle_ > 0 || brake_ > 0 || steerLeft_ || steerRight_ || handbrake_;
+    }
 
     void OnDisable() override { Release(); }
 

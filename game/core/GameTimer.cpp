@@ -9,7 +9,9 @@ namespace game {
 
 int64_t GameTimer::mFirstlaunchDate = -1;
 
-void GameTimer::Awake() { FirstLaunchDate(); }
+void GameTimer::Awake() {
+    FirstLaunchDate();
+}
 
 int64_t GameTimer::Now() {
     return engine::Clock::UtcNowTicks();

@@ -7,12 +7,24 @@
 
 namespace game {
 
-void GlobalEventsBehaviour::OnPlayerEnterCar(EnterExitCar* car) { GlobalEvents::OnPlayerInCarStateChanged(true, car); }
-void GlobalEventsBehaviour::OnPlayerExitCar(EnterExitCar* car) { GlobalEvents::OnPlayerInCarStateChanged(false, car); }
-void GlobalEventsBehaviour::OnCarHorn(engine::VehicleController* car) { GlobalEvents::OnCarHorn(car); }
-void GlobalEventsBehaviour::SetInteractiveUIVisible(bool value) { GlobalEvents::SetInteractiveUIVisible(value); }
-void GlobalEventsBehaviour::OnRestartPressed() { GlobalEvents::OnRestartPressed(); }
-void GlobalEventsBehaviour::SwitchScene(int scene) { GlobalEvents::OnIntentToSwitchScene(scene); }
+void GlobalEventsBehaviour::OnPlayerEnterCar(EnterExitCar* car) {
+    GlobalEvents::OnPlayerInCarStateChanged(true, car);
+}
+void GlobalEventsBehaviour::OnPlayerExitCar(EnterExitCar* car) {
+    GlobalEvents::OnPlayerInCarStateChanged(false, car);
+}
+void GlobalEventsBehaviour::OnCarHorn(engine::VehicleController* car) {
+    GlobalEvents::OnCarHorn(car);
+}
+void GlobalEventsBehaviour::SetInteractiveUIVisible(bool value) {
+    GlobalEvents::SetInteractiveUIVisible(value);
+}
+void GlobalEventsBehaviour::OnRestartPressed() {
+    GlobalEvents::OnRestartPressed();
+}
+void GlobalEventsBehaviour::SwitchScene(int scene) {
+    GlobalEvents::OnIntentToSwitchScene(scene);
+}
 
 void* GlobalEventsBehaviour::FindRegistered(const std::string& path, const std::string& typeName) {
     const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(typeName);
@@ -30,7 +42,9 @@ namespace {
 template <typename T>
 T* Named(const std::string& path, const char* typeName) {
     auto* found = static_cast<T*>(GlobalEventsBehaviour::FindRegistered(path, typeName));
-    if (!found) engine::Log::Warning("GlobalEventsBehaviour: no " + std::string(typeName) + " at '" + path + "'");
+    if (!found)
+        engine::Log::Warning("GlobalEventsBehaviour: no " + std::string(typeName) + " at '" + path +
+                             "'");
     return found;
 }
 }  // namespace

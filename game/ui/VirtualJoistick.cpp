@@ -66,7 +66,8 @@ void VirtualJoistick::Update() {
     float width = joistick->size().x;
     if (Pressed) {
         // A jump further than the pad is wide means that finger lifted and another is down.
-        Pressed = anyTouch && (localJoistickPos - lastJoistickPos).magnitude() < ScaleFactor() * width;
+        Pressed =
+            anyTouch && (localJoistickPos - lastJoistickPos).magnitude() < ScaleFactor() * width;
         lastJoistickPos = localJoistickPos;
         localJoistickPos = Vector2::ClampMagnitude(localJoistickPos, width * 0.5f);
     } else {

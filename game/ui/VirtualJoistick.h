@@ -14,8 +14,8 @@ class VirtualJoistick : public engine::Component {
 public:
     std::string TypeName() const override { return "VirtualJoistick"; }
 
-    engine::Ref<engine::RectTransform> joistick;  // the pad
-    engine::Ref<engine::RectTransform> thumb;     // the knob, a child of the pad
+    engine::Ref<engine::RectTransform> joistick;             // the pad
+    engine::Ref<engine::RectTransform> thumb;                // the knob, a child of the pad
     engine::Notification<engine::Vector3> onPositionUpdate;  // unit (x, y, 0), zero at rest
     bool useKeyboardInputInEditor = false;
     // The keys' and gamepad's direction (x right, y forward): the scripted "move-x"/"move-y"

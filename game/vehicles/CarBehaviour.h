@@ -29,7 +29,9 @@ enum class CarPartType : int {
     WINDOW_RL = 10,
     WINDOW_RR = 11,
 };
-inline bool IsDoor(CarPartType type) { return static_cast<int>(type) < 4; }
+inline bool IsDoor(CarPartType type) {
+    return static_cast<int>(type) < 4;
+}
 
 class CarPart : public engine::Component {
 public:

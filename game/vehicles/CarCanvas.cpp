@@ -25,7 +25,8 @@ CarManager::Car CarCanvas::Current() const {
 }
 
 void CarCanvas::Awake() {
-    if (sirenButton && !sirenToggle) sirenToggle.Reset(sirenButton->GetComponentInChildren<engine::Toggle>(true));
+    if (sirenButton && !sirenToggle)
+        sirenToggle.Reset(sirenButton->GetComponentInChildren<engine::Toggle>(true));
 }
 
 void CarCanvas::Start() {
@@ -36,17 +37,20 @@ void CarCanvas::OnEnable() {
     if (touchImage) touchImage->SetEnabled(true);
     CarManager::Car car = Current();
     if (car.valid()) {
-        odometer.Reset(car.controller ? car.controller->GetComponent<Odometer>() : car.gameObject->GetComponent<Odometer>());
+        odometer.Reset(car.controller ? car.controller->GetComponent<Odometer>()
+                                      : car.gameObject->GetComponent<Odometer>());
         if (car.controller) {
             listenedController_ = car.controller;
             car.controller->signals().onIndicatorsChanged.Subscribe(
                 this, [this](engine::Indicators v) { OnIndicatorsChanged(v); });
-            if (lightsToggle) lightsToggle->SetIsOnWithoutNotify(car.controller->signals().highBeamHeadlightsOn);
+            if (lightsToggle)
+                lightsToggle->SetIsOnWithoutNotify(car.controller->signals().highBeamHeadlightsOn);
             OnIndicatorsChanged(car.controller->indicators());
         }
         if (car.behaviour) {
             listenedBehaviour_ = car.behaviour;
-            car.behaviour->onCarPartStateChanged.Subscribe(this, [this](CarPart* p, bool o) { OnPartChanged(p, o); });
+            car.behaviour->onCarPartStateChanged.Subscribe(
+                this, [this](CarPart* p, bool o) { OnPartChanged(p, o); });
             AnyDoorOpened = car.behaviour->AnyDoorOpened();
         }
         isSirenActive = car.siren && car.siren->activeInHierarchy();
@@ -59,7 +63,8 @@ void CarCanvas::OnEnable() {
 
 void CarCanvas::OnDisable() {
     if (touchImage) touchImage->SetEnabled(false);
-    if (listenedController_) listenedController_->signals().onIndicatorsChanged.UnsubscribeAll(this);
+    if (listenedController_)
+        listenedController_->signals().onIndicatorsChanged.UnsubscribeAll(this);
     if (listenedBehaviour_) listenedBehaviour_->onCarPartStateChanged.UnsubscribeAll(this);
     listenedController_.Reset();
     listenedBehaviour_.Reset();
@@ -80,15 +85,17 @@ void CarCanvas::OnPartChanged(CarPart*, bool) {
     UpdateDoorIndicator();
 }
 
-void CarCanvas::UpdateDoorIndicator() { ShowIfChanged(openedDoorIndicator.Get(), AnyDoorOpened); }
+void CarCanvas::UpdateDoorIndicator() {
+    ShowIfChanged(openedDoorIndicator.Get(), AnyDoorOpened);
+}
 
 void CarCanvas::LateUpdate() {
     CarManager::Car car = Current();
     // Out only through the open driver's door, and never in mid-air.
     if (carExitButton)
-        ShowIfChanged(carExitButton->gameObject(), car.behaviour &&
-                                                       car.behaviour->IsCarPartOpened(CarPartType::DOOR_FL) &&
-                                                       (!car.enterExit || car.enterExit->CanExit()));
+        ShowIfChanged(carExitButton->gameObject(),
+                      car.behaviour && car.behaviour->IsCarPartOpened(CarPartType::DOOR_FL) &&
+                          (!car.enterExit || car.enterExit->CanExit()));
     if (doorButton) {
         CarPart* door = car.behaviour ? car.behaviour->Get(CarPartType::DOOR_FL) : nullptr;
         ShowIfChanged(doorButton->gameObject(), door != nullptr);
@@ -102,7 +109,9 @@ void CarCanvas::LateUpdate() {
         ShowIfChanged(sirenButton.Get(), isSirenActive);
         if (sirenToggle && car.siren) sirenToggle->SetIsOnWithoutNotify(car.siren->activeSelf());
     }
-    if (speedText) speedText->SetText(std::to_string(car.controller ? static_cast<int>(car.controller->speed()) : 0));
+    if (speedText)
+        speedText->SetText(
+            std::to_string(car.controller ? static_cast<int>(car.controller->speed()) : 0));
     if (odometerText) {
         const int km = odometer ? static_cast<int>(odometer->PassedDistance()) : 0;
         odometerText->SetText(engine::Format("{0:000000}", km));
@@ -111,12 +120,14 @@ void CarCanvas::LateUpdate() {
 
 void CarCanvas::OnExitCarButtonPressed() {
     CarManager::Car car = Current();
-    if (car.enterExit && car.enterExit->isPlayerIn) GlobalEvents::OnPlayerInCarStateChanged(false, car.enterExit.Get());
+    if (car.enterExit && car.enterExit->isPlayerIn)
+        GlobalEvents::OnPlayerInCarStateChanged(false, car.enterExit.Get());
 }
 
 void CarCanvas::OnDoorButtonPressed() {
     CarManager::Car car = Current();
-    if (CarPart* door = car.behaviour ? car.behaviour->Get(CarPartType::DOOR_FL) : nullptr) door->Toggle();
+    if (CarPart* door = car.behaviour ? car.behaviour->Get(CarPartType::DOOR_FL) : nullptr)
+        door->Toggle();
 }
 
 std::string CarCanvas::DamageText(const engine::VehicleController& car) {
@@ -124,19 +135,22 @@ std::string CarCanvas::DamageText(const engine::VehicleController& car) {
     auto text = [&](const char* key, const char* english) {
         return TextLookup::Find(manager, key).value_or(english);
     };
-    const int damage = static_cast<int>(car.damage().damage() / engine::VehicleDamage::kMaxDamage * 100.0f + 0.5f);
+    const int damage =
+        static_cast<int>(car.damage().damage() / engine::VehicleDamage::kMaxDamage * 100.0f + 0.5f);
     const int power = static_cast<int>(car.damage().powerFactor() * 100.0f + 0.5f);
     return engine::Format(text("hud_damage", "Damage {0}%"), damage) + " \u00b7 " +
            engine::Format(text("hud_engine_power", "engine power {0}%"), power);
 }
 
 void CarCanvas::UpdateDamage(const CarManager::Car& car) {
-    const bool damaged = car.controller && car.controller->damage().useDamage && !car.controller->damage().repaired();
+    const bool damaged = car.controller && car.controller->damage().useDamage &&
+                         !car.controller->damage().repaired();
     ShowIfChanged(damageIndicator.Get(), damaged);
     if (!damaged) return;
     if (damageText) damageText->SetText(DamageText(*car.controller));
     if (damageBar)
-        damageBar->fillAmount = engine::Mathf::Clamp01(car.controller->damage().damage() / engine::VehicleDamage::kMaxDamage);
+        damageBar->fillAmount = engine::Mathf::Clamp01(car.controller->damage().damage() /
+                                                       engine::VehicleDamage::kMaxDamage);
 }
 
 void CarCanvas::OnChangeCameraButtonPressed() {
@@ -156,19 +170,37 @@ void CarCanvas::Forward(const std::string& operation, bool on) {
     if (!car.controller) return;
     engine::VehicleSignals& s = car.controller->signals();
     using engine::Indicators;
-    if (operation == "OnRightBlinkerEnabled") s.SetIndicators(on ? Indicators::Right : Indicators::Off);
-    else if (operation == "OnLeftBlinkerEnabled") s.SetIndicators(on ? Indicators::Left : Indicators::Off);
-    else if (operation == "OnEmergencyEnabled") s.SetIndicators(on ? Indicators::All : Indicators::Off);
-    else if (operation == "OnLightsEnabled") s.highBeamHeadlightsOn = on;
-    else if (operation == "OnHornEnabled") s.hornOn = on;
-    else if (operation == "OnSirenEnabled" && car.siren) car.siren->SetActive(on);
+    if (operation == "OnRightBlinkerEnabled")
+        s.SetIndicators(on ? Indicators::Right : Indicators::Off);
+    else if (operation == "OnLeftBlinkerEnabled")
+        s.SetIndicators(on ? Indicators::Left : Indicators::Off);
+    else if (operation == "OnEmergencyEnabled")
+        s.SetIndicators(on ? Indicators::All : Indicators::Off);
+    else if (operation == "OnLightsEnabled")
+        s.highBeamHeadlightsOn = on;
+    else if (operation == "OnHornEnabled")
+        s.hornOn = on;
+    else if (operation == "OnSirenEnabled" && car.siren)
+        car.siren->SetActive(on);
 }
 
-void CarCanvas::OnRightBlinkerEnabled(bool on) { Forward("OnRightBlinkerEnabled", on); }
-void CarCanvas::OnLeftBlinkerEnabled(bool on) { Forward("OnLeftBlinkerEnabled", on); }
-void CarCanvas::OnLightsEnabled(bool on) { Forward("OnLightsEnabled", on); }
-void CarCanvas::OnEmergencyEnabled(bool on) { Forward("OnEmergencyEnabled", on); }
-void CarCanvas::OnHornEnabled(bool on) { Forward("OnHornEnabled", on); }
-void CarCanvas::OnSirenEnabled(bool on) { Forward("OnSirenEnabled", on); }
+void CarCanvas::OnRightBlinkerEnabled(bool on) {
+    Forward("OnRightBlinkerEnabled", on);
+}
+void CarCanvas::OnLeftBlinkerEnabled(bool on) {
+    Forward("OnLeftBlinkerEnabled", on);
+}
+void CarCanvas::OnLightsEnabled(bool on) {
+    Forward("OnLightsEnabled", on);
+}
+void CarCanvas::OnEmergencyEnabled(bool on) {
+    Forward("OnEmergencyEnabled", on);
+}
+void CarCanvas::OnHornEnabled(bool on) {
+    Forward("OnHornEnabled", on);
+}
+void CarCanvas::OnSirenEnabled(bool on) {
+    Forward("OnSirenEnabled", on);
+}
 
 }  // namespace game

@@ -45,7 +45,8 @@ void PressNearestShownThumb(engine::Vector3 from) {
         if (!thumb->thumbObject || !thumb->thumbObject->activeInHierarchy()) continue;
         auto* button = thumb->thumbObject->GetComponentInChildren<engine::Button>();
         if (!button) continue;
-        engine::Transform* anchor = thumb->selfTransform ? thumb->selfTransform.Get() : thumb->transform();
+        engine::Transform* anchor =
+            thumb->selfTransform ? thumb->selfTransform.Get() : thumb->transform();
         float d = (anchor->position() - from).sqrMagnitude();
         if (!best || d < bestDistance) {
             best = button;
@@ -55,7 +56,9 @@ void PressNearestShownThumb(engine::Vector3 from) {
     if (best) best->Press();
 }
 
-bool ButtonShown(const engine::Button* b) { return b && b->gameObject()->activeInHierarchy(); }
+bool ButtonShown(const engine::Button* b) {
+    return b && b->gameObject()->activeInHierarchy();
+}
 
 // The walking player moves through the scene's joystick when it follows the devices too.
 bool JoystickWalks(const FPSInputController& fps) {
@@ -77,7 +80,8 @@ void PlayerInput::Update() {
         return;
     }
     driving_ = false;
-    if (FPSInputController* fps = gc->fpsInput.Get(); fps && fps->isActiveAndEnabled()) Walk(*gc, *fps);
+    if (FPSInputController* fps = gc->fpsInput.Get(); fps && fps->isActiveAndEnabled())
+        Walk(*gc, *fps);
 }
 
 void PlayerInput::RequestEnterOrExit() {
@@ -114,7 +118,8 @@ bool PlayerInput::TryEnterOrExit(bool openDoor) {
 }
 
 void PlayerInput::Drive(GameController& gc, engine::VehicleController& car) {
-    engine::VehicleDashboard* dash = gc.CurrentCar.enterExit ? gc.CurrentCar.enterExit->dashboard.Get() : nullptr;
+    engine::VehicleDashboard* dash =
+        gc.CurrentCar.enterExit ? gc.CurrentCar.enterExit->dashboard.Get() : nullptr;
     if (dash && !dash->visible()) dash = nullptr;
     float vertical = Input::GetAxis("Vertical");
     float throttle = Axis("throttle", "Throttle");
@@ -138,13 +143,17 @@ void PlayerInput::Drive(GameController& gc, engine::VehicleController& car) {
     if (AnyKeyDown({"LeftShift", "PageUp"})) car.ShiftUp();
     if (AnyKeyDown({"LeftControl", "PageDown"})) car.ShiftDown();
     if (Input::GetKeyDown("F"))
-        if (CarPart* door = gc.CurrentCar.behaviour ? gc.CurrentCar.behaviour->Get(CarPartType::DOOR_FL) : nullptr)
+        if (CarPart* door = gc.CurrentCar.behaviour
+                                ? gc.CurrentCar.behaviour->Get(CarPartType::DOOR_FL)
+                                : nullptr)
             door->Toggle();
     if (Input::GetKeyDown("H")) gc.OnHornEnabled(true);
     if (Input::GetKeyUp("H")) gc.OnHornEnabled(false);
     if (Input::GetKeyDown("L")) gc.OnLightsEnabled(!car.signals().lowBeamHeadlightsOn);
-    if (Input::GetKeyDown("Q")) gc.OnLeftBlinkerEnabled(car.indicators() != engine::Indicators::Left);
-    if (Input::GetKeyDown("R")) gc.OnRightBlinkerEnabled(car.indicators() != engine::Indicators::Right);
+    if (Input::GetKeyDown("Q"))
+        gc.OnLeftBlinkerEnabled(car.indicators() != engine::Indicators::Left);
+    if (Input::GetKeyDown("R"))
+        gc.OnRightBlinkerEnabled(car.indicators() != engine::Indicators::Right);
     if (Input::GetKeyDown("Z")) gc.OnEmergencyEnabled(car.indicators() != engine::Indicators::All);
     if (Input::GetKeyDown("C") && gc.carCamera) gc.carCamera->NextMode();
     // Mouse look (right button held) and the gamepad's right stick orbit the car camera as a
@@ -172,6 +181,8 @@ void PlayerInput::Walk(GameController&, FPSInputController& fps) {
     if (Input::GetKeyDown("F")) PressNearestShownThumb(fps.transform()->position());
 }
 
-CD_REGISTER_COMPONENT(PlayerInput) { type.Field("lookSpeed", &PlayerInput::lookSpeed); }
+CD_REGISTER_COMPONENT(PlayerInput) {
+    type.Field("lookSpeed", &PlayerInput::lookSpeed);
+}
 
 }  // namespace game

@@ -36,11 +36,17 @@ CD_REGISTER_RECORD(CarState) {
         .Field("tuning", &CarState::tuning);
 }
 
-CD_REGISTER_RECORD(CarSettings) { type.Field("cars", &CarSettings::cars); }
+CD_REGISTER_RECORD(CarSettings) {
+    type.Field("cars", &CarSettings::cars);
+}
 
-CD_REGISTER_COMPONENT(CarStateHolder) { type.Field("state", &CarStateHolder::state); }
+CD_REGISTER_COMPONENT(CarStateHolder) {
+    type.Field("state", &CarStateHolder::state);
+}
 
-CD_REGISTER_COMPONENT(CarManager) { type.Field("carSpawn", &CarManager::carSpawn); }
+CD_REGISTER_COMPONENT(CarManager) {
+    type.Field("carSpawn", &CarManager::carSpawn);
+}
 
 CD_REGISTER_COMPONENT(EnterExitCar) {
     type.Field("carCamera", &EnterExitCar::carCamera)
@@ -110,7 +116,9 @@ CD_REGISTER_COMPONENT(Gasoline) {
         .Field("carId", &Gasoline::carId);
 }
 
-CD_REGISTER_COMPONENT(Odometer) { type.Field("carId", &Odometer::carId); }
+CD_REGISTER_COMPONENT(Odometer) {
+    type.Field("carId", &Odometer::carId);
+}
 
 CD_REGISTER_COMPONENT(GasolineUI) {
     type.Field("indicator", &GasolineUI::indicator)
@@ -129,11 +137,18 @@ CD_REGISTER_COMPONENT(GasolineImageFillGradient) {
 }
 
 CD_REGISTER_COMPONENT(CarPart) {
-    engine::RegisterEnum<CarPartType>("CarPartType",
-                                      {{"DOOR_FL", 0}, {"DOOR_FR", 1}, {"DOOR_RL", 2}, {"DOOR_RR", 3},
-                                       {"TRUNK", 4}, {"HOOD", 5}, {"GAS_TANK", 6}, {"HOPPER", 7},
-                                       {"WINDOW_FL", 8}, {"WINDOW_FR", 9}, {"WINDOW_RL", 10},
-                                       {"WINDOW_RR", 11}});
+    engine::RegisterEnum<CarPartType>("CarPartType", {{"DOOR_FL", 0},
+                                                      {"DOOR_FR", 1},
+                                                      {"DOOR_RL", 2},
+                                                      {"DOOR_RR", 3},
+                                                      {"TRUNK", 4},
+                                                      {"HOOD", 5},
+                                                      {"GAS_TANK", 6},
+                                                      {"HOPPER", 7},
+                                                      {"WINDOW_FL", 8},
+                                                      {"WINDOW_FR", 9},
+                                                      {"WINDOW_RL", 10},
+                                                      {"WINDOW_RR", 11}});
     type.Field("type", &CarPart::type);
 }
 

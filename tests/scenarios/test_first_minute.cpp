@@ -36,7 +36,9 @@ bool Has(const json& dump, const std::string& control) {
     return std::find(controls.begin(), controls.end(), control) != controls.end();
 }
 
-bool DriversDoorOpen(const json& dump) { return dump["car"]["doors"]["DOOR_FL"].get<bool>(); }
+bool DriversDoorOpen(const json& dump) {
+    return dump["car"]["doors"]["DOOR_FL"].get<bool>();
+}
 
 // How far the car went along its own heading (negative: backward).
 float AlongHeading(const json& from, const json& to) {
@@ -54,10 +56,10 @@ const char* kDoor = "Car Canvas/Door Button";
 
 TEST(FirstMinute, TheDoorButtonsShowWhenThePlayerStandsAtTheCar) {
     TempDir data;
-    scenario::RunResult r = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script",
-                                                           [&] {
-                                                               std::string path = data.path() + "/s.txt";
-                                                               std::ofstream(path) << R"(wait 0.5
+    scenario::RunResult r =
+        scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script", [&] {
+                                           std::string path = data.path() + "/s.txt";
+                                           std::ofstream(path) << R"(wait 0.5
 key W down
 wait 0.4
 key W up
@@ -65,8 +67,8 @@ wait 0.6
 dump
 ui
 )";
-                                                               return path;
-                                                           }()});
+                                           return path;
+                                       }()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     json dump, ui;
     for (const std::string& line : r.OutLines()) {
@@ -76,7 +78,8 @@ ui
     }
     ASSERT_TRUE(ui.is_object() && dump.is_object()) << r.out;
     auto names = dump["buttons"].get<std::vector<std::string>>();
-    EXPECT_NE(std::find(names.begin(), names.end(), "Door FL"), names.end()) << "at the driver's door";
+    EXPECT_NE(std::find(names.begin(), names.end(), "Door FL"), names.end())
+        << "at the driver's door";
     const float w = ui["ui"]["screen"][0].get<float>(), h = ui["ui"]["screen"][1].get<float>();
     int shown = 0, onScreen = 0;
     for (const json& e : ui["ui"]["elements"]) {
@@ -86,7 +89,8 @@ ui
         EXPECT_TRUE(e["pressable"].get<bool>()) << e.dump();
         const json& rect = e["rect"];
         const float x = rect[0].get<float>(), y = rect[1].get<float>();
-        onScreen += x >= 0 && y >= 0 && x + rect[2].get<float>() <= w && y + rect[3].get<float>() <= h;
+        onScreen +=
+            x >= 0 && y >= 0 && x + rect[2].get<float>() <= w && y + rect[3].get<float>() <= h;
     }
     EXPECT_GE(shown, 1);
     EXPECT_GE(onScreen, 1) << "the buttons of the car in front are on the screen";
@@ -111,7 +115,8 @@ dump
 )");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 4u) << run.err;
-    const json &in = run.dumps[0], &closed = run.dumps[1], &reopened = run.dumps[2], &driven = run.dumps[3];
+    const json &in = run.dumps[0], &closed = run.dumps[1], &reopened = run.dumps[2],
+               &driven = run.dumps[3];
     ASSERT_TRUE(in["player"]["inCar"].get<bool>());
     EXPECT_TRUE(DriversDoorOpen(in));
     EXPECT_TRUE(Has(in, kExit) && Has(in, kDoor));
@@ -153,8 +158,9 @@ dump
     EXPECT_TRUE(Has(restarted, kDoor)) << "but the door button is there";
     EXPECT_FALSE(out["player"]["inCar"].get<bool>()) << "door, then exit: out with presses alone";
     EXPECT_TRUE(out["player"]["visible"].get<bool>());
-    const bool restartRaised = std::any_of(run.events.begin(), run.events.end(),
-                                           [](const json& e) { return e["event"] == "onRestartPressed"; });
+    const bool restartRaised = std::any_of(run.events.begin(), run.events.end(), [](const json& e) {
+        return e["event"] == "onRestartPressed";
+    });
     EXPECT_TRUE(restartRaised) << "the pause menu's restart goes through the bus";
 }
 
@@ -198,17 +204,21 @@ dump
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 7u) << run.err;
     const json &start = run.dumps[0], &looked = run.dumps[1], &walked = run.dumps[2];
-    const json &in = run.dumps[3], &driven = run.dumps[4], &braked = run.dumps[5], &steered = run.dumps[6];
-    EXPECT_GT(std::fabs(looked["player"]["yaw"].get<float>() - start["player"]["yaw"].get<float>()), 2.0f)
+    const json &in = run.dumps[3], &driven = run.dumps[4], &braked = run.dumps[5],
+               &steered = run.dumps[6];
+    EXPECT_GT(std::fabs(looked["player"]["yaw"].get<float>() - start["player"]["yaw"].get<float>()),
+              2.0f)
         << "dragging the screen turns the view";
     EXPECT_GT(Distance(walked["player"]["position"], start["player"]["position"]), 1.0f)
         << "the on-screen stick walks";
     ASSERT_TRUE(in["player"]["inCar"].get<bool>());
-    EXPECT_GT(Distance(driven["car"]["position"], in["car"]["position"]), 20.0f) << "the Gas pedal drives";
+    EXPECT_GT(Distance(driven["car"]["position"], in["car"]["position"]), 20.0f)
+        << "the Gas pedal drives";
     // (Held on at a standstill it would reverse, as the automatic does.)
     EXPECT_LT(braked["car"]["speed"].get<float>(), driven["car"]["speed"].get<float>() * 0.5f)
         << "the brake pedal slows the car";
-    float turned = std::fabs(steered["car"]["yaw"].get<float>() - braked["car"]["yaw"].get<float>());
+    float turned =
+        std::fabs(steered["car"]["yaw"].get<float>() - braked["car"]["yaw"].get<float>());
     turned = std::min(turned, 360.0f - turned);
     EXPECT_GT(turned, 10.0f) << "the right arrow steers";
 }
@@ -239,7 +249,8 @@ dump
         ASSERT_EQ(run.dumps.size(), 3u) << run.err;
         EXPECT_LT(std::fabs(AlongHeading(run.dumps[0], run.dumps[1])), 0.5f)
             << "with the manual gearbox braking at a standstill does not reverse";
-        EXPECT_LT(AlongHeading(run.dumps[1], run.dumps[2]), -3.0f) << shift << ": reverse, then throttle";
+        EXPECT_LT(AlongHeading(run.dumps[1], run.dumps[2]), -3.0f)
+            << shift << ": reverse, then throttle";
     }
 }
 

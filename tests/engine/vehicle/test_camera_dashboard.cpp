@@ -119,7 +119,8 @@ TEST_F(CameraTest, GearLeverSelectsReverseAndBack) {
     };
     for (const Case& c : {Case{true, {-1, -1}, {1, 2}}, Case{false, {0, -1, -1}, {0, 1, 2}}}) {
         car_->automaticGear = c.automatic;
-        while (car_->currentGear() != 1) car_->currentGear() < 1 ? car_->ShiftUp() : car_->ShiftDown();
+        while (car_->currentGear() != 1)
+            car_->currentGear() < 1 ? car_->ShiftUp() : car_->ShiftDown();
         for (int g : c.downs) {
             car_->ShiftDown();
             EXPECT_EQ(car_->currentGear(), g) << "automatic " << c.automatic;

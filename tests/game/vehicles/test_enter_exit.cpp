@@ -1,12 +1,12 @@
 // Getting in and out: the enter button needs the open driver's door of a nearby free car,
 // entering takes the player in, leaving puts him upright at the get-out point.
 #include "VehiclesFixture.h"
+#include "engine/character/CharacterMotor.h"
 #include "engine/ui/Selectable.h"
 #include "engine/vehicle/CarCamera.h"
 #include "game/core/GlobalEvents.h"
 #include "game/vehicles/CarBehaviour.h"
 #include "game/vehicles/EnterExitCar.h"
-#include "engine/character/CharacterMotor.h"
 #include "game/vehicles/FPSCanvas.h"
 #include "game/vehicles/PlayerBehaviour.h"
 
@@ -19,8 +19,10 @@ struct Switcher {
     int calls = 0;
     void On(bool inCar, EnterExitCar* car) {
         ++calls;
-        if (inCar) car->Enter(player);
-        else car->Exit();
+        if (inCar)
+            car->Enter(player);
+        else
+            car->Exit();
     }
 };
 
@@ -32,7 +34,8 @@ protected:
             cam->AddComponent<engine::CarCamera>();
             cam->SetActive(false);
         }
-        if (!engine::GameObject::Find("Street")) {  // cars stand on something: nobody gets out in mid-air
+        if (!engine::GameObject::Find(
+                "Street")) {  // cars stand on something: nobody gets out in mid-air
             engine::GameObject* street = engine::GameObject::Create("Street");
             street->transform()->SetPosition({0, -0.5f, 0});
             street->AddComponent<engine::BoxCollider>()->size = {200, 1, 200};

@@ -22,8 +22,8 @@ protected:
         engine::UI::SetScreenSize({1920, 1080});  // the reference size: positions below are in it
         GlobalEvents::onInteractiveUIVisible.Add(this, &SceneControls::OnVisible);
         std::string error;
-        ASSERT_TRUE(engine::SceneManager::Get().LoadSceneFile("scenes/controls.json", engine::LoadSceneMode::Single,
-                                                              &error))
+        ASSERT_TRUE(engine::SceneManager::Get().LoadSceneFile(
+            "scenes/controls.json", engine::LoadSceneMode::Single, &error))
             << error;
         motor = engine::FindFirstObjectOfType<engine::CharacterMotor>();
         ASSERT_NE(motor, nullptr);
@@ -41,7 +41,8 @@ protected:
 TEST_F(SceneControls, ClockMoneyAndBusRelayArePlaced) {
     EXPECT_EQ(ExtendedPrefs::GetLong(GameTimer::PrefsTag(), -1), engine::Clock::UtcNowTicks())
         << "the first launch is recorded when the scene loads";
-    EXPECT_EQ(visible, std::vector<bool>{true}) << "the screen's relay raised the interaction buttons";
+    EXPECT_EQ(visible, std::vector<bool>{true})
+        << "the screen's relay raised the interaction buttons";
     auto* money = engine::FindFirstObjectOfType<PlayerMoney>();
     ASSERT_TRUE(money && money->source) << "a silent audio source is added for the coin";
     EXPECT_FALSE(money->source->playOnAwake);
