@@ -82,8 +82,14 @@ ui
         << "at the driver's door";
     const float w = ui["ui"]["screen"][0].get<float>(), h = ui["ui"]["screen"][1].get<float>();
     int shown = 0, onScreen = 0;
+    int labelled = 0;
     for (const json& e : ui["ui"]["elements"]) {
-        if (e["path"].get<std::string>().rfind("Interaction Canvas/Container/", 0) != 0) continue;
+        const std::string path = e["path"].get<std::string>();
+        if (path.rfind("Interaction Canvas/Container/", 0) != 0) continue;
+        if (path.size() > 6 && path.compare(path.size() - 6, 6, "/Label") == 0) {
+            labelled += e["text"] == "Open";  // says what a press does
+            continue;
+        }
         ++shown;
         EXPECT_GE(e["alpha"].get<float>(), 0.5f) << e.dump() << ": faded in, not a ghost";
         EXPECT_TRUE(e["pressable"].get<bool>()) << e.dump();
@@ -92,6 +98,7 @@ ui
         onScreen +=
             x >= 0 && y >= 0 && x + rect[2].get<float>() <= w && y + rect[3].get<float>() <= h;
     }
+    EXPECT_EQ(labelled, shown);
     EXPECT_GE(shown, 1);
     EXPECT_GE(onScreen, 1) << "the buttons of the car in front are on the screen";
 }

@@ -182,14 +182,14 @@ def driving_controls(parent):
             "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
                            {"type": "VehicleDashboard"}],
             "children": [
-                hold_button("Steer Left", [0, 0], [130, 330], [190, 190], "<", {"onHeldChanged": dash("SteerLeft")}),
-                hold_button("Steer Right", [0, 0], [350, 330], [190, 190], ">", {"onHeldChanged": dash("SteerRight")}),
+                hold_button("Steer Left", [0, 0], [170, 330], [190, 190], "<", {"onHeldChanged": dash("SteerLeft")}),
+                hold_button("Steer Right", [0, 0], [390, 330], [190, 190], ">", {"onHeldChanged": dash("SteerRight")}),
                 hold_button("Brake Pedal", [1, 0], [-620, 380], [160, 220], "Brake",
                             {"onValueChanged": dash("BrakeInput")}, key="hud_brake"),
                 hold_button("Throttle Pedal", [1, 0], [-420, 400], [160, 260], "Gas",
                             {"onValueChanged": dash("ThrottleInput")}, key="hud_throttle"),
-                button("Gear Up", [1, 0], [-160, 480], [120, 90], "+", dash("ShiftUp")),
-                button("Gear Down", [1, 0], [-160, 370], [120, 90], "-", dash("ShiftDown"))]}
+                button("Gear Up", [1, 0], [-800, 450], [120, 100], "+", dash("ShiftUp")),
+                button("Gear Down", [1, 0], [-800, 320], [120, 100], "-", dash("ShiftDown"))]}
 
 
 def gameplay_objects():
@@ -247,10 +247,14 @@ def screens():
 def thumb_templates():
     """World-button templates the interaction canvas makes (each carries its marker)."""
     thumb_button = {"name": "Thumb Button", "layer": "UI",
-                    "components": [{"type": "RectTransform", "fields": {"sizeDelta": [110, 110]}}],
+                    "components": [{"type": "RectTransform", "fields": {"sizeDelta": [130, 130]}}],
                     "children": [{"name": "Button", "layer": "UI", "components": [
                         {"type": "Image", "fields": {"color": "#FFFFFFE0"}}, {"type": "Button"},
-                        {"type": "InteractiveThumbButton", "fields": {"image": "Thumb Button/Button"}}]}]}
+                        {"type": "InteractiveThumbButton", "fields": {"image": "Thumb Button/Button"}}],
+                        # What a press does ("Open" / "Close"), set by the thumb.
+                        "children": [{"name": "Label", "layer": "UI", "components": [{"type": "Text", "fields": {
+                            "text": "", "fontSize": 22, "alignment": "MiddleCenter", "raycastTarget": False,
+                            "color": "#202020"}}]}]}]}
     thumb_toggle = {"name": "Thumb Toggle", "layer": "UI",
                     "components": [{"type": "RectTransform", "fields": {"sizeDelta": [110, 110]}}],
                     "children": [{"name": "Toggle", "layer": "UI", "components": [
