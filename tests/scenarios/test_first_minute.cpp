@@ -279,3 +279,38 @@ dump
     EXPECT_FALSE(landed["player"]["inCar"].get<bool>()) << "the E was kept and taken once landed";
     EXPECT_LT(landed["player"]["position"][1].get<float>(), 2.0f) << "standing on the ground";
 }
+
+TEST(FirstMinute, EIsKeptWhileTheDoorSwingsAndOpensAShutDoor) {
+    // F then E at once (E during the swing), and E alone at a shut door: both end in the car.
+    for (const char* opening :
+         {"key F down\nkey F up\nkey E down\nkey E up\n", "key E down\nkey E up\n"}) {
+        TempDir data;
+        ScriptRun run =
+            Play(data.path(), std::string("wait 0.5\nkey W down\nwait 0.4\nkey W up\nwait 0.6\n") +
+                                  opening + "wait 0.2\ndump\nwait 2.5\ndump\n");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(run.dumps.size(), 2u) << run.err;
+        EXPECT_FALSE(run.dumps[0]["player"]["inCar"].get<bool>())
+            << opening << "the door is still swinging";
+        EXPECT_TRUE(run.dumps[1]["player"]["inCar"].get<bool>()) << opening << "E was not lost";
+    }
+}
+
+TEST(FirstMinute, ShiftSprints) {
+    // Half a second of W from the same spot, walking and with Left Shift held.
+    std::vector<float> walked;
+    for (const char* sprint : {"", "key LeftShift down\n"}) {
+        TempDir data;
+        ScriptRun run =
+            Play(data.path(),
+                 std::string("wait 0.5\ndump\n") + sprint +
+                     "teleport player -80 0.2 -20 0\nkey W down\nwait 0.5\nkey W up\ndump\n");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        ASSERT_EQ(run.dumps.size(), 2u) << run.err;
+        json from = json::array({-80, 0, -20});
+        walked.push_back(Distance(run.dumps[1]["player"]["position"], from));
+    }
+    EXPECT_GT(walked[0], 0.5f);
+    EXPECT_GT(walked[1], walked[0] * 1.25f)
+        << "walked " << walked[0] << " m, sprinted " << walked[1] << " m";
+}

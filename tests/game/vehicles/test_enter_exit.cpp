@@ -2,9 +2,11 @@
 // entering takes the player in, leaving puts him upright at the get-out point.
 #include "VehiclesFixture.h"
 #include "engine/character/CharacterMotor.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Selectable.h"
 #include "engine/vehicle/CarCamera.h"
 #include "game/core/GlobalEvents.h"
+#include "game/core/GlobalEventsBehaviour.h"
 #include "game/vehicles/CarBehaviour.h"
 #include "game/vehicles/EnterExitCar.h"
 #include "game/vehicles/FPSCanvas.h"
@@ -143,6 +145,20 @@ TEST_F(EnterExit, EnteringTakesThePlayerInAndLeavingPutsHimAtTheGetOutPoint) {
     enterExit->Exit();  // on a free car: nothing
     EXPECT_TRUE(enterExit->opened);
     EXPECT_TRUE(player->activeSelf());
+}
+
+TEST_F(EnterExit, TheSceneRelayFindsTheCarByItsPath) {
+    engine::GameObject* car = MakeCar("Car", {2, 0, 0});
+    MakePlayer();
+    auto* relay =
+        engine::GameObject::Create("Global Events")->AddComponent<GlobalEventsBehaviour>();
+    const engine::TypeInfo* type = engine::TypeRegistry::Get().Find("GlobalEventsBehaviour");
+    ASSERT_NE(type, nullptr);
+    type->FindOperation("OnPlayerEnterCar")->call(relay, "Car");
+    EXPECT_EQ(switcher.calls, 1);
+    EXPECT_TRUE(car->GetComponent<EnterExitCar>()->isPlayerIn);
+    type->FindOperation("OnPlayerExitCar")->call(relay, "Car/Door FL");  // a part names its car too
+    EXPECT_FALSE(car->GetComponent<EnterExitCar>()->isPlayerIn);
 }
 
 TEST_F(EnterExit, NobodyGetsOutInMidAir) {
