@@ -63,6 +63,7 @@ void CarCanvas::OnEnable() {
 
 void CarCanvas::OnDisable() {
     if (touchImage) touchImage->SetEnabled(false);
+    HideOwnDoorButtons();
     if (listenedController_)
         listenedController_->signals().onIndicatorsChanged.UnsubscribeAll(this);
     if (listenedBehaviour_) listenedBehaviour_->onCarPartStateChanged.UnsubscribeAll(this);
@@ -73,6 +74,26 @@ void CarCanvas::OnDisable() {
 
 void CarCanvas::OnPlayerInCarStateChanged(bool inCar, EnterExitCar* car) {
     if (inCar && car) odometer.Reset(car->GetComponent<Odometer>());
+}
+
+void CarCanvas::ShowOwnDoorButtons(const CarManager::Car& car) {
+    HideOwnDoorButtons();
+    ownDoorsShown_ = true;
+    if (!car.behaviour) return;
+    for (InteractiveThumb* thumb : car.gameObject->GetComponentsInChildren<InteractiveThumb>()) {
+        InteractiveObject* target = thumb->attachedObject.Get();
+        CarPart* part = target ? target->GetComponent<CarPart>() : nullptr;
+        if (!part || !IsDoor(part->type)) continue;
+        thumb->Show();
+        shownDoorThumbs_.emplace_back(thumb);
+    }
+}
+
+void CarCanvas::HideOwnDoorButtons() {
+    for (auto& thumb : shownDoorThumbs_)
+        if (thumb) thumb->Hide();
+    shownDoorThumbs_.clear();
+    ownDoorsShown_ = false;
 }
 
 void CarCanvas::OnIndicatorsChanged(engine::Indicators value) {
@@ -103,6 +124,9 @@ void CarCanvas::LateUpdate() {
     }
     if (gearText) gearText->SetText(car.controller ? car.controller->gearText() : "N");
     UpdateDamage(car);
+    const bool ownDoors =
+        showOwnDoorButtons && car.controller && car.controller->speed() < kOwnDoorButtonsKmh;
+    if (ownDoors != ownDoorsShown_) ownDoors ? ShowOwnDoorButtons(car) : HideOwnDoorButtons();
     const bool sirenActive = car.siren && car.siren->activeInHierarchy();
     if (sirenActive != isSirenActive) {
         isSirenActive = sirenActive;

@@ -3,12 +3,14 @@
 // indicator, light and siren toggles mirrored from the car, open-door warning, camera.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/Component.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Toggle.h"
 #include "engine/vehicle/CarCamera.h"
+#include "game/ui/InteractiveThumb.h"
 #include "game/vehicles/CarManager.h"
 #include "game/vehicles/Gasoline.h"
 
@@ -39,6 +41,10 @@ public:
     engine::Ref<engine::GameObject> damageIndicator;
     engine::Ref<engine::Text> damageText;
     engine::Ref<engine::Image> damageBar;  // filled by the damage
+    // The car's own door buttons show on the car while the player sits in it at (nearly) a
+    // standstill; driving, they would crowd the view of the road.
+    bool showOwnDoorButtons = true;
+    static constexpr float kOwnDoorButtonsKmh = 5.0f;
     bool AnyDoorOpened = false;
     bool isSirenActive = false;
 
@@ -75,11 +81,15 @@ private:
     void OnPartChanged(CarPart* part, bool opened);
     void UpdateDoorIndicator();
     void UpdateDamage(const CarManager::Car& car);
+    void ShowOwnDoorButtons(const CarManager::Car& car);
+    void HideOwnDoorButtons();
     void OnPlayerInCarStateChanged(bool inCar, EnterExitCar* car);
 
     // What OnEnable subscribed to, so OnDisable leaves exactly those even if the car changed.
     engine::Ref<engine::VehicleController> listenedController_;
     engine::Ref<CarBehaviour> listenedBehaviour_;
+    std::vector<engine::Ref<InteractiveThumb>> shownDoorThumbs_;
+    bool ownDoorsShown_ = false;
 };
 
 }  // namespace game

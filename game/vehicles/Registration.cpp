@@ -92,6 +92,7 @@ CD_REGISTER_COMPONENT(CarCanvas) {
         .Field("sirenButton", &CarCanvas::sirenButton)
         .Field("sirenToggle", &CarCanvas::sirenToggle)
         .Field("doorButton", &CarCanvas::doorButton)
+        .Field("showOwnDoorButtons", &CarCanvas::showOwnDoorButtons)
         .Field("gearText", &CarCanvas::gearText)
         .Field("damageIndicator", &CarCanvas::damageIndicator)
         .Field("damageText", &CarCanvas::damageText)

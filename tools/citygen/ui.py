@@ -188,8 +188,8 @@ def driving_controls(parent):
                             {"onValueChanged": dash("BrakeInput")}, key="hud_brake"),
                 hold_button("Throttle Pedal", [1, 0], [-420, 400], [160, 260], "Gas",
                             {"onValueChanged": dash("ThrottleInput")}, key="hud_throttle"),
-                button("Gear Up", [1, 0], [-800, 450], [120, 100], "+", dash("ShiftUp")),
-                button("Gear Down", [1, 0], [-800, 320], [120, 100], "-", dash("ShiftDown"))]}
+                button("Gear Down", [0, 0], [170, 570], [150, 100], "-", dash("ShiftDown")),
+                button("Gear Up", [0, 0], [390, 570], [150, 100], "+", dash("ShiftUp"))]}
 
 
 def gameplay_objects():
