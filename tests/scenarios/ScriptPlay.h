@@ -16,6 +16,7 @@ struct ScriptRun {
     int exitCode = -1;
     std::vector<nlohmann::json> dumps;   // lines of `dump`
     std::vector<nlohmann::json> events;  // lines of --trace
+    std::vector<nlohmann::json> uis;     // lines of `ui`
     std::string err;
 };
 
@@ -32,7 +33,7 @@ inline ScriptRun Play(const std::string& dataDir, const std::string& script, boo
         if (line.empty() || line[0] != '{') continue;
         nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
         if (j.is_discarded()) continue;
-        (j.contains("event") ? out.events : out.dumps).push_back(j);
+        (j.contains("event") ? out.events : j.contains("ui") ? out.uis : out.dumps).push_back(j);
     }
     return out;
 }

@@ -56,27 +56,12 @@ const char* kDoor = "Car Canvas/Door Button";
 
 TEST(FirstMinute, TheDoorButtonsShowWhenThePlayerStandsAtTheCar) {
     TempDir data;
-    scenario::RunResult r =
-        scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script", [&] {
-                                           std::string path = data.path() + "/s.txt";
-                                           std::ofstream(path) << R"(wait 0.5
-key W down
-wait 0.4
-key W up
-wait 0.6
-dump
-ui
-)";
-                                           return path;
-                                       }()});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    json dump, ui;
-    for (const std::string& line : r.OutLines()) {
-        json j = json::parse(line, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) continue;
-        (j.contains("ui") ? ui : dump) = j;
-    }
-    ASSERT_TRUE(ui.is_object() && dump.is_object()) << r.out;
+    ScriptRun run =
+        Play(data.path(), "wait 0.5\nkey W down\nwait 0.4\nkey W up\nwait 0.6\ndump\nui\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.dumps.size(), 1u) << run.err;
+    ASSERT_EQ(run.uis.size(), 1u) << run.err;
+    const json &dump = run.dumps[0], &ui = run.uis[0];
     auto names = dump["buttons"].get<std::vector<std::string>>();
     EXPECT_NE(std::find(names.begin(), names.end(), "Door FL"), names.end())
         << "at the driver's door";
@@ -106,6 +91,7 @@ ui
 TEST(FirstMinute, TheDriversDoorOpensAndClosesFromInside) {
     TempDir data;
     ScriptRun run = Play(data.path(), std::string(kGetIn) + R"(dump
+ui
 press Car Canvas/Door Button
 wait 1.5
 dump
@@ -127,6 +113,14 @@ dump
     ASSERT_TRUE(in["player"]["inCar"].get<bool>());
     EXPECT_TRUE(DriversDoorOpen(in));
     EXPECT_TRUE(Has(in, kExit) && Has(in, kDoor));
+    ASSERT_EQ(run.uis.size(), 1u);
+    int ownDoorButtons = 0;
+    for (const json& e : run.uis[0]["ui"]["elements"]) {
+        const std::string path = e["path"].get<std::string>();
+        ownDoorButtons +=
+            path.rfind("Interaction Canvas/Container/", 0) == 0 && e["pressable"].get<bool>();
+    }
+    EXPECT_EQ(ownDoorButtons, 4) << "at a standstill the car's four doors have their buttons";
     EXPECT_FALSE(DriversDoorOpen(closed)) << "the on-screen door button closed it";
     EXPECT_FALSE(Has(closed, kExit)) << "the exit button follows the driver's door";
     EXPECT_TRUE(DriversDoorOpen(reopened)) << "F opened it again from inside";
