@@ -308,3 +308,31 @@ TEST(FirstMinute, ShiftSprints) {
     EXPECT_GT(walked[1], walked[0] * 1.25f)
         << "walked " << walked[0] << " m, sprinted " << walked[1] << " m";
 }
+
+TEST(FirstMinute, ACrashShowsOnTheHudWithTheEnginePowerLeft) {
+    TempDir data;
+    // Full throttle up the street, then hard right into the buildings.
+    ScriptRun run = Play(data.path(), std::string(kGetIn) + R"(ui
+hold throttle 1
+wait 4
+hold steer 1
+wait 1.5
+hold steer 0
+wait 2
+hold throttle 0
+ui
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.uis.size(), 2u) << run.err;
+    auto damageText = [](const json& ui) -> std::string {
+        for (const json& e : ui["ui"]["elements"])
+            if (e["path"] == "Car Canvas/Damage/Value") return e["text"].get<std::string>();
+        return "";
+    };
+    EXPECT_EQ(damageText(run.uis[0]), "") << "a sound car shows no damage";
+    const std::string after = damageText(run.uis[1]);
+    EXPECT_NE(after.find("Damage "), std::string::npos) << after;
+    const size_t power = after.find("engine power ");
+    ASSERT_NE(power, std::string::npos) << after;
+    EXPECT_LT(std::stoi(after.substr(power + 13)), 100) << "the power lost is said: " << after;
+}
