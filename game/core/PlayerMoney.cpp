@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Format.h"
 #include "engine/runtime/Log.h"
@@ -38,8 +39,8 @@ std::optional<int32_t> PlayerMoney::DecodeMoney(std::string_view text) {
 }
 
 void PlayerMoney::OnEnable() {
+    if (!coinSound && withSound) coinSound = engine::OneShotPlayer(gameObject(), "coin");
     mDefaultMoney = EncodeMoney(defaultMoney);
-    FindCoinSource();
     LoadMoney();
 }
 
@@ -118,7 +119,7 @@ void PlayerMoney::Apply(int64_t delta, bool sound) {
     SetMoney(Saturate(int64_t{Money()} + delta));
     UpdateMoney();
     onMoneyChanged.Invoke(value);
-    if (withSound && sound) PlayCoin();
+    if (withSound && sound && coinSound) coinSound();
 }
 
 }  // namespace game

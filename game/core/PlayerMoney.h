@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Events.h"
 
@@ -26,11 +24,8 @@ public:
     engine::Notification<std::string> onMoneyUpdate;  // current money as decimal text
     engine::Notification<int> onMoneyChanged;         // the signed amount just added
 
-    // The coin sound, played on the object's audio source (found, or added silent, when the
-    // component is enabled with sound on).
-    engine::AudioClipPtr coinClip = engine::AudioClip::Find("coin");
-    engine::Ref<engine::AudioSource> source;
-    // Replaces the audio source when set (a listener counting coins).
+    // Plays the coin sound: when enabled with sound and not set already (tests set it), the
+    // "coin" clip on the object's audio source. Empty means silent.
     std::function<void()> coinSound;
 
     // The money shop's Show(); the shop sets it. A payment that fails (GetMoney) opens it.
@@ -58,8 +53,6 @@ public:
     void LoadMoney();
 
 private:
-    void FindCoinSource();
-    void PlayCoin();
     void Apply(int64_t delta, bool sound);
 
     std::string mDefaultMoney;     // defaultMoney in storage encoding

@@ -198,9 +198,8 @@ def gameplay_objects():
     return [{"name": EVENTS, "components": [{"type": "GlobalEventsBehaviour"}]},
             {"name": "Game Timer", "components": [{"type": "GameTimer"}]},
             {"name": "Player Money", "components": [
-                {"type": "AudioSource", "fields": {"playOnAwake": False}},
-                {"type": "PlayerMoney", "fields": {"defaultMoney": 500, "coinClip": "coin",
-                                                   "source": "Player Money"}}]}]
+                {"type": "AudioSource", "fields": {"playOnAwake": False, "clip": "coin"}},
+                {"type": "PlayerMoney", "fields": {"defaultMoney": 500}}]}]
 
 
 def restart_through_bus(pause):

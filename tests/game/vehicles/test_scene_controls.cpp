@@ -44,14 +44,16 @@ TEST_F(SceneControls, ClockMoneyAndBusRelayArePlaced) {
     EXPECT_EQ(visible, std::vector<bool>{true})
         << "the screen's relay raised the interaction buttons";
     auto* money = engine::FindFirstObjectOfType<PlayerMoney>();
-    ASSERT_TRUE(money && money->source) << "a silent audio source is added for the coin";
-    EXPECT_FALSE(money->source->playOnAwake);
-    ASSERT_TRUE(money->coinClip);
-    EXPECT_EQ(money->coinClip->name(), "coin");
+    ASSERT_NE(money, nullptr);
+    auto* source = money->GetComponent<engine::AudioSource>();
+    ASSERT_TRUE(source) << "a silent audio source is added for the coin";
+    EXPECT_FALSE(source->playOnAwake);
+    ASSERT_TRUE(source->clip);
+    EXPECT_EQ(source->clip->name(), "coin");
     money->AddMoney(5);
-    EXPECT_EQ(money->source->oneShotsPlaying(), 1) << "earning plays the coin";
+    EXPECT_EQ(source->oneShotsPlaying(), 1) << "earning plays the coin";
     money->AddMoney(5, false);
-    EXPECT_EQ(money->source->oneShotsPlaying(), 1) << "a silent change plays nothing more";
+    EXPECT_EQ(source->oneShotsPlaying(), 1) << "a silent change plays nothing more";
 }
 
 TEST_F(SceneControls, MouseWalksThroughTheJoystickAndDragsTheView) {
