@@ -341,3 +341,34 @@ ui
     ASSERT_NE(power, std::string::npos) << after;
     EXPECT_LT(std::stoi(after.substr(power + 13)), 100) << "the power lost is said: " << after;
 }
+
+TEST(FirstMinute, TheCityHoldsItsClockMoneyAndBusRelayAndRecordsTheFirstLaunch) {
+    TempDir data;
+    scenario::RunResult r = scenario::Run(
+        CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script", [&] {
+                             std::string path = data.path() + "/s.txt";
+                             std::ofstream(path) << "wait 0.1\nfind GameTimer\nfind PlayerMoney\n"
+                                                    "find GlobalEventsBehaviour\n";
+                             return path;
+                         }()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    int found = 0;
+    for (const std::string& line : r.OutLines()) {
+        json j = json::parse(line, nullptr, false);
+        if (!j.is_object() || !j.contains("find")) continue;
+        EXPECT_EQ(j["paths"].size(), 1u) << line;
+        ++found;
+    }
+    EXPECT_EQ(found, 3);
+    // The first launch was stored although nothing asked for the date.
+    auto key = scenario::Run(CD_TOOL_BINARY,
+                             {"--data-dir", data.path(), "prefs", "hash", "first_launch_date"});
+    ASSERT_EQ(key.exitCode, 0) << key.err;
+    auto lines = key.OutLines();
+    ASSERT_FALSE(lines.empty());
+    auto stored =
+        scenario::Run(CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "long", lines[0]});
+    ASSERT_EQ(stored.exitCode, 0) << stored.err;
+    ASSERT_FALSE(stored.OutLines().empty());
+    EXPECT_GT(std::stoll(stored.OutLines()[0]), 0) << "ticks since year 1";
+}
