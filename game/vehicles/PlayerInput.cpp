@@ -56,6 +56,15 @@ void PressNearestShownThumb(engine::Vector3 from) {
     if (best) best->Press();
 }
 
+// "Mouse X/Y" while the right button holds the mouse for looking, or from a gamepad stick; a
+// cursor merely moving to a button (or dragging an on-screen control) turns nothing.
+engine::Vector2 LookAxes() {
+    engine::Vector2 axes{Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")};
+    const engine::Vector2 cursor = Input::State().mouseDelta() * 0.1f;
+    const bool stick = axes.x != cursor.x || axes.y != cursor.y;
+    return stick || Input::GetMouseButton(1) ? axes : engine::Vector2{};
+}
+
 bool ButtonShown(const engine::Button* b) {
     return b && b->gameObject()->activeInHierarchy();
 }
@@ -156,14 +165,10 @@ void PlayerInput::Drive(GameController& gc, engine::VehicleController& car) {
         gc.OnRightBlinkerEnabled(car.indicators() != engine::Indicators::Right);
     if (Input::GetKeyDown("Z")) gc.OnEmergencyEnabled(car.indicators() != engine::Indicators::All);
     if (Input::GetKeyDown("C") && gc.carCamera) gc.carCamera->NextMode();
-    // Mouse look (right button held) and the gamepad's right stick orbit the car camera as a
-    // drag on the screen does ("Mouse X/Y" are a tenth of the pixels moved).
-    // A cursor merely moving to a button orbits nothing.
-    engine::Vector2 mouse{Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")};
-    const engine::Vector2 cursor = Input::State().mouseDelta() * 0.1f;
-    const bool stick = mouse.x != cursor.x || mouse.y != cursor.y;
-    if ((stick || Input::GetMouseButton(1)) && (mouse.x != 0 || mouse.y != 0) && gc.carCamera)
-        gc.carCamera->OnDrag(mouse * 10.0f);
+    // Mouse look and the gamepad's right stick orbit the car camera as a drag on the screen
+    // does ("Mouse X/Y" are a tenth of the pixels moved).
+    engine::Vector2 look = LookAxes();
+    if ((look.x != 0 || look.y != 0) && gc.carCamera) gc.carCamera->OnDrag(look * 10.0f);
 }
 
 void PlayerInput::Walk(GameController&, FPSInputController& fps) {
@@ -176,8 +181,8 @@ void PlayerInput::Walk(GameController&, FPSInputController& fps) {
     }
     engine::Vector2 stick{Input::GetAxis("look-x"), Input::GetAxis("look-y")};
     if (stick.x != 0 || stick.y != 0) fps.OnDrag(stick * (lookSpeed * engine::Time::deltaTime()));
-    engine::Vector2 mouse{Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")};
-    if (mouse.x != 0 || mouse.y != 0) fps.OnDrag(mouse);
+    engine::Vector2 look = LookAxes();
+    if (look.x != 0 || look.y != 0) fps.OnDrag(look);
     if (Input::GetKeyDown("F")) PressNearestShownThumb(fps.transform()->position());
 }
 
