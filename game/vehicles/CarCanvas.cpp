@@ -35,6 +35,7 @@ void CarCanvas::Start() {
 
 void CarCanvas::OnEnable() {
     if (touchImage) touchImage->SetEnabled(true);
+    shownDamage_ = -1;
     CarManager::Car car = Current();
     if (car.valid()) {
         odometer.Reset(car.controller ? car.controller->GetComponent<Odometer>()
@@ -170,8 +171,14 @@ void CarCanvas::UpdateDamage(const CarManager::Car& car) {
     const bool damaged = car.controller && car.controller->damage().useDamage &&
                          !car.controller->damage().repaired();
     ShowIfChanged(damageIndicator.Get(), damaged);
-    if (!damaged) return;
-    if (damageText) damageText->SetText(DamageText(*car.controller));
+    if (!damaged) {
+        shownDamage_ = -1;
+        return;
+    }
+    // Worded again only when the damage changes (the lookup searches the scene).
+    const float damage = car.controller->damage().damage();
+    if (damageText && damage != shownDamage_) damageText->SetText(DamageText(*car.controller));
+    shownDamage_ = damage;
     if (damageBar)
         damageBar->fillAmount = engine::Mathf::Clamp01(car.controller->damage().damage() /
                                                        engine::VehicleDamage::kMaxDamage);

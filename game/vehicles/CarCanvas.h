@@ -90,6 +90,7 @@ private:
     engine::Ref<CarBehaviour> listenedBehaviour_;
     std::vector<engine::Ref<InteractiveThumb>> shownDoorThumbs_;
     bool ownDoorsShown_ = false;
+    float shownDamage_ = -1;  // the damage the text was last worded for
 };
 
 }  // namespace game
