@@ -230,11 +230,20 @@ dump
 }
 
 TEST(FirstMinute, TheManualGearboxReversesFromKeysPadAndScreen) {
-    // Left Ctrl on the keyboard, LB on a pad (PageDown), the on-screen "-".
-    const std::vector<std::string> shiftDown = {"key LeftControl down\nkey LeftControl up\n",
-                                                "key PageDown down\nkey PageDown up\n",
-                                                "press Car Canvas/Driving Controls/Gear Down\n"};
-    for (const std::string& shift : shiftDown) {
+    // Left Ctrl / Left Shift on the keyboard, LB / RB on a pad (PageDown / PageUp), the
+    // on-screen "-" / "+".
+    struct Lever {
+        std::string down, up;
+    };
+    const std::vector<Lever> levers = {
+        {"key LeftControl down\nkey LeftControl up\n", "key LeftShift down\nkey LeftShift up\n"},
+        {"key PageDown down\nkey PageDown up\n", "key PageUp down\nkey PageUp up\n"},
+        {"press Car Canvas/Driving Controls/Gear Down\n",
+         "press Car Canvas/Driving Controls/Gear Up\n"}};
+    const std::string drive =
+        "wait 0.5\nhold throttle 1\nwait 3\nhold throttle 0\nhold brake 1\nwait 3\nhold brake "
+        "0\ndump\n";
+    for (const Lever& lever : levers) {
         TempDir data;
         ScriptRun run = Play(data.path(), std::string(kGetIn) + R"(press Car Canvas/Settings Button
 press Settings Canvas/Window/Transmission
@@ -245,18 +254,15 @@ hold brake 1
 wait 2
 hold brake 0
 dump
-)" + shift + R"(wait 0.5
-hold throttle 1
-wait 3
-hold throttle 0
-dump
-)");
-        ASSERT_EQ(run.exitCode, 0) << shift << run.err;
-        ASSERT_EQ(run.dumps.size(), 3u) << run.err;
+)" + lever.down + drive + lever.up + drive);
+        ASSERT_EQ(run.exitCode, 0) << lever.down << run.err;
+        ASSERT_EQ(run.dumps.size(), 4u) << run.err;
         EXPECT_LT(std::fabs(AlongHeading(run.dumps[0], run.dumps[1])), 0.5f)
             << "with the manual gearbox braking at a standstill does not reverse";
         EXPECT_LT(AlongHeading(run.dumps[1], run.dumps[2]), -3.0f)
-            << shift << ": reverse, then throttle";
+            << lever.down << ": reverse, then throttle";
+        EXPECT_GT(AlongHeading(run.dumps[2], run.dumps[3]), 3.0f)
+            << lever.up << ": first again, forward";
     }
 }
 
