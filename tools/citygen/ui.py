@@ -56,7 +56,8 @@ def hold_button(name, anchor, position, size, text, fields, key=None, colour="#F
 def drag_area(name, target, component):
     """A full-screen transparent surface under the controls; dragging it turns the view."""
     return {"name": name, "layer": "UI",
-            "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+            "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                                "sizeDelta": [0, 0]}},
                            {"type": "Image", "fields": {"color": "#00000000"}},
                            {"type": "DragArea", "fields": {"onDrag": [
                                {"target": target, "component": component, "operation": "OnDrag"}]}}]}
@@ -179,7 +180,8 @@ def driving_controls(parent):
         return [{"target": path, "component": "VehicleDashboard", "operation": op}]
 
     return {"name": "Driving Controls", "layer": "UI",
-            "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+            "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                                "sizeDelta": [0, 0]}},
                            {"type": "VehicleDashboard"}],
             "children": [
                 hold_button("Steer Left", [0, 0], [170, 330], [190, 190], "<", {"onHeldChanged": dash("SteerLeft")}),
