@@ -20,6 +20,13 @@ void PlayerBehaviour::OnDisable() {
             onThumbHidden.Invoke(c.Get());
         }
     shown_.clear();
+    SetNear(false);
+}
+
+void PlayerBehaviour::SetNear(bool near) {
+    if (near == near_) return;
+    near_ = near;
+    onInteractiveNear.Invoke(near);
 }
 
 engine::Routine PlayerBehaviour::ScanLoop() {
@@ -60,6 +67,10 @@ void PlayerBehaviour::Scan() {
         if (auto* thumb = c->GetComponent<InteractiveThumb>()) thumb->Show();
         onThumbShown.Invoke(c);
     }
+
+    SetNear(std::any_of(shown_.begin(), shown_.end(), [](const engine::Ref<engine::Collider>& c) {
+        return c && c->GetComponent<InteractiveThumb>();
+    }));
 
     carNear_.Reset();
     carBehaviourNear_.Reset();

@@ -57,7 +57,8 @@ CD_REGISTER_COMPONENT(EnterExitCar) {
 CD_REGISTER_COMPONENT(PlayerBehaviour) {
     type.Field("radius", &PlayerBehaviour::radius)
         .Field("interactiveLayer", &PlayerBehaviour::interactiveLayer)
-        .Field("carLayer", &PlayerBehaviour::carLayer);
+        .Field("carLayer", &PlayerBehaviour::carLayer)
+        .Field("onInteractiveNear", &PlayerBehaviour::onInteractiveNear);
 }
 
 CD_REGISTER_COMPONENT(FPSInputController) {

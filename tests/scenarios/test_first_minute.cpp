@@ -378,3 +378,33 @@ TEST(FirstMinute, TheCityHoldsItsClockMoneyAndBusRelayAndRecordsTheFirstLaunch) 
     ASSERT_FALSE(stored.OutLines().empty());
     EXPECT_GT(std::stoll(stored.OutLines()[0]), 0) << "ticks since year 1";
 }
+
+TEST(FirstMinute, TheWorldButtonsFadeInAsThePlayerComesNear) {
+    TempDir data;
+    ScriptRun run = Play(data.path(), R"(wait 0.5
+teleport player -80 0.2 -20 0
+wait 1
+ui
+teleport player -71.5 0.2 -37 90
+wait 0.34
+ui
+wait 1
+ui
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.uis.size(), 3u) << run.err;
+    // The least alpha among the shown world buttons (2 when none is shown).
+    auto alpha = [](const json& ui) {
+        float least = 2;
+        for (const json& e : ui["ui"]["elements"]) {
+            const std::string path = e["path"].get<std::string>();
+            if (path.rfind("Interaction Canvas/Container/", 0) == 0 && e["pressable"].get<bool>())
+                least = std::min(least, e["alpha"].get<float>());
+        }
+        return least;
+    };
+    EXPECT_EQ(alpha(run.uis[0]), 2.0f) << "far from every car: no buttons";
+    EXPECT_LT(alpha(run.uis[1]), 0.5f) << "just come near: fading in";
+    EXPECT_GE(alpha(run.uis[2]), 0.5f) << "a second later: shown";
+    EXPECT_LE(alpha(run.uis[2]), 1.0f);
+}

@@ -188,6 +188,7 @@ def scene(n, seed):
     rng = random.Random(seed)
     grid = Grid(n)
     walker, spawn = player(grid)
+    ui.bind_player(walker)
     objects = [
         # First, so every localised label finds its manager awake.
         menus.localization_manager(),

@@ -64,7 +64,8 @@ def drag_area(name, target, component):
 
 
 def interaction_visible():
-    """Shows the interaction buttons (canvas-wide alpha) whenever this screen is up."""
+    """Shows the interaction buttons (canvas-wide alpha) whenever this screen is up (on foot,
+    the walking player's nearness fades them in and out instead)."""
     return {"type": "ObjectEvents", "fields": {"onEnabled": [
         {"target": EVENTS, "component": "GlobalEventsBehaviour", "operation": "SetInteractiveUIVisible",
          "arg": True}]}}
@@ -90,8 +91,7 @@ def fps_canvas():
                    active=False)
     return canvas(path, 10,
                   [{"type": "FPSCanvas", "fields": {"carEnterButton": f"{path}/Enter Car Button",
-                                                    "fpsInput": "Player", "player": "Player"}},
-                   interaction_visible()],
+                                                    "fpsInput": "Player", "player": "Player"}}],
                   [drag_area("Look Area", path, "FPSCanvas"), enter])
 
 
@@ -202,6 +202,14 @@ def gameplay_objects():
             {"name": "Player Money", "components": [
                 {"type": "AudioSource", "fields": {"playOnAwake": False, "clip": "coin"}},
                 {"type": "PlayerMoney", "fields": {"defaultMoney": 500}}]}]
+
+
+def bind_player(walker):
+    """The world buttons fade in as the walking player comes near them and out as he leaves."""
+    for comp in walker["components"]:
+        if comp["type"] == "PlayerBehaviour":
+            comp["fields"]["onInteractiveNear"] = [
+                {"target": EVENTS, "component": "GlobalEventsBehaviour", "operation": "SetInteractiveUIVisible"}]
 
 
 def restart_through_bus(pause):
