@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "apps/citydrive/SaveProblemNotice.h"
+#include "apps/citydrive/StopSignal.h"
 #include "engine/nav/NavSceneHook.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -36,12 +38,15 @@ bool GameApp::Start() {
     if (options_.headless && !options_.seed) seed = 1;  // headless runs repeat by default
     engine::Random::InitState(seed);
 
+    StopSignal::Install();
     std::string error;
-    if (!engine::DataDirectory::Prepare(options_.dataDir, dataDir_, error)) {
+    if (!engine::DataDirectory::Prepare(options_.dataDir, dataDir_, error) ||
+        !dataLock_.Acquire(dataDir_, error)) {
         std::cerr << "citydrive: " << error << "\n";
         return false;
     }
     engine::PlayerPrefs::Open(dataDir_);
+    SaveProblemNotice::Report(engine::PlayerPrefs::Store().Problem());
     engine::World::Get().AddSystem(&prefsCommit_, 1000);
 
     auto& scenes = engine::SceneManager::Get();
@@ -71,7 +76,10 @@ bool GameApp::Start() {
     return true;
 }
 
-void GameApp::Frame(float dt) { engine::World::Get().Tick(dt); }
+void GameApp::Frame(float dt) {
+    StopSignal::Poll();
+    engine::World::Get().Tick(dt);
+}
 
 double GameApp::gameTime() const { return engine::World::Get().time().time; }
 
@@ -84,6 +92,7 @@ void GameApp::Shutdown() {
     engine::World::Get().RemoveSystem(&prefsCommit_);
     engine::World::Reset();
     engine::PlayerPrefs::Close();
+    dataLock_.Release();
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Format.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
@@ -127,7 +128,44 @@ bool CarSettings::Parse(const std::string& fileLabel, const std::string& text, C
         error = ctx.MakeError(why).ToString();
         return false;
     }
+    if (std::string field; !Check(parsed, field, why)) {
+        error = engine::SceneError{fileLabel, "", "CarSettings." + field, why}.ToString();
+        return false;
+    }
     out = std::move(parsed);
+    return true;
+}
+
+bool CarSettings::Check(const CarSettings& settings, std::string& field, std::string& why) {
+    for (size_t i = 0; i < settings.cars.size(); ++i) {
+        const CarState& car = settings.cars[i];
+        const std::string at = "cars[" + std::to_string(i) + "].";
+        if (car.id.empty()) {
+            field = at + "id";
+            why = "every car needs an id (it names the car's saved values)";
+            return false;
+        }
+        for (size_t j = 0; j < i; ++j)
+            if (settings.cars[j].id == car.id) {
+                field = at + "id";
+                why = "'" + car.id + "' is already the id of cars[" + std::to_string(j) + "]";
+                return false;
+            }
+        const struct {
+            const char* name;
+            double value;
+        } amounts[] = {{"cost", static_cast<double>(car.cost)},
+                       {"maxSpeed", static_cast<double>(car.maxSpeed)},
+                       {"enginePower", static_cast<double>(car.enginePower)},
+                       {"deliverMinutes", static_cast<double>(car.deliverMinutes)},
+                       {"lockHours", static_cast<double>(car.lockHours)}};
+        for (const auto& a : amounts)
+            if (a.value < 0) {
+                field = at + a.name;
+                why = "must not be negative (is " + engine::DoubleToString(a.value) + ")";
+                return false;
+            }
+    }
     return true;
 }
 
