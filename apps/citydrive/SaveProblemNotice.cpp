@@ -52,7 +52,7 @@ void ShowOnScreen(const std::string& problem) {
     labelRect->anchorMax = {1.0f, 1.0f};
     labelRect->sizeDelta = {-40.0f, -10.0f};
     auto* text = label->AddComponent<engine::Text>();
-    text->text = "Your progress cannot be saved: " + problem;
+    text->text = "Save problem: " + problem;
     text->fontSize = 26;
     text->alignment = engine::TextAnchor::MiddleCenter;
 }

@@ -227,6 +227,8 @@ TEST(Saves, AReadOnlyDataDirectoryIsNeitherMovedNorLostAndTheGameSaysWhy) {
     TempDir data;
     auto first = Tool(data.path(), {"prefs", "set-int", "player_in_car", "0"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string script = WriteScript(data.path(), "wait 0.5\nui\n");
+    chmod(script.c_str(), 0644);
     // Permissions do not hold back root: then the game runs as an unprivileged user.
     std::string program = CD_GAME_BINARY;
     std::vector<std::string> args;
@@ -239,7 +241,7 @@ TEST(Saves, AReadOnlyDataDirectoryIsNeitherMovedNorLostAndTheGameSaysWhy) {
     } else {
         chmod(data.path().c_str(), 0555);
     }
-    for (const char* a : {"--headless", "--data-dir", data.path().c_str(), "--seconds", "0.5"})
+    for (const char* a : {"--headless", "--data-dir", data.path().c_str(), "--script", script.c_str()})
         args.push_back(a);
     std::vector<std::string> before;
     for (const auto& e : std::filesystem::directory_iterator(data.path()))
@@ -249,6 +251,18 @@ TEST(Saves, AReadOnlyDataDirectoryIsNeitherMovedNorLostAndTheGameSaysWhy) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("citydrive: save: permission denied: " + data.path()), std::string::npos)
         << run.err;
+    // On screen too, over the city.
+    bool shown = false;
+    for (const std::string& line : run.OutLines()) {
+        json j = json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.contains("ui")) continue;
+        for (const json& e : j["ui"]["elements"])
+            if (e["path"] == "Save Problem/Band/Message")
+                shown = e["text"].get<std::string>().find("permission denied: " + data.path()) !=
+                            std::string::npos &&
+                        e["alpha"].get<float>() > 0.9f;
+    }
+    EXPECT_TRUE(shown) << run.out;
     std::vector<std::string> after;
     for (const auto& e : std::filesystem::directory_iterator(data.path()))
         after.push_back(e.path().filename().string());
