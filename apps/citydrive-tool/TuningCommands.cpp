@@ -1,4 +1,5 @@
 // citydrive-tool tuning: a car's stored tuning state, and the canonical text of any tuning text.
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -31,9 +32,13 @@ void PrintWarnings(engine::LogCapture& capture) {
 
 int Show(const tool::ToolOptions& options, const std::string& carId) {
     engine::LogCapture capture(true);
-    std::filesystem::path dir;
-    std::string error;
-    if (!engine::DataDirectory::Prepare(options.dataDir, dir, error)) return tool::Fail(error);
+    // Read only: where there is no data directory nothing is stored, and none is made.
+    std::filesystem::path dir = engine::DataDirectory::Resolve(options.dataDir);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        std::cout << game::TuningController::GetTuningState(carId).Serialize() << '\n';
+        return 0;
+    }
     // The game may hold the write lock for a frame's commit: wait for it.
     bool opened = PlayerPrefs::Open(dir, engine::PrefsStore::Options{5000});
     PrintWarnings(capture);

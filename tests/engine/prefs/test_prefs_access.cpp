@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 
+#include "engine/prefs/FullDiskVfs.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/prefs/TempDir.h"
 #include "engine/runtime/Log.h"
@@ -148,55 +149,67 @@ TEST(PrefsAccess, AFileTheGameMayNotWriteIsLeftAsItIsAndSaidInPlainWords) {
     }
 }
 
+// In `dir`, which holds `save`: the store must say "disk full", keep the values, and leave the
+// file as it was. Run in a child process (see below).
+std::string FullDiskChecks(const std::filesystem::path& dir, const std::string& save) {
+    const auto names = Names(dir);
+    engine::LogCapture log;
+    PrefsStore store;
+    store.Open(dir);
+    if (store.GetInt("coins") != 250) return "the save was not read";
+    store.SetString("a_new_key", std::string(64 * 1024, 'n'));
+    store.Flush();
+    std::string problem = store.Problem();
+    bool logged = log.Contains("disk full: " + (dir / "prefs.db").string()) ||
+                  log.Contains("disk full: " + dir.string());
+    store.Close();
+    if (problem.rfind("disk full: ", 0) != 0) return "problem is '" + problem + "'";
+    if (!logged) return "the problem was not logged";
+    auto sideFiles = [](const std::string& n) {
+        return n.find("-wal") != n.npos || n.find("-shm") != n.npos;
+    };
+    auto after = Names(dir), expected = names;
+    std::erase_if(after, sideFiles);
+    std::erase_if(expected, sideFiles);
+    if (after != expected) return "files were renamed or added";
+    if (ReadBytes(dir / "prefs.db") != save) return "the file was changed";
+    return "";
+}
+
 TEST(PrefsAccess, AFullDiskKeepsTheFileAndSaysSo) {
     TempDir dir;
     MakeSave(dir.path());
     const std::string save = ReadBytes(dir.db());
     // A small file system of its own, mounted only inside the child's mount namespace (so it
-    // cannot outlive the test).
-    std::string result = InChild(false, [&]() -> std::string {
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return "skip: no mount namespace";
-        std::filesystem::path small = dir.path() / "small";
-        std::filesystem::create_directory(small);
-        if (mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
-            return "skip: cannot mount a small file system";
-        prefs_test::WriteBytes(small / "prefs.db", save);
-        {
-            // Fill the rest of it.
-            int fd = open((small / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
-            std::string block(4096, 'x');
-            while (write(fd, block.data(), block.size()) > 0) {
+    // cannot outlive the test), where the machine allows it; and writes that fail as on a full
+    // disk, which work everywhere.
+    for (bool injected : {false, true}) {
+        SCOPED_TRACE(injected ? "injected" : "full tmpfs");
+        std::string result = InChild(false, [&]() -> std::string {
+            std::filesystem::path small = dir.path() / (injected ? "injected" : "small");
+            std::filesystem::create_directory(small);
+            if (!injected) {
+                if (unshare(CLONE_NEWNS) != 0 ||
+                    mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                    mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
+                    return "skip";
             }
-            close(fd);
-        }
-        const auto names = Names(small);
-        engine::LogCapture log;
-        PrefsStore store;
-        store.Open(small);
-        store.SetString("a_new_key", std::string(64 * 1024, 'n'));
-        store.Flush();
-        std::string problem = store.Problem();
-        bool logged = log.Contains("disk full: " + (small / "prefs.db").string()) ||
-                      log.Contains("disk full: " + small.string());
-        store.Close();
-        if (problem.rfind("disk full: ", 0) != 0) return "problem is '" + problem + "'";
-        if (!logged) return "the problem was not logged";
-        auto after = Names(small);
-        std::erase_if(after, [](const std::string& n) {
-            return n.find("-wal") != n.npos || n.find("-shm") != n.npos;
+            prefs_test::WriteBytes(small / "prefs.db", save);
+            if (injected) {
+                prefs_test::FullDiskVfs::Install();
+            } else {
+                // Fill the rest of it.
+                int fd = open((small / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
+                std::string block(4096, 'x');
+                while (write(fd, block.data(), block.size()) > 0) {
+                }
+                close(fd);
+            }
+            return FullDiskChecks(small, save);
         });
-        auto expected = names;
-        std::erase_if(expected, [](const std::string& n) {
-            return n.find("-wal") != n.npos || n.find("-shm") != n.npos;
-        });
-        if (after != expected) return "files were renamed or added";
-        if (ReadBytes(small / "prefs.db") != save) return "the file was changed";
-        return "";
-    });
-    if (result.rfind("skip:", 0) == 0) GTEST_SKIP() << result;
-    EXPECT_EQ(result, "");
+        if (result == "skip") continue;  // no mount namespace here: the injected case stands
+        EXPECT_EQ(result, "");
+    }
 }
 
 TEST(PrefsAccess, ALockHeldByAnotherProgramNeverStallsAFrame) {
