@@ -1,5 +1,7 @@
 #include "engine/prefs/PrefsFile.h"
 
+#include "engine/prefs/PrefsFileSystem.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdio.h>
@@ -63,40 +65,6 @@ Attempt Failure(sqlite3* db, int rc, const std::string& what, const std::filesys
     return {Outcome::Unavailable, reason, PlainFileProblem(file, rc, SystemErrno(db, rc), reason)};
 }
 
-// What stops the game from writing the save, checked before SQLite gets to misread it (a file
-// it may not open must not look damaged): empty when nothing does.
-std::string WriteProblem(const std::filesystem::path& file) {
-    std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
-    // The folder must take the write-ahead log next to the file.
-    if (access(dir.c_str(), W_OK | X_OK) != 0)
-        return PlainFileProblem(dir, 0, errno, std::strerror(errno));
-    for (const char* side : {"", "-wal", "-shm"}) {
-        std::filesystem::path p = file.string() + side;
-        int fd = open(p.c_str(), O_RDWR | O_CLOEXEC);
-        if (fd >= 0) {
-            close(fd);
-        } else if (errno != ENOENT) {
-            return PlainFileProblem(p, 0, errno, std::strerror(errno));
-        }
-    }
-    return {};
-}
-
-// A file: URI for read-only opening (paths may hold '?', '#' or '%').
-std::string FileUri(const std::filesystem::path& file, const char* query) {
-    std::string uri = "file:";
-    for (unsigned char c : std::filesystem::absolute(file).string()) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-            uri += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            uri += hex;
-        }
-    }
-    return uri + "?" + query;
-}
-
 // Runs a statement that returns at most one value of interest; `text`/`number` receive the
 // first column of the first row.
 int QueryOne(sqlite3* db, const char* sql, std::string* text, long long* number) {
@@ -152,49 +120,6 @@ bool DecodeRow(sqlite3_stmt* stmt, PrefValue& out) {
         default:
             return false;
     }
-}
-
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-// rename() that never replaces an existing file.
-bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // The file system cannot do it atomically; check first instead.
-    std::error_code ec;
-    if (std::filesystem::exists(to, ec)) {
-        errno = EEXIST;
-        return false;
-    }
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
-// Moves the file (and its write-ahead log, which must not be replayed into a fresh file) to
-// "<name>.corrupt-<UTC stamp>[-n]". Returns the new path, or empty with `error` set.
-std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& error) {
-    std::string base = file.string() + ".corrupt-" + UtcStamp();
-    for (int n = 1; n < 1000; ++n) {
-        std::filesystem::path target = n == 1 ? base : base + "-" + std::to_string(n);
-        if (RenameNoReplace(file, target)) {
-            for (const char* side : {"-wal", "-shm"}) {
-                std::filesystem::path from = file.string() + side;
-                std::error_code ec;
-                if (std::filesystem::exists(from, ec))
-                    RenameNoReplace(from, target.string() + side);
-            }
-            return target;
-        }
-        if (errno != EEXIST) break;
-    }
-    error = std::strerror(errno);
-    return {};
 }
 
 // Opens `file` and reads every row into `rows`. Read-only connections (`uri` set) check the
@@ -309,21 +234,6 @@ void CloseDb(sqlite3*& db) {
 
 }  // namespace
 
-std::string PlainFileProblem(const std::filesystem::path& path, int sqliteCode, int errnoValue,
-                             const std::string& detail) {
-    const int primary = sqliteCode & 0xff;
-    const std::string p = path.string();
-    if (primary == SQLITE_FULL || errnoValue == ENOSPC || errnoValue == EDQUOT)
-        return "disk full: " + p;
-    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
-        return "locked by another program: " + p;
-    if (errnoValue == EROFS) return "read-only file system: " + p;
-    if (errnoValue == EACCES || errnoValue == EPERM || primary == SQLITE_READONLY ||
-        primary == SQLITE_PERM)
-        return "permission denied: " + p;
-    return "cannot use " + p + " (" + detail + ")";
-}
-
 std::unique_ptr<PrefsFile> PrefsFile::Open(const std::filesystem::path& file, int busyTimeoutMs,
                                            const RowSink& sink, std::string& problem) {
     problem.clear();
@@ -331,14 +241,14 @@ std::unique_ptr<PrefsFile> PrefsFile::Open(const std::filesystem::path& file, in
     self->path_ = file;
     std::vector<std::pair<std::string, PrefValue>> rows;
 
-    std::string denied = WriteProblem(file);
+    std::string denied = PrefsWriteProblem(file);
     if (denied.empty()) {
         Attempt attempt = Connect(file, {}, self->db_, rows);
         if (attempt.outcome == Outcome::Corrupt) {
             CloseDb(self->db_);
             rows.clear();
             std::string moveError;
-            std::filesystem::path aside = MoveAside(file, moveError);
+            std::filesystem::path aside = MovePrefsFileAside(file, moveError);
             if (aside.empty()) {
                 problem = "the save " + file.string() + " is damaged (" + attempt.reason +
                           ") and could not be moved aside (" + moveError +
@@ -380,7 +290,7 @@ std::unique_ptr<PrefsFile> PrefsFile::Open(const std::filesystem::path& file, in
         if (shared) queries.push_back("mode=ro");
         queries.push_back("immutable=1");
         for (const char* query : queries) {
-            Attempt attempt = Connect(file, FileUri(file, query), self->db_, rows);
+            Attempt attempt = Connect(file, PrefsFileUri(file, query), self->db_, rows);
             if (attempt.outcome == Outcome::Ok) {
                 self->readOnly_ = true;
                 problem = denied + " (the save was loaded read-only; progress is not saved)";

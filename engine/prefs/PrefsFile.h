@@ -68,10 +68,4 @@ private:
     sqlite3_stmt* deleteAll_ = nullptr;
 };
 
-// The plain words for a failed file operation on `path`: "permission denied: PATH",
-// "read-only file system: PATH", "disk full: PATH", "locked by another program: PATH", else
-// "cannot use PATH (<detail>)". `sqliteCode` 0 when only `errnoValue` is known.
-std::string PlainFileProblem(const std::filesystem::path& path, int sqliteCode, int errnoValue,
-                             const std::string& detail);
-
 }  // namespace engine
