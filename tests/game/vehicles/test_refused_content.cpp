@@ -102,6 +102,12 @@ TEST_F(RefusedContent, CataloguesWithoutIdsOrWithNegativeFiguresAreRefusedNaming
          "must not be negative"},
         {"a negative delivery time", R"([{"id": "a", "deliverMinutes": -1}])",
          "cars[0].deliverMinutes", "must not be negative"},
+        {"a negative tuning price",
+         R"([{"id": "a", "tuning": {"engineConfigs": [{"price": 10}, {"price": -10}]}}])",
+         "cars[0].tuning.engineConfigs[1].price", "must not be negative"},
+        {"a negative tuned top speed",
+         R"([{"id": "a", "tuning": {"engineConfigs": [{"maxSpeed": -5}]}}])",
+         "cars[0].tuning.engineConfigs[0].maxSpeed", "must not be negative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
