@@ -6,6 +6,7 @@
 
 #include "apps/citydrive/SaveProblemNotice.h"
 #include "apps/citydrive/StopSignal.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/nav/NavSceneHook.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -48,6 +49,10 @@ bool GameApp::Start() {
     engine::PlayerPrefs::Open(dataDir_);
     SaveProblemNotice::Report(engine::PlayerPrefs::Store().Problem());
     engine::World::Get().AddSystem(&prefsCommit_, 1000);
+    if (!options_.audioOut.empty() && !engine::AudioSystem::Get().StartCapture(options_.audioOut, error)) {
+        std::cerr << "citydrive: --audio-out: " << error << "\n";
+        return false;
+    }
 
     auto& scenes = engine::SceneManager::Get();
     scenes.SetDataRoot(ContentRoot(options_));
@@ -89,6 +94,7 @@ void GameApp::Shutdown() {
     if (!started_) return;
     started_ = false;
     engine::World::Get().SendApplicationQuit();
+    engine::AudioSystem::Get().StopCapture();
     engine::World::Get().RemoveSystem(&prefsCommit_);
     engine::World::Reset();
     engine::PlayerPrefs::Close();
