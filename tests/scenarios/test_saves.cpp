@@ -223,6 +223,35 @@ TEST(Saves, CtrlCAndSigtermEndAScriptedRunWithinASecondWithTheSaveCommitted) {
     }
 }
 
+TEST(Saves, SigtermEndsAWindowRunWithinAFewFrames) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    TempDir data;
+    LiveProcess run("/usr/bin/env", {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24",
+                                     CD_GAME_BINARY, "--data-dir", data.path()});
+    ASSERT_TRUE(
+        run.WaitForLine([](const std::string& l) { return l.rfind("scene loaded", 0) == 0; }, 90))
+        << run.err();
+    // The game under xvfb-run names itself in its data directory's lock.
+    std::ifstream lock(data.path() + "/citydrive.lock");
+    pid_t game = 0;
+    ASSERT_TRUE(lock >> game) << "no process id in the lock file";
+    // Let it finish starting and draw frames: the stop is seen at the next frame.
+    usleep(1500 * 1000);
+    auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(kill(game, SIGTERM), 0);
+    // Gone (or only waiting for xvfb-run to collect it) within a few frames and its shut-down.
+    auto running = [game] {
+        std::ifstream stat("/proc/" + std::to_string(game) + "/stat");
+        std::string pid, name, state;
+        return stat >> pid >> name >> state && state != "Z";
+    };
+    while (running() && Seconds(sent) < 10) usleep(2000);
+    EXPECT_LT(Seconds(sent), 0.5);
+    EXPECT_EQ(run.Wait(20), 0) << run.err();
+    EXPECT_NE(run.err().find("stopping"), std::string::npos) << run.err();
+    EXPECT_EQ(Tool(data.path(), {"prefs", "get", "player_in_car"}).out, "0\n");
+}
+
 TEST(Saves, AReadOnlyDataDirectoryIsNeitherMovedNorLostAndTheGameSaysWhy) {
     TempDir data;
     auto first = Tool(data.path(), {"prefs", "set-int", "player_in_car", "0"});
@@ -241,7 +270,8 @@ TEST(Saves, AReadOnlyDataDirectoryIsNeitherMovedNorLostAndTheGameSaysWhy) {
     } else {
         chmod(data.path().c_str(), 0555);
     }
-    for (const char* a : {"--headless", "--data-dir", data.path().c_str(), "--script", script.c_str()})
+    for (const char* a :
+         {"--headless", "--data-dir", data.path().c_str(), "--script", script.c_str()})
         args.push_back(a);
     std::vector<std::string> before;
     for (const auto& e : std::filesystem::directory_iterator(data.path()))
