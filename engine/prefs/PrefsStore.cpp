@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/prefs/PrefsFile.h"
+#include "engine/runtime/Format.h"
 #include "engine/runtime/Log.h"
 
 namespace engine {
@@ -133,6 +134,11 @@ bool PrefsStore::FlushWaiting(int waitMs) {
         Log::Error("Preferences: changes of this run were not saved (" + problem_ + ")");
         return false;
     }
+    if (Commit()) return true;
+    // Busy or full: say that the game waits, then give the other program its time.
+    Log::Warning("Preferences: waiting up to " +
+                 FloatToString(static_cast<float>(waitMs) / 1000.0f) + " s to save (" + problem_ +
+                 ")");
     file_->SetBusyTimeout(waitMs);
     bool ok = Commit();
     file_->SetBusyTimeout(options_.busyTimeoutMs);

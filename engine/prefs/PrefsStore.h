@@ -31,7 +31,7 @@ public:
         int retryFirstMs = 50;
         int retryMaxMs = 1000;
         // Closing waits this long for the lock, so the last changes reach the file.
-        int closeWaitMs = 2000;
+        int closeWaitMs = 5000;
     };
     static constexpr const char* kFileName = "prefs.db";
 
