@@ -256,7 +256,8 @@ TEST(Saves, AReadOnlyDataDirectoryIsNeitherMovedNorLostAndTheGameSaysWhy) {
     TempDir data;
     auto first = Tool(data.path(), {"prefs", "set-int", "player_in_car", "0"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    const std::string script = WriteScript(data.path(), "wait 0.5\nui\n");
+    ASSERT_EQ(Tool(data.path(), {"prefs", "money", "--set", "777"}).exitCode, 0);
+    const std::string script = WriteScript(data.path(), "wait 0.5\nui\ndump\n");
     chmod(script.c_str(), 0644);
     // Permissions do not hold back root: then the game runs as an unprivileged user.
     std::string program = CD_GAME_BINARY;
@@ -293,6 +294,10 @@ TEST(Saves, AReadOnlyDataDirectoryIsNeitherMovedNorLostAndTheGameSaysWhy) {
                         e["alpha"].get<float>() > 0.9f;
     }
     EXPECT_TRUE(shown) << run.out;
+    // The save was read: the money in it is the player's.
+    std::vector<json> dumps = Dumps(run.OutLines());
+    ASSERT_FALSE(dumps.empty()) << run.err;
+    EXPECT_EQ(dumps.back()["money"], 777);
     std::vector<std::string> after;
     for (const auto& e : std::filesystem::directory_iterator(data.path()))
         after.push_back(e.path().filename().string());
