@@ -117,6 +117,11 @@ struct FieldCodec {
             if (!f) return ctx.Fail(error, "unknown field of " + info->name);
             if (!f->read(&out, it.value(), ctx, error)) return false;
         }
+        std::string field, why;
+        if (info->check && !info->check(&out, field, why)) {
+            FieldScope scope(ctx, field.empty() ? "" : "." + field);
+            return ctx.Fail(error, why);
+        }
         return true;
     }
     static nlohmann::json Write(const T& value) {
@@ -267,6 +272,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         } else if (v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int>::min() &&
                    v.get<int64_t>() <= std::numeric_limits<int>::max()) {
             value = v.get<int>();
+            // A number must still be one of the named values.
+            if (!TypeRegistry::Get().EnumTypeName(typeid(E)).empty() &&
+                TypeRegistry::Get().EnumName(typeid(E), value).empty())
+                return ctx.Fail(error, std::to_string(value) + " is not a value of " + TypeName());
         } else {
             return ctx.Fail(error, "expected a name of " + TypeName() + " or an integer, got " +
                                        detail::JsonKind(v));
@@ -484,6 +493,15 @@ TypeBuilder<T>& TypeBuilder<T>::Operation(const std::string& name, void (B::*met
                      }};
     std::erase_if(info_.operations, [&](const OperationInfo& o) { return o.name == name; });
     info_.operations.push_back(std::move(op));
+    return *this;
+}
+
+template <typename T>
+TypeBuilder<T>& TypeBuilder<T>::Check(
+    std::function<bool(const T& value, std::string& field, std::string& why)> fn) {
+    info_.check = [fn = std::move(fn)](const void* instance, std::string& field, std::string& why) {
+        return fn(*static_cast<const T*>(instance), field, why);
+    };
     return *this;
 }
 
