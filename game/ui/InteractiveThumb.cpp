@@ -40,7 +40,11 @@ engine::Routine InteractiveThumb::AddTriggerAfterPhysicsStep() {
 }
 
 void InteractiveThumb::Show() {
-    InteractiveCanvas* found = engine::FindFirstObjectOfType<InteractiveCanvas>();
+    // The canvas found before, while it still shows thumbs: the search walks every object of
+    // the scene, and this runs every frame for each button on screen.
+    InteractiveCanvas* found = canvas && canvas->isActiveAndEnabled()
+                                   ? canvas.Get()
+                                   : engine::FindFirstObjectOfType<InteractiveCanvas>();
     if (!found || found->IsThumbShown(this)) return;
     canvas = found;
     engine::GameObject* created = found->ShowInteractive(this, thumbTemplate);
