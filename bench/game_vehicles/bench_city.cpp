@@ -192,4 +192,12 @@ BENCHMARK(BM_CityFrameDriving)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CityPhysicsStepOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CityFrameVsPhysicsInterleaved)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+// A city kept between the calls of one benchmark is closed before the program's statics go.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    citybench::ReleaseKeptSession();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -135,13 +135,35 @@ void TileStatics(int copies) {
     }
 }
 
+// The driving city with its static objects repeated, built once per argument.
+struct TiledCity {
+    explicit TiledCity(int copies) : session(std::string()) {
+        session.LoadCity();
+        TileStatics(copies);
+        for (int i = 0; i < 30; ++i) Frame();
+        session.DriveOff(1.0f, 0.3f);
+        for (int i = 0; i < 120; ++i) Frame();
+    }
+    CitySession session;
+};
+
+TiledCity& TiledCityFor(int copies) {
+    static TiledCity* city = nullptr;
+    static int key = -1;
+    if (!city || key != copies) {
+        citybench::ReleaseKeptSession();
+        city = new TiledCity(copies);
+        key = copies;
+        citybench::KeepUntilNextSession([] {
+            delete city;
+            city = nullptr;
+        });
+    }
+    return *city;
+}
+
 void BM_CityStatics(benchmark::State& state) {
-    CitySession session{std::string()};
-    session.LoadCity();
-    TileStatics(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 30; ++i) Frame();
-    session.DriveOff(1.0f, 0.3f);
-    for (int i = 0; i < 120; ++i) Frame();
+    CitySession& session = TiledCityFor(static_cast<int>(state.range(0))).session;
     double kmh = 0;
     for (auto _ : state) {
         session.KeepDriving();

@@ -679,8 +679,10 @@ void PhysicsWorld::FixedStep(float dt) {
             b->setAngularVelocity(b->getAngularVelocity() / (1.0f + rb->angularDrag * dt));
     }
     for (WheelCollider* w : wheels_) w->PreStep(dt);
+    // A sleeping car (parked, nobody driving it: a motor torque wakes it in PreStep) keeps its
+    // wheels' last contacts instead of casting them again every step.
     for (Rigidbody* rb : bodies_)
-        if (rb->vehicle_) rb->vehicle_->Update(dt);
+        if (rb->vehicle_ && (rb->body_->isActive() || rb->isKinematic)) rb->vehicle_->Update(dt);
     // One fixed step, no substeps and no interpolation: runs repeat exactly.
     world_->stepSimulation(dt, 0, dt);
     ++steps_;
