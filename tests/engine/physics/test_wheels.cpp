@@ -100,4 +100,23 @@ TEST_F(PhysicsTest, DisabledWheelsLeaveTheRig) {
     EXPECT_NEAR(cart.body->transform()->position().y, 0.25f, 0.05f);
 }
 
+TEST_F(PhysicsTest, AParkedCartSleepsOnItsWheelsAndWakesToDrive) {
+    Ground();
+    Cart cart = MakeCart({0, 1.0f, 0});
+    Steps(400);  // settled, then still for longer than Bullet waits before sleeping
+    ASSERT_TRUE(cart.body->IsSleeping());
+    const float y = cart.body->transform()->position().y;
+    Steps(50);
+    EXPECT_EQ(cart.body->transform()->position().y, y) << "asleep, it stays where it rests";
+    for (auto* w : cart.wheels) {
+        WheelCollider::WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit)) << "a sleeping cart still stands on its wheels";
+        EXPECT_NEAR(hit.force, 1000 * 9.81f / 4, 300.0f);
+    }
+    for (auto* w : cart.wheels) w->motorTorque = 600;
+    Steps(100);
+    EXPECT_FALSE(cart.body->IsSleeping());
+    EXPECT_GT(cart.body->transform()->position().z, 1.0f);
+}
+
 }  // namespace engine::test
