@@ -23,6 +23,11 @@ PhysicsWorld*& Slot() {
     return instance;
 }
 
+// Static objects added since the broadphase trees were last rebuilt that call for a rebuild,
+// and the steps Bullet takes to move new objects into its tree of fixed objects.
+constexpr int kRebalanceAfter = 32;
+constexpr int64_t kSettleSteps = 4;
+
 // Contacts farther apart than this (metres) are not touching yet.
 constexpr float kContactSlop = 0.01f;
 
@@ -400,6 +405,10 @@ void PhysicsWorld::Attach(Collider* c) {
     c->object_->setInterpolationWorldTransform(c->object_->getWorldTransform());
     c->stamp_ = PoseStamp(c, rb, false);
     AddObject(c);
+    if (!rb) {
+        ++staticsAdded_;
+        lastStaticStep_ = steps_;
+    }
     c->watch_.Watch(c->transform(), false);
 }
 
@@ -692,9 +701,20 @@ void PhysicsWorld::FixedStep(float dt) {
             MoveTriggerSets(rb);
         }
     for (WheelCollider* w : wheels_) w->PostStep(dt);
+    RebalanceIfNeeded();
     for (ConfigurableJoint* j : joints_) j->CheckBroken(*world_);
     DispatchContacts();
     inStep_ = false;
+}
+
+void PhysicsWorld::RebalanceIfNeeded() {
+    // Objects added one by one (a scene load, blocks spawned) build lopsided broadphase trees,
+    // and every ray and pair search pays for their depth from then on. Bullet moves new static
+    // objects into its tree of fixed objects over the next steps, so the rebuild waits until
+    // they settled there.
+    if (staticsAdded_ < kRebalanceAfter || steps_ - lastStaticStep_ < kSettleSteps) return;
+    static_cast<btDbvtBroadphase*>(broadphase_.get())->optimize();
+    staticsAdded_ = 0;
 }
 
 void PhysicsWorld::DispatchContacts() {

@@ -104,6 +104,7 @@ private:
     void MoveTriggerSets(Rigidbody* rb);
     void SyncQueued();
     void QueueSubtree(Transform* t);
+    void RebalanceIfNeeded();
     void DispatchContacts();
 
     struct Pair {
@@ -134,6 +135,8 @@ private:
     uint32_t layersVersion_ = 0;
     int64_t steps_ = 0;
     bool inStep_ = false;
+    int staticsAdded_ = 0;        // since the broadphase trees were last rebuilt
+    int64_t lastStaticStep_ = 0;  // the step the last of them came in
     bool dirty_ = true;  // colliders or bodies came or went since the last sync
     int64_t syncedFrame_ = -1, syncedStep_ = -1;
 };
