@@ -1,6 +1,8 @@
 #include "engine/frontend/UiWidgets.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include <imgui.h>
@@ -11,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
@@ -30,8 +33,27 @@ int Column(int alignment) { return alignment % 3; }
 int Row(int alignment) { return alignment / 3; }
 }  // namespace
 
-WidgetPainter::WidgetPainter(ImDrawList* list, ImFont* font, float screenHeight)
-    : list_(list), font_(font), screenHeight_(screenHeight) {}
+float FitFontSize(std::string_view text, float width, float height, float size, const MeasureText& measure,
+                  float minSize) {
+    if (text.empty() || !(size > 0) || !(width > 0)) return size;
+    auto fits = [&](float s) {
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find_first_of(" \n", start);
+            if (end == std::string_view::npos) end = text.size();
+            if (end > start && measure(text.substr(start, end - start), s, 0).x > width) return false;
+            start = end + 1;
+        }
+        return !(height > 0) || measure(text, s, width).y <= height * 1.05f;
+    };
+    float s = size;
+    // Steps of 8 %: a few tries at most for the game's labels, and close enough to the best fit.
+    while (s > minSize && !fits(s)) s = std::max(minSize, s * 0.92f);
+    return s;
+}
+
+WidgetPainter::WidgetPainter(ImDrawList* list, ImFont* font, float screenHeight, TextureLookup textures)
+    : list_(list), font_(font), screenHeight_(screenHeight), textures_(std::move(textures)) {}
 
 void WidgetPainter::FillRect(Rect r, float red, float green, float blue, float alpha) {
     if (alpha <= 0 || r.width <= 0 || r.height <= 0) return;
@@ -41,6 +63,10 @@ void WidgetPainter::FillRect(Rect r, float red, float green, float blue, float a
 
 void WidgetPainter::Label(Rect r, const char* text, float size, int alignment, unsigned color) {
     if (!*text || size <= 0) return;
+    size = FitFontSize(text, r.width, r.height, size, [this](std::string_view t, float s, float wrap) {
+        ImVec2 e = font_->CalcTextSizeA(s, 1e6f, wrap, t.data(), t.data() + t.size());
+        return Vector2{e.x, e.y};
+    });
     ImVec2 extent = font_->CalcTextSizeA(size, r.width > 0 ? r.width : 1e6f, r.width, text);
     float left = r.x, top = screenHeight_ - r.yMax();
     float x = left + (r.width - extent.x) * 0.5f * static_cast<float>(Column(alignment));
@@ -56,18 +82,38 @@ void WidgetPainter::Paint(const Graphic& graphic) {
     const GameObject* go = graphic.gameObject();
     Rect r = ScreenRectOf(go);
     Color c = graphic.EffectiveColor();
+    std::optional<Rect> clip = ClipRectOf(go);
+    if (clip) {
+        if (clip->width <= 0 || clip->height <= 0) return;
+        list_->PushClipRect(ImVec2(clip->x, screenHeight_ - clip->yMax()), ImVec2(clip->xMax(), screenHeight_ - clip->y),
+                            true);
+    }
     if (dynamic_cast<const Text*>(&graphic))
         PaintText(graphic, r);
     else
         PaintImage(graphic, r, c.a);
     if (painted_.insert(go).second) PaintControls(go, GroupStateOf(go).alpha);
+    if (clip) list_->PopClipRect();
 }
 
 void WidgetPainter::PaintImage(const Graphic& g, Rect r, float alpha) {
     Color c = g.EffectiveColor();
-    if (auto* image = dynamic_cast<const Image*>(&g); image && image->type == ImageType::Filled)
-        r.width *= image->fill();
-    FillRect(r, c.r, c.g, c.b, alpha);
+    auto* image = dynamic_cast<const Image*>(&g);
+    float fill = 1;
+    if (image && image->type == ImageType::Filled) {
+        fill = image->fill();
+        r.width *= fill;
+    }
+    unsigned texture = image && !image->sprite.empty() && textures_ ? textures_(image->sprite) : 0;
+    if (!texture) {
+        FillRect(r, c.r, c.g, c.b, alpha);
+        return;
+    }
+    if (alpha <= 0 || r.width <= 0 || r.height <= 0) return;
+    // Sprite rows run bottom first; the draw list's v runs top down.
+    list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)),
+                    ImVec2(r.x, screenHeight_ - r.yMax()), ImVec2(r.xMax(), screenHeight_ - r.y), ImVec2(0, 1),
+                    ImVec2(fill, 0), Rgba(c.r, c.g, c.b, alpha));
 }
 
 void WidgetPainter::PaintText(const Graphic& g, Rect r) {

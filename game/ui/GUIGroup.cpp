@@ -1,5 +1,6 @@
 #include "game/ui/GUIGroup.h"
 
+#include "engine/input/Input.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 
@@ -96,7 +97,10 @@ void GUIGroup::Hide() {
 }
 
 void GUIGroup::SetVisible(bool visible) {
-    if (IsShown() != visible) visible ? Show() : Hide();
+    // A panel fading out is on its way to hidden: SetVisible(true) turns it around as Show()
+    // does, and SetVisible(false) lets the fade finish.
+    bool showing = IsShown() && !hiding_;
+    if (showing != visible) visible ? Show() : Hide();
 }
 
 void GUIGroup::Show(float delay) {
@@ -134,5 +138,11 @@ engine::Routine GUIGroup::FadeRoutine(float /*duration*/, float fromAlpha, float
 }
 
 void GUIGroup::SetScale(float s) { transform()->SetLocalScale({s, s, s}); }
+
+void GUIGroupKey::Update() {
+    if (!group || key.empty() || engine::Time::timeScale() <= 0) return;
+    if (!engine::Input::GetKeyDown(key)) return;
+    group->SetVisible(!(group->IsShown() && !group->IsHiding()));
+}
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ui/MapIcon.h"
+#include "game/ui/MapPicture.h"
 
 namespace game {
 
@@ -56,6 +57,8 @@ void InteractiveMap::Calibrate() {
 
 void InteractiveMap::OnEnable() {
     Calibrate();
+    // The picture is the scene itself seen from above, between the calibration corners.
+    MapPicture::EnsureStored(mapSprite, bottomLeft.pos3d(), topRight.pos3d(), gameObject());
     zoomPow = std::clamp(defaultZoomFactor, 0, std::max(0, maxZoomFactor));
     targetZoom = std::ldexp(1.0f, zoomPow);
     SetZoomFactor(targetZoom);

@@ -1,5 +1,7 @@
 // Scene data names of the panels, popups, HUD widgets and maps, their fields and operations.
 #include "engine/scene/TypeRegistry.h"
+#include "game/ui/ApplicationQuit.h"
+#include "game/ui/AutoScrollRect.h"
 #include "game/ui/FloatingMessage.h"
 #include "game/ui/GUIGroup.h"
 #include "game/ui/InteractiveMap.h"
@@ -20,6 +22,8 @@ const bool kPanelEnumsRegistered = [] {
     engine::RegisterEnum<FloatingMessage::Direction>("FloatingMessage.Direction", {{"UP", 0}, {"DOWN", 1}});
     engine::RegisterEnum<MapType>("MapType", {{"STATIC", 0}, {"DYNAMIC", 1}});
     engine::RegisterEnum<DisplayingValue>("DisplayingValue", {{"ZOOM", 0}});
+    engine::RegisterEnum<AutoScrollRect::ScrollMode>("AutoScrollRect.ScrollMode",
+                                                     {{"VERTICAL", 0}, {"HORIZONTAL", 1}});
     engine::RegisterEnum<MinimapController::MapType>("MinimapController.MapType",
                                                      {{"STATIC_MAP", 0}, {"DYNAMIC_MAP", 1}});
     engine::RegisterEnum<SliderText::SliderTextType>(
@@ -48,6 +52,12 @@ CD_REGISTER_COMPONENT(GUIGroup) {
         .Operation("ShowDelayed", static_cast<void (T::*)(float)>(&T::Show))
         .Operation("HideDelayed", static_cast<void (T::*)(float)>(&T::Hide))
         .Operation("SetVisible", &T::SetVisible);
+}
+
+CD_REGISTER_COMPONENT(ApplicationQuit) { type.Operation("Quit", &ApplicationQuit::Quit); }
+
+CD_REGISTER_COMPONENT(GUIGroupKey) {
+    type.Field("key", &GUIGroupKey::key).Field("group", &GUIGroupKey::group);
 }
 
 CD_REGISTER_COMPONENT(TimedPopup) {
@@ -211,6 +221,10 @@ CD_REGISTER_COMPONENT(DotAnimationText) {
     type.Field("dots", &DotAnimationText::dots).Field("updateTime", &DotAnimationText::updateTime);
 }
 CD_REGISTER_COMPONENT(TimerText) {}
+CD_REGISTER_COMPONENT(AutoScrollRect) {
+    using T = AutoScrollRect;
+    type.Field("mode", &T::mode).Field("speed", &T::speed).Field("bias", &T::bias).Field("forward", &T::forward);
+}
 CD_REGISTER_COMPONENT(RandomImage) {
     type.Field("images", &RandomImage::images).Operation("RefreshImage", &RandomImage::RefreshImage);
 }

@@ -172,12 +172,10 @@ def hud_screens(grid):
     fps, car = by_name["FPS Canvas"], by_name["Car Canvas"]
     fps["children"] += [menus.settings_button(), menus.joystick("FPS Canvas")]
     car["children"].append(menus.settings_button())
-    for canvas, button, key in ((fps, "Enter Car Button", "hud_enter_car"), (car, "Exit Car Button", "hud_exit_car")):
-        for child in canvas["children"]:
-            if child["name"] == button:
-                child["children"][0]["components"].append({"type": "TextLocalizableEntity", "fields": {"ID": key}})
+    menus.add_speed_unit(car)
     out += [menus.settings_canvas(), menus.pause_canvas(restart_scene=0), menus.map_canvas(),
             menus.map_corners(grid.extent)]
+    menus.localize_labels(out)
     return out
 
 

@@ -1,6 +1,7 @@
 """The city's menus on the 1920 × 1080 reference canvas: the settings window (switches, control
 type, sensitivities, quality, language), the pause menu, the full-screen map with its minimap
-corner, and the on-foot joystick. Labels are localised by their English data keys."""
+corner, and the on-foot joystick. Every label carries its language key (`localize_labels` adds
+the keys of the labels the screens build without one)."""
 from ui import REFERENCE, canvas, label, rect
 
 GC = "GameController"
@@ -13,6 +14,37 @@ def localized(text, key, size=32, name="Label", at=None):
     if at:
         obj["components"].insert(0, rect(*at))
     return obj
+
+
+# The English texts of the labels the screens build without a key, and their keys: every label
+# a player sees reads in his language.
+LABEL_KEYS = {
+    "Enter": "hud_enter_car", "Exit": "hud_exit_car", "Cam": "hud_camera", "Lights": "hud_lights",
+    "Horn": "hud_horn", "Siren": "hud_siren", "Door": "hud_door_open", "<": "hud_indicator_left",
+    ">": "hud_indicator_right", "/!\\": "hud_hazard", "+": "hud_plus", "-": "hud_minus", "X": "hud_close",
+    "km/h": "hud_speed_unit",
+}
+
+
+def add_speed_unit(car_canvas):
+    """The unit beside the in-car speed."""
+    for child in car_canvas["children"]:
+        if child["name"] == "Speed":
+            unit = label("km/h", 26, "Unit")
+            unit["components"].insert(0, rect([1, 0.5], [-45, -12], [90, 40]))
+            child["children"].append(unit)
+
+
+def localize_labels(objects):
+    """Adds the language key to every text the screens made without one (see LABEL_KEYS)."""
+    for obj in objects:
+        comps = obj.get("components", [])
+        types = {c["type"] for c in comps}
+        if "Text" in types and "TextLocalizableEntity" not in types:
+            text = next(c for c in comps if c["type"] == "Text")["fields"].get("text", "")
+            if text in LABEL_KEYS:
+                comps.append({"type": "TextLocalizableEntity", "fields": {"ID": LABEL_KEYS[text]}})
+        localize_labels(obj.get("children", []))
 
 
 def panel(colour="#000000C0"):
@@ -107,7 +139,7 @@ def settings_canvas():
                          [{"target": path, "component": "GameSettings", "operation": "Hide"},
                           {"target": GC, "component": "GameController", "operation": "OnUpdateGameSettings"}],
                          back=True)]}
-    return canvas(path, 20, [{"type": "GameSettings", "fields": {
+    return canvas(path, 35, [{"type": "GameSettings", "fields": {
         "ui": win, "damage": f"{win}/Damage", "transmission": f"{win}/Transmission", "inverse": f"{win}/Inverse",
         "onClose": [{"target": "Player", "component": "FPSInputController", "operation": "OnSettingsClosed"}]}}],
         [window])
@@ -121,6 +153,7 @@ def settings_button():
 
 def pause_canvas(restart_scene):
     path = "Pause Canvas"
+    screen_path = f"{path}/Pause Screen"
 
     def bind(op):
         return {"target": path, "component": "GamePause", "operation": op}
@@ -129,15 +162,34 @@ def pause_canvas(restart_scene):
               "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}}],
               "children": [
                   panel("#000000B0"),
-                  button("Resume Button", [0.5, 0.5], [0, 80], [420, 110], "Resume", None, [bind("Resume")],
-                         back=True),
+                  localized("Paused", "pause_title", 56, "Title", ([0.5, 1], [0, -110], [800, 90])),
+                  button("Resume Button", [0.5, 0.5], [0, 210], [420, 110], "Resume", "pause_resume",
+                         [bind("Resume")], back=True),
                   # Restart reloads this scene through the loader (which unfreezes time first).
-                  button("Restart Button", [0.5, 0.5], [0, -60], [420, 110], "Restart", "race_restart",
+                  button("Restart Button", [0.5, 0.5], [0, 75], [420, 110], "Restart", "race_restart",
                          [{"target": path, "component": "SceneLoader", "operation": "LoadSceneBehaviour",
-                           "arg": restart_scene}])]}
-    pause = button("Pause Button", [0, 1], [280, -120], [120, 120], "II", None, [bind("Pause")], back=True)
-    return canvas(path, 30, [{"type": "GamePause", "fields": {"pauseUI": f"{path}/Pause Screen"}},
-                             {"type": "SceneLoader"}], [pause, screen])
+                           "arg": restart_scene}]),
+                  # The settings window draws above the pause screen; closing it returns here.
+                  button("Settings Button", [0.5, 0.5], [0, -60], [420, 110], "Settings", "menu_settings",
+                         [{"target": "Settings Canvas", "component": "GameSettings", "operation": "Show"}]),
+                  button("Quit Button", [0.5, 0.5], [0, -195], [420, 110], "Quit", "pause_quit",
+                         [{"target": path, "component": "ApplicationQuit", "operation": "Quit"}]),
+                  controls_hint(screen_path)]}
+    pause = button("Pause Button", [0, 1], [280, -120], [120, 120], "II", "hud_pause", [bind("Pause")], back=True)
+    return canvas(path, 30, [{"type": "GamePause", "fields": {"pauseUI": screen_path}},
+                             {"type": "SceneLoader"}, {"type": "ApplicationQuit"}], [pause, screen])
+
+
+def controls_hint(parent):
+    """A line of the keys, longer than its frame, that scrolls itself back and forth."""
+    view = f"{parent}/Controls Hint"
+    return {"name": "Controls Hint", "layer": "UI",
+            "components": [rect([0.5, 0], [0, 110], [1100, 70]), {"type": "Image", "fields": {"color": "#FFFFFF30"}},
+                           {"type": "RectMask2D"},
+                           {"type": "ScrollRect", "fields": {"content": f"{view}/Content", "vertical": False}},
+                           {"type": "AutoScrollRect", "fields": {"mode": "HORIZONTAL", "speed": 0.08}}],
+            "children": [localized("W A S D drive", "pause_controls_hint", 30, "Content",
+                                   ([0, 0.5], [0, 0], [3000, 70], [0, 0.5]))]}
 
 
 def map_view(path, name, map_type, size, anchor, position, active, extra_children=()):
@@ -158,9 +210,10 @@ def map_view(path, name, map_type, size, anchor, position, active, extra_childre
     return {"name": name, "active": active, "layer": "UI",
             "components": [rect(anchor, position, [size, size]), {"type": "InteractiveMap", "fields": fields}],
             "children": [
+                # The frame clips the map image however far it is zoomed or panned.
                 {"name": "Mask", "layer": "UI", "components": [
                     {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
-                    {"type": "Image", "fields": {"color": "#203020E0"}}],
+                    {"type": "Image", "fields": {"color": "#203020E0"}}, {"type": "RectMask2D"}],
                  "children": [
                      {"name": "Image", "layer": "UI",
                       "components": [rect([0.5, 0.5], [0, 0], [size, size]),
@@ -182,16 +235,18 @@ def map_canvas():
             "children": [panel("#000000D0"),
                          localized("Map", "map_title", 48, "Title", ([0.5, 1], [0, -60], [600, 80])),
                          map_view(screen, "Map", "STATIC", 900, [0.5, 0.5], [0, -20], True),
-                         button("Zoom In", [1, 0.5], [-160, 90], [120, 120], "+", None,
+                         button("Zoom In", [1, 0.5], [-160, 90], [120, 120], "+", "hud_plus",
                                 [{"target": f"{screen}/Map", "component": "InteractiveMap", "operation": "ZoomIn"}]),
-                         button("Zoom Out", [1, 0.5], [-160, -90], [120, 120], "-", None,
+                         button("Zoom Out", [1, 0.5], [-160, -90], [120, 120], "-", "hud_minus",
                                 [{"target": f"{screen}/Map", "component": "InteractiveMap", "operation": "ZoomOut"}]),
-                         button("Close Button", [1, 1], [-120, -120], [140, 140], "X", None,
+                         button("Close Button", [1, 1], [-120, -120], [140, 140], "X", "hud_close",
                                 [{"target": screen, "component": "GUIGroup", "operation": "Hide"}], back=True)]}
     open_button = button("Map Button", [0, 1], [600, -120], [120, 120], "Map", "map_title",
                          [{"target": screen, "component": "GUIGroup", "operation": "Show"}])
     minimap = map_view(path, "Minimap", "DYNAMIC", 260, [1, 0], [-160, 160], True)
-    return canvas(path, 15, [], [minimap, open_button, full])
+    # M opens and closes the full map.
+    return canvas(path, 15, [{"type": "GUIGroupKey", "fields": {"key": "M", "group": screen}}],
+                  [minimap, open_button, full])
 
 
 def map_corners(extent):

@@ -7,9 +7,11 @@ REFERENCE = [1920, 1080]
 
 def canvas(name, sorting, components=(), children=(), active=True):
     return {"name": name, "active": active, "layer": "UI",
+            # Expand: the whole reference canvas fits any window (4:3, 16:9, wider), so no panel
+            # laid out on it is ever cut off.
             "components": [{"type": "Canvas", "fields": {"scaleMode": "ScaleWithScreenSize",
+                                                         "screenMatchMode": "Expand",
                                                          "referenceResolution": REFERENCE,
-                                                         "matchWidthOrHeight": 0.5,
                                                          "sortingOrder": sorting}}] + list(components),
             "children": list(children)}
 

@@ -13,6 +13,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UI.h"
 #include "game/camera/CameraTarget.h"
+#include "game/localization/LocalizationManagers.h"
+#include "game/localization/LocalizationSettings.h"
+#include "game/localization/SystemLanguage.h"
 
 namespace game {
 namespace {
@@ -122,6 +125,23 @@ TEST_F(MarkerTest, DistanceTextFollowsTheTargetUnlessHidden) {
     EXPECT_EQ(near->controller->distanceText->text, "150m");
     EXPECT_EQ(far->controller->distanceText->text, "");
     EXPECT_NEAR(far->controller->distance, 1234, 0.01f);
+}
+
+TEST_F(MarkerTest, TitlesReadTheScenesTextsWithoutAnyHookSet) {
+    LocalizationSettings::SetSettings(std::nullopt);
+    DeviceLanguage::SetOverride(SystemLanguage::English);
+    GameObject::Create("Localization")->AddComponent<TextLocalizationManager>()->fileName = "Data";
+    CameraTarget* known = AddTarget({0, 0, 10}, "mission_goal");
+    CameraTarget* unknown = AddTarget({0, 0, 20}, "mission_missing");
+    CameraTarget* plain = AddTarget({0, 0, 30}, "");
+    plain->localized = false;
+    plain->title = "Plain";
+    plain->SetEnabled(false);
+    plain->SetEnabled(true);
+    EXPECT_EQ(known->controller->Title(), "Deliver the parcel");
+    EXPECT_EQ(unknown->controller->Title(), "mission_missing");  // no translation: the key
+    EXPECT_EQ(plain->controller->Title(), "Plain");
+    DeviceLanguage::SetOverride(std::nullopt);
 }
 
 TEST_F(MarkerTest, MarkerLivesWhileItsTargetIsEnabled) {
