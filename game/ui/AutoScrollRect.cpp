@@ -21,7 +21,8 @@ void AutoScrollRect::Update() {
     bias = view->NormalizedPosition(Axis());
     if (bias < 0) forward = true;
     if (bias > 1) forward = false;
-    bias += engine::Time::deltaTime() * (forward ? speed : -speed);
+    // Real frame time: the menus that show a scrolling line are open while the game is paused.
+    bias += engine::Time::unscaledDeltaTime() * (forward ? speed : -speed);
     view->SetNormalizedPosition(Axis(), bias);
 }
 

@@ -49,7 +49,7 @@ def localize_labels(objects):
 
 def panel(colour="#000000C0"):
     return {"name": "Back", "layer": "UI",
-            "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+            "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
                            {"type": "Image", "fields": {"color": colour}}]}
 
 
@@ -103,7 +103,7 @@ def settings_canvas():
     win = f"{path}/Window"
     sens = f"{win}/Sensitivity"
     window = {"name": "Window", "active": False, "layer": "UI",
-              "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}}],
+              "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}],
               "children": [
                   panel("#101820E8"),
                   localized("Settings", "settings_title", 56, "Title", ([0.5, 1], [0, -80], [800, 90])),
@@ -159,7 +159,7 @@ def pause_canvas(restart_scene):
         return {"target": path, "component": "GamePause", "operation": op}
 
     screen = {"name": "Pause Screen", "active": False, "layer": "UI",
-              "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}}],
+              "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}],
               "children": [
                   panel("#000000B0"),
                   localized("Paused", "pause_title", 56, "Title", ([0.5, 1], [0, -110], [800, 90])),
@@ -188,8 +188,14 @@ def controls_hint(parent):
                            {"type": "RectMask2D"},
                            {"type": "ScrollRect", "fields": {"content": f"{view}/Content", "vertical": False}},
                            {"type": "AutoScrollRect", "fields": {"mode": "HORIZONTAL", "speed": 0.08}}],
-            "children": [localized("W A S D drive", "pause_controls_hint", 30, "Content",
-                                   ([0, 0.5], [0, 0], [3000, 70], [0, 0.5]))]}
+            "children": [hint_line()]}
+
+
+def hint_line():
+    # One line, left-aligned: too long for the line, the label shrinks instead of wrapping.
+    line = localized("W A S D drive", "pause_controls_hint", 30, "Content", ([0, 0.5], [0, 0], [2600, 40], [0, 0.5]))
+    next(c for c in line["components"] if c["type"] == "Text")["fields"]["alignment"] = "MiddleLeft"
+    return line
 
 
 def map_view(path, name, map_type, size, anchor, position, active, extra_children=()):
@@ -212,7 +218,7 @@ def map_view(path, name, map_type, size, anchor, position, active, extra_childre
             "children": [
                 # The frame clips the map image however far it is zoomed or panned.
                 {"name": "Mask", "layer": "UI", "components": [
-                    {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+                    {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
                     {"type": "Image", "fields": {"color": "#203020E0"}}, {"type": "RectMask2D"}],
                  "children": [
                      {"name": "Image", "layer": "UI",
@@ -230,7 +236,7 @@ def map_canvas():
     path = "Map Canvas"
     screen = f"{path}/Map Screen"
     full = {"name": "Map Screen", "active": False, "layer": "UI",
-            "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+            "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
                            {"type": "GUIGroup"}],
             "children": [panel("#000000D0"),
                          localized("Map", "map_title", 48, "Title", ([0.5, 1], [0, -60], [600, 80])),

@@ -70,7 +70,7 @@ def car_canvas():
 
     children = [
         {"name": "Touch Area", "layer": "UI",
-         "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+         "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
                         {"type": "Image", "fields": {"color": "#00000000"}}]},
         button("Exit Car Button", [1, 1], [-120, -120], [160, 160], "Exit", bind("OnExitCarButtonPressed")),
         button("Camera Button", [1, 1], [-300, -120], [140, 140], "Cam", bind("OnChangeCameraButtonPressed")),

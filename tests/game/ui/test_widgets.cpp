@@ -286,6 +286,13 @@ TEST_F(PanelsTest, AutoScrollSwingsTheViewBetweenItsEnds) {
     EXPECT_GT(lowest, -0.03f);
     EXPECT_TRUE(autoScroll->forward);  // and is on its way out again at five seconds
 
+    // It keeps moving while the game is paused: the pause menu shows it.
+    engine::Time::SetTimeScale(0);
+    float before = scroll->horizontalNormalizedPosition();
+    Frames(10);
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), before + 0.1f, 0.01f);
+    engine::Time::SetTimeScale(1);
+
     // Vertical mode works on the other axis; without a scroll view nothing happens.
     autoScroll->mode = AutoScrollRect::ScrollMode::VERTICAL;
     content->sizeDelta = {1000, 300};
