@@ -12,15 +12,15 @@
 
 #include "engine/frontend/Gl.h"
 #include "engine/frontend/UiWidgets.h"
+#include "engine/runtime/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UI.h"
-#include "engine/runtime/World.h"
 
 namespace engine::frontend {
 namespace {
@@ -36,8 +36,8 @@ float ProgressPercent(const std::string& text) {
     size_t end = percent;
     while (end > 0 && text[end - 1] == ' ') --end;
     size_t begin = end;
-    while (begin > 0 && (std::isdigit(static_cast<unsigned char>(text[begin - 1])) ||
-                         text[begin - 1] == '.'))
+    while (begin > 0 &&
+           (std::isdigit(static_cast<unsigned char>(text[begin - 1])) || text[begin - 1] == '.'))
         --begin;
     if (begin == end) return -1;
     float value = std::strtof(text.substr(begin, end - begin).c_str(), nullptr);
@@ -59,8 +59,8 @@ unsigned SpriteTextures::TextureOf(const std::string& name) {
     if (!e.texture) glGenTextures(1, &e.texture);
     glBindTexture(GL_TEXTURE_2D, e.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->width, sprite->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 sprite->rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite->width, sprite->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, sprite->rgba.data());
     // Linear when shrunk, nearest when a zoomed map enlarges it: streets keep sharp edges.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -78,7 +78,9 @@ void SpriteTextures::Clear() {
 }
 
 UiDrawer::UiDrawer() = default;
-UiDrawer::~UiDrawer() { Shutdown(); }
+UiDrawer::~UiDrawer() {
+    Shutdown();
+}
 
 bool UiDrawer::Init(std::string& error) {
     IMGUI_CHECKVERSION();

@@ -3,8 +3,8 @@
 // images as their sprite (engine/ui Sprites, tinted by their colour) or as rectangles in their
 // colour (horizontal fill for Filled images), texts in their font size — made smaller where
 // needed so a label fits its box without breaking inside a word — alignment and colour, with
-// every canvas group's alpha applied and everything under a RectMask2D clipped to it. Controls add what
-// their graphics do not show: a slider's track, fill and handle, an input field's text and
+// every canvas group's alpha applied and everything under a RectMask2D clipped to it. Controls add
+// what their graphics do not show: a slider's track, fill and handle, an input field's text and
 // caret, a check box for a toggle without a check mark graphic. A toggle's check mark shows
 // only while it is on. A text named "Progress" reading "NN%" gets a loading bar under it.
 //

@@ -29,19 +29,24 @@ float ScaleOf(const GameObject* go) {
     return c ? c->scaleFactor() : 1.0f;
 }
 // Horizontal: 0 left, 1 centre, 2 right; vertical: 0 upper, 1 middle, 2 lower.
-int Column(int alignment) { return alignment % 3; }
-int Row(int alignment) { return alignment / 3; }
+int Column(int alignment) {
+    return alignment % 3;
+}
+int Row(int alignment) {
+    return alignment / 3;
+}
 }  // namespace
 
-float FitFontSize(std::string_view text, float width, float height, float size, const MeasureText& measure,
-                  float minSize) {
+float FitFontSize(std::string_view text, float width, float height, float size,
+                  const MeasureText& measure, float minSize) {
     if (text.empty() || !(size > 0) || !(width > 0)) return size;
     auto fits = [&](float s) {
         size_t start = 0;
         while (start <= text.size()) {
             size_t end = text.find_first_of(" \n", start);
             if (end == std::string_view::npos) end = text.size();
-            if (end > start && measure(text.substr(start, end - start), s, 0).x > width) return false;
+            if (end > start && measure(text.substr(start, end - start), s, 0).x > width)
+                return false;
             start = end + 1;
         }
         return !(height > 0) || measure(text, s, width).y <= height * 1.05f;
@@ -52,21 +57,23 @@ float FitFontSize(std::string_view text, float width, float height, float size, 
     return s;
 }
 
-WidgetPainter::WidgetPainter(ImDrawList* list, ImFont* font, float screenHeight, TextureLookup textures)
+WidgetPainter::WidgetPainter(ImDrawList* list, ImFont* font, float screenHeight,
+                             TextureLookup textures)
     : list_(list), font_(font), screenHeight_(screenHeight), textures_(std::move(textures)) {}
 
 void WidgetPainter::FillRect(Rect r, float red, float green, float blue, float alpha) {
     if (alpha <= 0 || r.width <= 0 || r.height <= 0) return;
-    list_->AddRectFilled(ImVec2(r.x, screenHeight_ - r.yMax()), ImVec2(r.xMax(), screenHeight_ - r.y),
-                         Rgba(red, green, blue, alpha));
+    list_->AddRectFilled(ImVec2(r.x, screenHeight_ - r.yMax()),
+                         ImVec2(r.xMax(), screenHeight_ - r.y), Rgba(red, green, blue, alpha));
 }
 
 void WidgetPainter::Label(Rect r, const char* text, float size, int alignment, unsigned color) {
     if (!*text || size <= 0) return;
-    size = FitFontSize(text, r.width, r.height, size, [this](std::string_view t, float s, float wrap) {
-        ImVec2 e = font_->CalcTextSizeA(s, 1e6f, wrap, t.data(), t.data() + t.size());
-        return Vector2{e.x, e.y};
-    });
+    size =
+        FitFontSize(text, r.width, r.height, size, [this](std::string_view t, float s, float wrap) {
+            ImVec2 e = font_->CalcTextSizeA(s, 1e6f, wrap, t.data(), t.data() + t.size());
+            return Vector2{e.x, e.y};
+        });
     ImVec2 extent = font_->CalcTextSizeA(size, r.width > 0 ? r.width : 1e6f, r.width, text);
     float left = r.x, top = screenHeight_ - r.yMax();
     float x = left + (r.width - extent.x) * 0.5f * static_cast<float>(Column(alignment));
@@ -85,8 +92,8 @@ void WidgetPainter::Paint(const Graphic& graphic) {
     std::optional<Rect> clip = ClipRectOf(go);
     if (clip) {
         if (clip->width <= 0 || clip->height <= 0) return;
-        list_->PushClipRect(ImVec2(clip->x, screenHeight_ - clip->yMax()), ImVec2(clip->xMax(), screenHeight_ - clip->y),
-                            true);
+        list_->PushClipRect(ImVec2(clip->x, screenHeight_ - clip->yMax()),
+                            ImVec2(clip->xMax(), screenHeight_ - clip->y), true);
     }
     if (dynamic_cast<const Text*>(&graphic))
         PaintText(graphic, r);
@@ -112,8 +119,8 @@ void WidgetPainter::PaintImage(const Graphic& g, Rect r, float alpha) {
     if (alpha <= 0 || r.width <= 0 || r.height <= 0) return;
     // Sprite rows run bottom first; the draw list's v runs top down.
     list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)),
-                    ImVec2(r.x, screenHeight_ - r.yMax()), ImVec2(r.xMax(), screenHeight_ - r.y), ImVec2(0, 1),
-                    ImVec2(fill, 0), Rgba(c.r, c.g, c.b, alpha));
+                    ImVec2(r.x, screenHeight_ - r.yMax()), ImVec2(r.xMax(), screenHeight_ - r.y),
+                    ImVec2(0, 1), ImVec2(fill, 0), Rgba(c.r, c.g, c.b, alpha));
 }
 
 void WidgetPainter::PaintText(const Graphic& g, Rect r) {
@@ -138,7 +145,8 @@ void WidgetPainter::PaintProgressBar(Rect t, float percent, float alpha) {
 
 void WidgetPainter::PaintControls(const GameObject* go, float alpha) {
     Rect r = ScreenRectOf(go);
-    if (auto* s = go->GetComponent<Slider>(); s && s->isActiveAndEnabled()) PaintSlider(*s, r, alpha);
+    if (auto* s = go->GetComponent<Slider>(); s && s->isActiveAndEnabled())
+        PaintSlider(*s, r, alpha);
     if (auto* f = go->GetComponent<InputField>(); f && f->isActiveAndEnabled())
         PaintInputField(*f, r, alpha);
     if (auto* t = go->GetComponent<Toggle>(); t && t->isActiveAndEnabled() && !t->graphic)
@@ -159,8 +167,10 @@ void WidgetPainter::PaintControlsWithoutGraphics() {
 }
 
 void WidgetPainter::PaintSlider(const Slider& s, Rect r, float alpha) {
-    bool vertical = s.direction == SliderDirection::BottomToTop || s.direction == SliderDirection::TopToBottom;
-    bool reversed = s.direction == SliderDirection::RightToLeft || s.direction == SliderDirection::TopToBottom;
+    bool vertical =
+        s.direction == SliderDirection::BottomToTop || s.direction == SliderDirection::TopToBottom;
+    bool reversed =
+        s.direction == SliderDirection::RightToLeft || s.direction == SliderDirection::TopToBottom;
     float t = s.normalizedValue();
     float dim = s.IsInteractable() ? 1.0f : 0.5f;
     Rect track = r, fill = r;
@@ -188,7 +198,8 @@ void WidgetPainter::PaintInputField(const InputField& f, Rect r, float alpha) {
     if (f.isFocused()) shown += "|";
     float size = std::max(10.0f, r.height * 0.6f);
     Rect inner{r.x + size * 0.3f, r.y, r.width - size * 0.6f, r.height};
-    Label(inner, shown.c_str(), size, static_cast<int>(TextAnchor::MiddleLeft), Rgba(0.1f, 0.1f, 0.1f, alpha));
+    Label(inner, shown.c_str(), size, static_cast<int>(TextAnchor::MiddleLeft),
+          Rgba(0.1f, 0.1f, 0.1f, alpha));
 }
 
 void WidgetPainter::PaintCheckBox(const Toggle& t, Rect r, float alpha) {
@@ -197,7 +208,8 @@ void WidgetPainter::PaintCheckBox(const Toggle& t, Rect r, float alpha) {
     FillRect(box, 0.9f, 0.9f, 0.9f, alpha);
     if (!t.isOn) return;
     float inset = side * 0.2f;
-    FillRect({box.x + inset, box.y + inset, side - 2 * inset, side - 2 * inset}, 0.2f, 0.5f, 0.2f, alpha);
+    FillRect({box.x + inset, box.y + inset, side - 2 * inset, side - 2 * inset}, 0.2f, 0.5f, 0.2f,
+             alpha);
 }
 
 }  // namespace engine::frontend

@@ -27,8 +27,8 @@ using MeasureText = std::function<Vector2(std::string_view text, float size, flo
 // The largest font size up to `size` at which `text` fits a box of width × height with every
 // word whole on its line: no word wider than the box, and the wrapped lines no taller than it.
 // Never below `minSize` (a box too small for any size gets that).
-float FitFontSize(std::string_view text, float width, float height, float size, const MeasureText& measure,
-                  float minSize = 8);
+float FitFontSize(std::string_view text, float width, float height, float size,
+                  const MeasureText& measure, float minSize = 8);
 
 class WidgetPainter {
 public:

@@ -56,8 +56,12 @@ const Sprite* Sprites::Find(const std::string& name) {
     return it == Store().end() ? nullptr : it->second.get();
 }
 
-void Sprites::Remove(const std::string& name) { Store().erase(name); }
+void Sprites::Remove(const std::string& name) {
+    Store().erase(name);
+}
 
-void Sprites::Clear() { Store().clear(); }
+void Sprites::Clear() {
+    Store().clear();
+}
 
 }  // namespace engine

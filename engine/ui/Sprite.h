@@ -18,7 +18,9 @@ struct Sprite {
 
     Sprite() = default;
     Sprite(int w, int h, Color fill = Color::white());
-    bool valid() const { return width > 0 && height > 0 && rgba.size() == size_t(width) * height * 4; }
+    bool valid() const {
+        return width > 0 && height > 0 && rgba.size() == size_t(width) * height * 4;
+    }
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
 };

@@ -182,7 +182,8 @@ std::vector<Graphic*> UI::RaycastAll(Vector2 point) {
         if (!s.blocksRaycasts || s.alpha <= 0) continue;
         if (!ScreenRectOf(g->gameObject()).Contains(point)) continue;
         // A part clipped away by a mask above is not there for the pointer either.
-        if (std::optional<Rect> clip = ClipRectOf(g->gameObject()); clip && !clip->Contains(point)) continue;
+        if (std::optional<Rect> clip = ClipRectOf(g->gameObject()); clip && !clip->Contains(point))
+            continue;
         hits.push_back(g);
     }
     return hits;

@@ -11,7 +11,8 @@ CameraTarget::Localization CameraTarget::localizationManager;
 
 CameraTarget::Localization CameraTarget::SceneLocalization() {
 #if CD_HAVE_LOCALIZATION
-    engine::Ref<TextLocalizationManager> texts(engine::FindFirstObjectOfType<TextLocalizationManager>(true));
+    engine::Ref<TextLocalizationManager> texts(
+        engine::FindFirstObjectOfType<TextLocalizationManager>(true));
     if (!texts) return nullptr;
     // A key the language data lacks shows as the key itself rather than an empty marker.
     return [texts](const std::string& key) {

@@ -13,8 +13,8 @@ public:
     enum class ScrollMode { VERTICAL = 0, HORIZONTAL = 1 };
 
     ScrollMode mode = ScrollMode::HORIZONTAL;
-    float speed = 1;     // normalized positions per second
-    float bias = 0;      // the position last read and written
+    float speed = 1;      // normalized positions per second
+    float bias = 0;       // the position last read and written
     bool forward = true;  // moving toward 1
 
     engine::ScrollRect* scrollRect();

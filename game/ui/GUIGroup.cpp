@@ -37,7 +37,9 @@ void CallLater(const engine::Object* target, float delay, std::function<void()> 
     host->StartRoutine(host->Run(target->Handle(), delay, std::move(action)));
 }
 
-bool GUIGroup::IsShown() const { return gameObject() && gameObject()->activeSelf(); }
+bool GUIGroup::IsShown() const {
+    return gameObject() && gameObject()->activeSelf();
+}
 
 engine::CanvasGroup* GUIGroup::Group() {
     if (!group) {
@@ -128,7 +130,8 @@ engine::Routine GUIGroup::FadeRoutine(float /*duration*/, float fromAlpha, float
         t += step;
         g->alpha = engine::Mathf::Lerp(fromAlpha, toAlpha, t / fadeDuration);
         if (useScale)
-            SetScale(engine::Mathf::Lerp(fromScale, toScale, engine::Mathf::Clamp01(t / fadeDuration)));
+            SetScale(
+                engine::Mathf::Lerp(fromScale, toScale, engine::Mathf::Clamp01(t / fadeDuration)));
     }
     // A non-positive duration skips the loop; still land on the end state.
     g->alpha = toAlpha;
@@ -137,7 +140,9 @@ engine::Routine GUIGroup::FadeRoutine(float /*duration*/, float fromAlpha, float
     if (end) end();
 }
 
-void GUIGroup::SetScale(float s) { transform()->SetLocalScale({s, s, s}); }
+void GUIGroup::SetScale(float s) {
+    transform()->SetLocalScale({s, s, s});
+}
 
 void GUIGroupKey::Update() {
     if (!group || key.empty() || engine::Time::timeScale() <= 0) return;

@@ -30,7 +30,8 @@ bool IsMapped(const engine::GameObject* go) {
     for (const engine::Transform* t = go->transform(); t; t = t->parent()) {
         for (const auto& c : t->gameObject()->components()) {
             const std::string type = c->TypeName();
-            if (type == "Rigidbody" || type == "Canvas" || type == "CharacterMotor" || type == "Camera")
+            if (type == "Rigidbody" || type == "Canvas" || type == "CharacterMotor" ||
+                type == "Camera")
                 return false;
         }
     }
@@ -38,9 +39,9 @@ bool IsMapped(const engine::GameObject* go) {
 }
 
 struct Footprint {
-    float top = 0;           // world height of the highest point, for the paint order
-    Vector2 corners[4];      // in pixels, counter-clockwise or clockwise
-    bool round = false;      // spheres and cylinders: the ellipse inside the corners
+    float top = 0;       // world height of the highest point, for the paint order
+    Vector2 corners[4];  // in pixels, counter-clockwise or clockwise
+    bool round = false;  // spheres and cylinders: the ellipse inside the corners
     Color color;
 };
 
@@ -124,7 +125,8 @@ engine::Sprite MapPicture::Draw(Vector3 bottomLeft, Vector3 topRight, int width,
                              filter->primitive == engine::PrimitiveType::Capsule);
         prints.push_back(f);
     }
-    std::stable_sort(prints.begin(), prints.end(), [](const Footprint& a, const Footprint& b) { return a.top < b.top; });
+    std::stable_sort(prints.begin(), prints.end(),
+                     [](const Footprint& a, const Footprint& b) { return a.top < b.top; });
     for (const Footprint& f : prints) Paint(out, f);
 #endif
     return out;
@@ -139,8 +141,10 @@ bool MapPicture::EnsureStored(const std::string& name, Vector3 bottomLeft, Vecto
         auto handle = it->second.lock();
         if (handle && handle->object) return true;
     }
-    if (!(std::fabs(topRight.x - bottomLeft.x) > 0) || !(std::fabs(topRight.z - bottomLeft.z) > 0)) return false;
-    if (!engine::Sprites::Set(name, Draw(bottomLeft, topRight, kMapPixels, kMapPixels))) return false;
+    if (!(std::fabs(topRight.x - bottomLeft.x) > 0) || !(std::fabs(topRight.z - bottomLeft.z) > 0))
+        return false;
+    if (!engine::Sprites::Set(name, Draw(bottomLeft, topRight, kMapPixels, kMapPixels)))
+        return false;
     if (owner) drawnBy[name] = owner->Handle();
     return true;
 }

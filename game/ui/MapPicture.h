@@ -6,8 +6,8 @@
 // left out: they get icons instead.
 #include <string>
 
-#include "engine/runtime/Object.h"
 #include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
 #include "engine/ui/Sprite.h"
 
 namespace game {
@@ -15,12 +15,13 @@ namespace game {
 struct MapPicture {
     // A picture of `width` × `height` pixels whose bottom-left pixel is the world's `bottomLeft`
     // corner (x, z) and whose top-right pixel is `topRight`'s.
-    static engine::Sprite Draw(engine::Vector3 bottomLeft, engine::Vector3 topRight, int width, int height);
+    static engine::Sprite Draw(engine::Vector3 bottomLeft, engine::Vector3 topRight, int width,
+                               int height);
     // Draws the picture and stores it under `name` unless a live map (`owner`, the asking map's
     // object, or another that drew it first) already did: a scene loaded again gets a fresh
     // picture. False when there is nothing to draw (corners that span no area).
-    static bool EnsureStored(const std::string& name, engine::Vector3 bottomLeft, engine::Vector3 topRight,
-                             const engine::Object* owner);
+    static bool EnsureStored(const std::string& name, engine::Vector3 bottomLeft,
+                             engine::Vector3 topRight, const engine::Object* owner);
 };
 
 }  // namespace game

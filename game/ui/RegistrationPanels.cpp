@@ -19,7 +19,8 @@ namespace game {
 
 namespace {
 const bool kPanelEnumsRegistered = [] {
-    engine::RegisterEnum<FloatingMessage::Direction>("FloatingMessage.Direction", {{"UP", 0}, {"DOWN", 1}});
+    engine::RegisterEnum<FloatingMessage::Direction>("FloatingMessage.Direction",
+                                                     {{"UP", 0}, {"DOWN", 1}});
     engine::RegisterEnum<MapType>("MapType", {{"STATIC", 0}, {"DYNAMIC", 1}});
     engine::RegisterEnum<DisplayingValue>("DisplayingValue", {{"ZOOM", 0}});
     engine::RegisterEnum<AutoScrollRect::ScrollMode>("AutoScrollRect.ScrollMode",
@@ -36,7 +37,9 @@ const bool kPanelEnumsRegistered = [] {
 CD_REGISTER_RECORD(GradientKey) {
     type.Field("time", &GradientKey::time).Field("color", &GradientKey::color);
 }
-CD_REGISTER_RECORD(ColorGradient) { type.Field("keys", &ColorGradient::keys); }
+CD_REGISTER_RECORD(ColorGradient) {
+    type.Field("keys", &ColorGradient::keys);
+}
 
 CD_REGISTER_COMPONENT(GUIGroup) {
     using T = GUIGroup;
@@ -54,7 +57,9 @@ CD_REGISTER_COMPONENT(GUIGroup) {
         .Operation("SetVisible", &T::SetVisible);
 }
 
-CD_REGISTER_COMPONENT(ApplicationQuit) { type.Operation("Quit", &ApplicationQuit::Quit); }
+CD_REGISTER_COMPONENT(ApplicationQuit) {
+    type.Operation("Quit", &ApplicationQuit::Quit);
+}
 
 CD_REGISTER_COMPONENT(GUIGroupKey) {
     type.Field("key", &GUIGroupKey::key).Field("group", &GUIGroupKey::group);
@@ -90,7 +95,8 @@ CD_REGISTER_COMPONENT(FloatingMessage) {
 }
 
 CD_REGISTER_RECORD(GPSPoint) {
-    type.Field("pos3dTransform", &GPSPoint::pos3dTransform).Field("pos2dTransform", &GPSPoint::pos2dTransform);
+    type.Field("pos3dTransform", &GPSPoint::pos3dTransform)
+        .Field("pos2dTransform", &GPSPoint::pos2dTransform);
 }
 
 CD_REGISTER_COMPONENT(InteractiveMap) {
@@ -136,8 +142,12 @@ CD_REGISTER_COMPONENT(MapProjectable) {
         .Field("scale", &T::scale)
         .Field("selfTransform", &T::selfTransform);
 }
-CD_REGISTER_COMPONENT(PlaceMapProjectable) { type.Base<MapProjectable>(); }
-CD_REGISTER_COMPONENT(CarMapProjectable) { type.Base<MapProjectable>(); }
+CD_REGISTER_COMPONENT(PlaceMapProjectable) {
+    type.Base<MapProjectable>();
+}
+CD_REGISTER_COMPONENT(CarMapProjectable) {
+    type.Base<MapProjectable>();
+}
 
 CD_REGISTER_COMPONENT(MinimapController) {
     using T = MinimapController;
@@ -196,8 +206,12 @@ CD_REGISTER_COMPONENT(SliderText) {
         .Field("format", &SliderText::format)
         .Field("gradient", &SliderText::gradient);
 }
-CD_REGISTER_COMPONENT(SliderFillGradient) { type.Field("gradient", &SliderFillGradient::gradient); }
-CD_REGISTER_COMPONENT(ImageFillGradient) { type.Field("gradient", &ImageFillGradient::gradient); }
+CD_REGISTER_COMPONENT(SliderFillGradient) {
+    type.Field("gradient", &SliderFillGradient::gradient);
+}
+CD_REGISTER_COMPONENT(ImageFillGradient) {
+    type.Field("gradient", &ImageFillGradient::gradient);
+}
 
 CD_REGISTER_COMPONENT(ToggleGroupSelection) {
     type.Field("prefsTag", &ToggleGroupSelection::prefsTag)
@@ -223,10 +237,14 @@ CD_REGISTER_COMPONENT(DotAnimationText) {
 CD_REGISTER_COMPONENT(TimerText) {}
 CD_REGISTER_COMPONENT(AutoScrollRect) {
     using T = AutoScrollRect;
-    type.Field("mode", &T::mode).Field("speed", &T::speed).Field("bias", &T::bias).Field("forward", &T::forward);
+    type.Field("mode", &T::mode)
+        .Field("speed", &T::speed)
+        .Field("bias", &T::bias)
+        .Field("forward", &T::forward);
 }
 CD_REGISTER_COMPONENT(RandomImage) {
-    type.Field("images", &RandomImage::images).Operation("RefreshImage", &RandomImage::RefreshImage);
+    type.Field("images", &RandomImage::images)
+        .Operation("RefreshImage", &RandomImage::RefreshImage);
 }
 CD_REGISTER_COMPONENT(LocalizedFormatText) {
     type.Field("formatId", &LocalizedFormatText::formatId).Field("arg", &LocalizedFormatText::arg);

@@ -57,13 +57,15 @@ TEST_F(CityLabels, EveryLabelHasAKeyInAllThreeLanguages) {
         const std::string path = text->transform()->Path();
         auto* entity = text->GetComponent<game::TextLocalizableEntity>();
         if (!entity) {
-            EXPECT_FALSE(HasLetters(text->text)) << path << " reads \"" << text->text << "\" without a language key";
+            EXPECT_FALSE(HasLetters(text->text))
+                << path << " reads \"" << text->text << "\" without a language key";
             continue;
         }
         ++labels;
         for (size_t i = 0; i < languages.size(); ++i) {
             std::optional<std::string> value = languages[i].Find(entity->ID);
-            EXPECT_TRUE(value && !value->empty()) << path << ": no text for \"" << entity->ID << "\" in language " << i;
+            EXPECT_TRUE(value && !value->empty())
+                << path << ": no text for \"" << entity->ID << "\" in language " << i;
         }
     }
     EXPECT_GT(labels, 30);  // the on-foot, in-car, settings, pause and map screens

@@ -23,7 +23,9 @@ struct Shot {
         stbi_image_free(p);
         return true;
     }
-    const unsigned char* At(int x, int y) const { return &rgb[static_cast<size_t>((y * width + x) * 3)]; }
+    const unsigned char* At(int x, int y) const {
+        return &rgb[static_cast<size_t>((y * width + x) * 3)];
+    }
 };
 
 bool Near(const unsigned char* a, const unsigned char* b) {
@@ -36,13 +38,15 @@ bool Near(const unsigned char* a, const unsigned char* b) {
 constexpr int kLeft = 340, kTop = 74, kRight = 940, kBottom = 673;
 
 bool InFrame(int x, int y, int margin) {
-    return x >= kLeft - margin && x <= kRight + margin && y >= kTop - margin && y <= kBottom + margin;
+    return x >= kLeft - margin && x <= kRight + margin && y >= kTop - margin &&
+           y <= kBottom + margin;
 }
 
 }  // namespace
 
 TEST(MapScreenshot, MKeyOpensAMapOfTheStreetsAndZoomStaysInsideItsFrame) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
     scenario::TempDir data;
     const std::string whole = data.path() + "/map.png", zoomed = data.path() + "/zoomed.png";
     const std::string script = data.path() + "/map.txt";
@@ -53,8 +57,8 @@ TEST(MapScreenshot, MKeyOpensAMapOfTheStreetsAndZoomStaysInsideItsFrame) {
         out << "wait 1\nscreenshot " << zoomed << "\nquit\n";
     }
     auto r = scenario::Run("/usr/bin/env",
-                           {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY, "--data-dir",
-                            data.path(), "--script", script},
+                           {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
+                            "--data-dir", data.path(), "--script", script},
                            180);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     Shot a, b;
@@ -81,7 +85,8 @@ TEST(MapScreenshot, MKeyOpensAMapOfTheStreetsAndZoomStaysInsideItsFrame) {
         // Zoomed in, fewer blocks are in view than on the whole map.
         EXPECT_GT(colours.size(), s == &a ? 12u : 4u) << "the map shows more than a flat picture";
         auto street = [](const unsigned char* p) {
-            return std::abs(p[0] - p[1]) < 12 && std::abs(p[1] - p[2]) < 12 && p[0] > 35 && p[0] < 90;
+            return std::abs(p[0] - p[1]) < 12 && std::abs(p[1] - p[2]) < 12 && p[0] > 35 &&
+                   p[0] < 90;
         };
         EXPECT_GT(countInside(*s, street), 0.08) << "streets";
     }

@@ -13,10 +13,18 @@ namespace {
 
 TEST(KeyMap, NamesTheKeysTheGameReads) {
     const std::pair<SDL_Keycode, const char*> cases[] = {
-        {SDLK_w, "W"},          {SDLK_e, "E"},         {SDLK_z, "Z"},
-        {SDLK_UP, "UpArrow"},   {SDLK_LEFT, "LeftArrow"}, {SDLK_ESCAPE, "Escape"},
-        {SDLK_SPACE, "Space"},  {SDLK_LSHIFT, "LeftShift"}, {SDLK_F11, "F11"},
-        {SDLK_3, "Alpha3"},     {SDLK_RETURN, "Return"}, {SDLK_BACKSPACE, "Backspace"},
+        {SDLK_w, "W"},
+        {SDLK_e, "E"},
+        {SDLK_z, "Z"},
+        {SDLK_UP, "UpArrow"},
+        {SDLK_LEFT, "LeftArrow"},
+        {SDLK_ESCAPE, "Escape"},
+        {SDLK_SPACE, "Space"},
+        {SDLK_LSHIFT, "LeftShift"},
+        {SDLK_F11, "F11"},
+        {SDLK_3, "Alpha3"},
+        {SDLK_RETURN, "Return"},
+        {SDLK_BACKSPACE, "Backspace"},
     };
     for (auto [key, name] : cases) EXPECT_EQ(KeyName(key), name) << name;
     EXPECT_EQ(KeyName(SDLK_CAPSLOCK), "") << "keys the game never reads have no name";
@@ -44,9 +52,8 @@ TEST(KeyMap, DeadZoneRestsAndRescales) {
 
 TEST(ProgressText, ReadsThePercentage) {
     const std::pair<const char*, float> cases[] = {
-        {"42%", 42},       {"Loading 7 %", 7}, {"100%", 100}, {"0%", 0},
-        {"12.5%", 12.5f},  {"250%", 100},      {"%", -1},      {"Loading", -1},
-        {"", -1},
+        {"42%", 42},   {"Loading 7 %", 7}, {"100%", 100},   {"0%", 0}, {"12.5%", 12.5f},
+        {"250%", 100}, {"%", -1},          {"Loading", -1}, {"", -1},
     };
     for (auto [text, percent] : cases) EXPECT_FLOAT_EQ(ProgressPercent(text), percent) << text;
 }
@@ -78,11 +85,11 @@ TEST(LabelFit, ShrinksALabelUntilEveryWordIsWholeAndTheLinesFit) {
         float expectedAtMost, expectedAtLeast;
     };
     const Case cases[] = {
-        {"Get in", 200, 100, 32, 32, 32},                        // fits as it is
-        {"Kilometerzähler", 120, 100, 32, 15, 13.5f},            // one long word: smaller, not split
-        {"Steering sensitivity", 300, 40, 32, 29.6f, 25},        // two lines would not fit the height
-        {"Manual transmission", 300, 90, 32, 32, 32},            // two lines do fit
-        {"Ausgesprochenlangeswort", 10, 10, 32, 8, 8},           // hopeless: the smallest size
+        {"Get in", 200, 100, 32, 32, 32},                  // fits as it is
+        {"Kilometerzähler", 120, 100, 32, 15, 13.5f},      // one long word: smaller, not split
+        {"Steering sensitivity", 300, 40, 32, 29.6f, 25},  // two lines would not fit the height
+        {"Manual transmission", 300, 90, 32, 32, 32},      // two lines do fit
+        {"Ausgesprochenlangeswort", 10, 10, 32, 8, 8},     // hopeless: the smallest size
         {"", 10, 10, 32, 32, 32},
     };
     for (const Case& c : cases) {

@@ -29,8 +29,9 @@ TEST_F(ClipScrollTest, ExpandFitsTheWholeReferenceCanvasInEveryWindow) {
         Vector2 screen;
         float scale;
     };
-    for (const Case& c : {Case{{1280, 720}, 2.0f / 3}, Case{{1920, 1080}, 1}, Case{{1024, 768}, 1024.0f / 1920},
-                          Case{{2560, 1080}, 1}, Case{{800, 1280}, 800.0f / 1920}}) {
+    for (const Case& c :
+         {Case{{1280, 720}, 2.0f / 3}, Case{{1920, 1080}, 1}, Case{{1024, 768}, 1024.0f / 1920},
+          Case{{2560, 1080}, 1}, Case{{800, 1280}, 800.0f / 1920}}) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
         UI::SetScreenSize(c.screen);
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-5);
@@ -60,7 +61,8 @@ TEST_F(ClipScrollTest, MasksClipWhatIsDrawnAndWhatPointersHit) {
     frame->AddComponent<RectMask2D>();
     // A zoomed picture eight times the frame, and a button beside the frame drawn under it.
     int outside = 0;
-    Button* beside = MakeButton("Beside", canvasObject->transform(), {700, 500}, {100, 100}, &outside);
+    Button* beside =
+        MakeButton("Beside", canvasObject->transform(), {700, 500}, {100, 100}, &outside);
     beside->transform()->SetSiblingIndex(0);
     GameObject* picture = Panel("Picture", frame->transform(), {100, 100}, {1600, 1600});
     picture->AddComponent<Image>();
@@ -125,7 +127,8 @@ TEST_F(ClipScrollTest, ScrollViewMovesItsContentBetweenTheEnds) {
     // Under a scaled canvas the same positions line up in screen pixels.
     UI::SetScreenSize({960, 540});
     scroll->SetHorizontalNormalizedPosition(1);
-    EXPECT_NEAR(crt->GetWorldRect().xMax(), view->GetComponent<RectTransform>()->GetWorldRect().xMax(), 1e-3);
+    EXPECT_NEAR(crt->GetWorldRect().xMax(),
+                view->GetComponent<RectTransform>()->GetWorldRect().xMax(), 1e-3);
 
     // Content that fits does not scroll; a bad value from data is ignored.
     crt->sizeDelta = {300, 50};

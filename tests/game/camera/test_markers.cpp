@@ -96,7 +96,8 @@ TEST_F(MarkerTest, MarkersStayInsideTheMarginsAndBehindTargetsGoToTheirSide) {
 
 TEST_F(MarkerTest, MarginWiderThanTheScreenKeepsTheMarkerCentred) {
     const engine::Rect screen{0, 0, 200, 100};
-    const Vector3 p = CameraTargetController::ClampToScreen({900, -50, 3}, {1, 0, 1}, screen, {150, 80});
+    const Vector3 p =
+        CameraTargetController::ClampToScreen({900, -50, 3}, {1, 0, 1}, screen, {150, 80});
     EXPECT_FLOAT_EQ(p.x, 100);
     EXPECT_FLOAT_EQ(p.y, 50);
     const Vector3 nan = CameraTargetController::ClampToScreen(
@@ -109,11 +110,14 @@ TEST(MarkerDistance, MetresBelow200ThenKilometres) {
         float metres;
         const char* text;
     };
-    const Case cases[] = {{0, "0m"},          {150.6f, "150m"},  {199.99f, "199m"},
-                          {200, "0.2km"},     {1234, "1.2km"},   {15049, "15.0km"}};
-    for (const Case& c : cases) EXPECT_EQ(CameraTargetController::FormatDistance(c.metres), c.text) << c.metres;
-    EXPECT_NO_THROW(CameraTargetController::FormatDistance(std::numeric_limits<float>::quiet_NaN()));
-    EXPECT_FALSE(CameraTargetController::FormatDistance(std::numeric_limits<float>::infinity()).empty());
+    const Case cases[] = {{0, "0m"},      {150.6f, "150m"}, {199.99f, "199m"},
+                          {200, "0.2km"}, {1234, "1.2km"},  {15049, "15.0km"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CameraTargetController::FormatDistance(c.metres), c.text) << c.metres;
+    EXPECT_NO_THROW(
+        CameraTargetController::FormatDistance(std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_FALSE(
+        CameraTargetController::FormatDistance(std::numeric_limits<float>::infinity()).empty());
     EXPECT_FALSE(CameraTargetController::FormatDistance(3e38f).empty());
 }
 

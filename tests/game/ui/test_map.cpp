@@ -62,7 +62,10 @@ protected:
 
 TEST_F(MapTest, ProjectsThroughTheCalibrationCorners) {
     Open();
-    struct Case { Vector3 world; Vector2 map; };
+    struct Case {
+        Vector3 world;
+        Vector2 map;
+    };
     for (Case c : {Case{{0, 0, 0}, {0, 0}}, Case{{1000, 0, 1000}, {500, 500}},
                    Case{{200, 0, 300}, {100, 150}}, Case{{1200, 0, 0}, {400, 0}}}) {
         Vector2 p = map->CalculateScreenPosition(c.world);
@@ -110,8 +113,12 @@ TEST_F(MapTest, ButtonZoomEasesOverZoomTime) {
 
 TEST_F(MapTest, PinchStaysInsideTheZoomRange) {
     Open();
-    struct Case { float delta; float expected; };
-    for (Case c : {Case{0.5f, 1.5f}, Case{-10, 1}, Case{-1e9f, 1}, Case{5000, 1024}, Case{NAN, 1}}) {
+    struct Case {
+        float delta;
+        float expected;
+    };
+    for (Case c :
+         {Case{0.5f, 1.5f}, Case{-10, 1}, Case{-1e9f, 1}, Case{5000, 1024}, Case{NAN, 1}}) {
         map->SetZoomFactor(1);
         map->Gesture_onZoom(c.delta);
         EXPECT_FLOAT_EQ(map->zoomFactor, c.expected) << c.delta;
@@ -221,7 +228,8 @@ TEST_F(MapTest, ThePictureIsTheSceneSeenFromAbove) {
     engine::Sprites::Clear();
     // A street (grey slab) across the city, a building on it, water in a corner, and a parked
     // car that must not be painted.
-    auto box = [&](const char* name, Vector3 at, Vector3 size, engine::Color c, const char* layer = nullptr) {
+    auto box = [&](const char* name, Vector3 at, Vector3 size, engine::Color c,
+                   const char* layer = nullptr) {
         engine::GameObject* go = engine::CreatePrimitive(engine::PrimitiveType::Cube, name);
         go->transform()->SetPosition(at);
         go->transform()->SetLocalScale(size);
@@ -252,8 +260,8 @@ TEST_F(MapTest, ThePictureIsTheSceneSeenFromAbove) {
     EXPECT_NE(building, at(600, 500));  // the building sits on the street, darker than its walls
     EXPECT_LT(building.r, walls.r);
     EXPECT_GT(at(900, 900).b, at(900, 900).r);  // water is blue whatever its material
-    EXPECT_NE(at(100, 100), at(600, 500));  // off the street: the map's ground
-    EXPECT_NEAR(at(750, 500).r, 0.3f, 0.01f);  // no car on the picture
+    EXPECT_NE(at(100, 100), at(600, 500));      // off the street: the map's ground
+    EXPECT_NEAR(at(750, 500).r, 0.3f, 0.01f);   // no car on the picture
 
     // The second map of the scene reuses it; a scene loaded again draws it afresh.
     std::uint64_t version = picture->version;

@@ -6,9 +6,9 @@
 #include "engine/ui/Graphic.h"
 #include "game/ui/FloatingMessage.h"
 #include "game/ui/GUIGroup.h"
+#include "game/ui/PanelsFixture.h"
 #include "game/ui/TimedPopup.h"
 #include "game/ui/UIPopup.h"
-#include "game/ui/PanelsFixture.h"
 
 namespace game::test {
 namespace {
@@ -157,7 +157,7 @@ TEST_F(PanelsTest, TimedPopupFadesInHoldsFadesOutAndDeactivates) {
     EXPECT_FLOAT_EQ(alpha(), 1);
     Seconds(0.8f);
     EXPECT_FLOAT_EQ(alpha(), 1);  // holding
-    Seconds(0.32f);  // 1.36 s: fading out
+    Seconds(0.32f);               // 1.36 s: fading out
     EXPECT_LT(alpha(), 1);
     EXPECT_GT(alpha(), 0);
     EXPECT_TRUE(go->activeSelf());

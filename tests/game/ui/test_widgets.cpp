@@ -5,9 +5,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/ScrollRect.h"
 #include "game/ui/AutoScrollRect.h"
 #include "game/ui/PanelsFixture.h"
 #include "game/ui/VirtualJoistick.h"
@@ -112,8 +112,9 @@ ToggleRow MakeToggles(int n, bool inactive = true) {
     ToggleRow row{engine::GameObject::Create("Row"), {}};
     if (inactive) row.root->SetActive(false);
     for (int i = 0; i < n; ++i)
-        row.toggles.push_back(engine::GameObject::Create("T" + std::to_string(i), row.root->transform())
-                                  ->AddComponent<engine::Toggle>());
+        row.toggles.push_back(
+            engine::GameObject::Create("T" + std::to_string(i), row.root->transform())
+                ->AddComponent<engine::Toggle>());
     return row;
 }
 
@@ -261,7 +262,8 @@ TEST_F(PanelsTest, SliderTextWritesPercentOrValueWithMax) {
 
 TEST_F(PanelsTest, AutoScrollSwingsTheViewBetweenItsEnds) {
     engine::GameObject* canvasObject = Make("Canvas");
-    canvasObject->AddComponent<engine::Canvas>()->scaleMode = engine::CanvasScaleMode::ConstantPixelSize;
+    canvasObject->AddComponent<engine::Canvas>()->scaleMode =
+        engine::CanvasScaleMode::ConstantPixelSize;
     engine::GameObject* view = Make("View", canvasObject);
     view->AddComponent<engine::RectTransform>()->sizeDelta = {400, 100};
     auto* scroll = view->AddComponent<engine::ScrollRect>();
@@ -280,9 +282,9 @@ TEST_F(PanelsTest, AutoScrollSwingsTheViewBetweenItsEnds) {
     EXPECT_NEAR(seen[49], 0.5f, 0.02f);  // after one second, halfway
     float lowest = *std::min_element(seen.begin() + 10, seen.end());
     float highest = *std::max_element(seen.begin(), seen.end());
-    EXPECT_GT(highest, 1.0f);  // it reached the far end ...
+    EXPECT_GT(highest, 1.0f);   // it reached the far end ...
     EXPECT_LT(highest, 1.03f);  // ... and turned at once
-    EXPECT_LT(lowest, 0.0f);   // then went all the way back
+    EXPECT_LT(lowest, 0.0f);    // then went all the way back
     EXPECT_GT(lowest, -0.03f);
     EXPECT_TRUE(autoScroll->forward);  // and is on its way out again at five seconds
 
