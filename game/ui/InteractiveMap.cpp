@@ -167,6 +167,12 @@ void InteractiveMap::Update() {
     Vector2 pointer = engine::Input::touchCount() > 0 ? engine::Input::touches()[0].position
                                                       : engine::Input::mousePosition();
     if (!maskRect->ScreenRect().Contains(pointer)) return;
+    // The mouse wheel steps the zoom as the buttons do.
+    if (float wheel = engine::Input::mouseScrollDelta().y;
+        wheel != 0 && engine::Input::touchCount() == 0) {
+        wheel > 0 ? ZoomIn() : ZoomOut();
+        return;
+    }
     if (engine::Input::touchCount() >= 2) {
         if (float pinch = engine::Input::pinchDelta(); pinch != 0)
             Gesture_onZoom(pinch / kPinchPixelsPerZoom);

@@ -197,6 +197,23 @@ TEST_F(MapTest, ParkedCarShowsAndDrivenCarHides) {
     EXPECT_EQ(GlobalEvents::onPlayerInCarStateChanged.Count(), 0u);
 }
 
+TEST_F(MapTest, TheMouseWheelOverTheMapStepsTheZoom) {
+    Open();
+    auto scroll = [&](Vector2 at, float wheel) {
+        engine::Input::InjectMousePosition(at);
+        engine::Input::InjectScroll({0, wheel});
+        Frames(20);
+    };
+    scroll({960, 540}, 1);  // over the window in the middle of the screen
+    EXPECT_EQ(map->zoomPow, 1);
+    EXPECT_NEAR(map->zoomFactor, 2, 1e-3);
+    scroll({960, 540}, -1);
+    scroll({960, 540}, -1);  // never below 1
+    EXPECT_EQ(map->zoomPow, 0);
+    scroll({10, 10}, 1);  // elsewhere on the screen: the map is not under the pointer
+    EXPECT_EQ(map->zoomPow, 0);
+}
+
 TEST_F(MapTest, IconsTakeTheirProjectablesColour) {
     Open();
     struct Case {
