@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
+#include "engine/ui/UI.h"
 
 namespace game {
 
@@ -145,7 +146,8 @@ void GUIGroup::SetScale(float s) {
 }
 
 void GUIGroupKey::Update() {
-    if (!group || key.empty() || engine::Time::timeScale() <= 0) return;
+    // Typing into a text field (a chat line, a name) is not a shortcut.
+    if (!group || key.empty() || engine::Time::timeScale() <= 0 || engine::UI::Focused()) return;
     if (!engine::Input::GetKeyDown(key)) return;
     group->SetVisible(!(group->IsShown() && !group->IsHiding()));
 }

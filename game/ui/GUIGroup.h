@@ -49,7 +49,8 @@ private:
 };
 
 // Opens and closes a panel with a key ("M" for the map): the key shows the panel when it is
-// hidden or fading out and hides it when shown. Nothing happens while the game is paused.
+// hidden or fading out and hides it when shown. Nothing happens while the game is paused or
+// while the player types into a text field.
 class GUIGroupKey : public engine::Component {
 public:
     std::string TypeName() const override { return "GUIGroupKey"; }

@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/LayerMask.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "game/core/GlobalEvents.h"
@@ -315,6 +316,13 @@ TEST_F(PanelsTest, TheMapKeyOpensAndClosesItsPanel) {
     press();
     EXPECT_FALSE(group->IsHiding());
     engine::Time::SetTimeScale(1);
+    auto* field = Make("Chat")->AddComponent<engine::InputField>();
+    field->ActivateInputField();  // typing an "m" into a text field neither
+    press();
+    EXPECT_FALSE(group->IsHiding());
+    field->DeactivateInputField();
+    press();
+    EXPECT_TRUE(group->IsHiding());
 }
 
 }  // namespace
