@@ -1,6 +1,7 @@
 #include "engine/frontend/UiWidgets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -112,15 +113,33 @@ void WidgetPainter::PaintImage(const Graphic& g, Rect r, float alpha) {
         r.width *= fill;
     }
     unsigned texture = image && !image->sprite.empty() && textures_ ? textures_(image->sprite) : 0;
-    if (!texture) {
+    if (alpha <= 0 || r.width <= 0 || r.height <= 0) return;
+    // A turned image (the map's player marker shows the heading) turns about its centre;
+    // positive angles turn counter-clockwise on screen.
+    float degrees = fill < 1 ? 0 : g.transform()->localEulerAngles().z;
+    if (std::fabs(std::remainder(degrees, 360.0f)) < 0.01f) degrees = 0;
+    if (!texture && degrees == 0) {
         FillRect(r, c.r, c.g, c.b, alpha);
         return;
     }
-    if (alpha <= 0 || r.width <= 0 || r.height <= 0) return;
-    // Sprite rows run bottom first; the draw list's v runs top down.
-    list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)),
-                    ImVec2(r.x, screenHeight_ - r.yMax()), ImVec2(r.xMax(), screenHeight_ - r.y),
-                    ImVec2(0, 1), ImVec2(fill, 0), Rgba(c.r, c.g, c.b, alpha));
+    // Corners bottom-left, bottom-right, top-right, top-left, in the draw list's y-down pixels.
+    float rad = degrees * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
+    Vector2 centre = r.center();
+    ImVec2 q[4];
+    const Vector2 offsets[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    for (int i = 0; i < 4; ++i) {
+        float x = offsets[i].x * r.width, y = offsets[i].y * r.height;
+        q[i] = ImVec2(centre.x + x * cs - y * sn, screenHeight_ - (centre.y + x * sn + y * cs));
+    }
+    unsigned colour = Rgba(c.r, c.g, c.b, alpha);
+    if (!texture) {
+        list_->AddQuadFilled(q[0], q[1], q[2], q[3], colour);
+        return;
+    }
+    // Sprite rows run bottom first, as the corners do: v = 0 is the bottom.
+    list_->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), q[0], q[1],
+                        q[2], q[3], ImVec2(0, 0), ImVec2(fill, 0), ImVec2(fill, 1), ImVec2(0, 1),
+                        colour);
 }
 
 void WidgetPainter::PaintText(const Graphic& g, Rect r) {

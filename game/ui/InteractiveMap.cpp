@@ -66,6 +66,7 @@ void InteractiveMap::OnEnable() {
     Calibrate();
     // The picture is the scene itself seen from above, between the calibration corners.
     MapPicture::EnsureStored(mapSprite, bottomLeft.pos3d(), topRight.pos3d(), gameObject());
+    MapPicture::EnsureIcons();
     zoomPow = std::clamp(defaultZoomFactor, 0, std::max(0, maxZoomFactor));
     targetZoom = std::ldexp(1.0f, zoomPow);
     SetZoomFactor(targetZoom);

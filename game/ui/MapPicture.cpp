@@ -132,6 +132,47 @@ engine::Sprite MapPicture::Draw(Vector3 bottomLeft, Vector3 topRight, int width,
     return out;
 }
 
+void MapPicture::EnsureIcons() {
+    constexpr int n = 64;
+    const Color outline(0.08f, 0.08f, 0.08f, 1), none = Color::clear();
+    if (!engine::Sprites::Find("map_player")) {
+        engine::Sprite arrow(n, n, none);
+        // A broad arrow head: inside when below both slanted edges and above the notch.
+        auto inside = [](float x, float y, float grow) {
+            float ax = std::fabs(x - 32) - grow;
+            return y <= 60 + grow && y >= 4 - grow && ax <= (60 - y) * 0.5f + grow &&
+                   y >= 4 + ax * 0.6f - grow;
+        };
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float px = x + 0.5f, py = y + 0.5f;
+                if (inside(px, py, 0))
+                    arrow.SetPixel(x, y, Color::white());
+                else if (inside(px, py, 3))
+                    arrow.SetPixel(x, y, outline);
+            }
+        engine::Sprites::Set("map_player", std::move(arrow));
+    }
+    if (!engine::Sprites::Find("map_car")) {
+        engine::Sprite car(n, n, none);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                // A rounded rectangle, taller than wide, with a dark windscreen near the top.
+                float dx = std::max(0.0f, std::fabs(x + 0.5f - 32) - 10),
+                      dy = std::max(0.0f, std::fabs(y + 0.5f - 32) - 20);
+                float d = std::sqrt(dx * dx + dy * dy);
+                if (d <= 9)
+                    car.SetPixel(x, y,
+                                 y >= 38 && y <= 44 && std::fabs(x + 0.5f - 32) < 14
+                                     ? outline
+                                     : Color::white());
+                else if (d <= 12)
+                    car.SetPixel(x, y, outline);
+            }
+        engine::Sprites::Set("map_car", std::move(car));
+    }
+}
+
 bool MapPicture::EnsureStored(const std::string& name, Vector3 bottomLeft, Vector3 topRight,
                               const engine::Object* owner) {
     static std::map<std::string, std::weak_ptr<engine::ObjectHandle>> drawnBy;

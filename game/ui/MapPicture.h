@@ -20,6 +20,10 @@ struct MapPicture {
     // Draws the picture and stores it under `name` unless a live map (`owner`, the asking map's
     // object, or another that drew it first) already did: a scene loaded again gets a fresh
     // picture. False when there is nothing to draw (corners that span no area).
+    // The map's own icons, drawn once: "map_player" (an arrow pointing up, turned with the
+    // player's heading) and "map_car" (a rounded car seen from above); white, for the images to
+    // tint.
+    static void EnsureIcons();
     static bool EnsureStored(const std::string& name, engine::Vector3 bottomLeft,
                              engine::Vector3 topRight, const engine::Object* owner);
 };

@@ -227,8 +227,9 @@ def map_view(path, name, map_type, size, anchor, position, active, extra_childre
                       "children": [corner("Bottom Left", -half, -half), corner("Top Right", half, half),
                                    {"name": "Icons", "layer": "UI", "components": [rect([0.5, 0.5], [0, 0], [0, 0])]}]},
                      {"name": "Player Icon", "layer": "UI",
-                      "components": [rect([0.5, 0.5], [0, 0], [40, 40]),
-                                     {"type": "Image", "fields": {"color": "#30A0FF", "raycastTarget": False}}]}]}]
+                      "components": [rect([0.5, 0.5], [0, 0], [48, 48]),
+                                     {"type": "Image", "fields": {"sprite": "map_player", "color": "#30A0FF",
+                                                                  "raycastTarget": False}}]}]}]
             + list(extra_children)}
 
 
