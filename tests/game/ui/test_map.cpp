@@ -281,6 +281,22 @@ TEST_F(MapTest, ThePictureIsTheSceneSeenFromAbove) {
     EXPECT_NE(at(100, 100), at(600, 500));      // off the street: the map's ground
     EXPECT_NEAR(at(750, 500).r, 0.3f, 0.01f);   // no car on the picture
 
+    // The icons the images tint: white inside, see-through around.
+    for (const char* icon : {"map_player", "map_car"}) {
+        const engine::Sprite* sprite = engine::Sprites::Find(icon);
+        ASSERT_NE(sprite, nullptr) << icon;
+        EXPECT_EQ(sprite->GetPixel(32, 30), engine::Color::white()) << icon;
+        EXPECT_EQ(sprite->GetPixel(0, 0).a, 0) << icon;
+    }
+    // The arrow points up: wide at the bottom, narrow at the top.
+    const engine::Sprite* arrow = engine::Sprites::Find("map_player");
+    auto whiteIn = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < arrow->width; ++x) n += arrow->GetPixel(x, y) == engine::Color::white();
+        return n;
+    };
+    EXPECT_GT(whiteIn(20), whiteIn(50));
+
     // The second map of the scene reuses it; a scene loaded again draws it afresh.
     std::uint64_t version = picture->version;
     EXPECT_TRUE(MapPicture::EnsureStored("test_map", {0, 0, 0}, {1000, 0, 1000}, panel));
