@@ -124,7 +124,8 @@ def interaction_canvas():
     path = "Interaction Canvas"
     return canvas(path, 5, [{"type": "InteractiveCanvas",
                              "fields": {"defaultThumbTemplate": "ui/ThumbButton", "container": f"{path}/Container"}}],
-                  [{"name": "Container", "layer": "UI"}])
+                  # Buttons of things off screen (or behind the camera) are clipped away, not shown.
+                  [{"name": "Container", "layer": "UI", "components": [{"type": "RectMask2D"}]}])
 
 
 def screens():
