@@ -83,6 +83,14 @@ void WidgetPainter::Label(Rect r, const char* text, float size, int alignment, u
     // Texts taller than their box still show, as the game's overflowing labels do.
     clip.y = std::min(clip.y, y);
     clip.w = std::max(clip.w, y + extent.y);
+    // A soft dark shadow keeps light labels readable on light buttons and bright sky alike.
+    const unsigned alpha = (color >> IM_COL32_A_SHIFT) & 0xFF;
+    if (alpha > 0) {
+        const float d = std::max(1.0f, size / 16.0f);
+        ImVec4 shadowClip(clip.x, clip.y, clip.z + d, clip.w + d);
+        list_->AddText(font_, size, ImVec2(x + d, y + d), IM_COL32(0, 0, 0, alpha * 3 / 5), text,
+                       nullptr, r.width, &shadowClip);
+    }
     list_->AddText(font_, size, ImVec2(x, y), color, text, nullptr, r.width, &clip);
 }
 

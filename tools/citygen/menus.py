@@ -53,8 +53,12 @@ def panel(colour="#000000C0"):
                            {"type": "Image", "fields": {"color": colour}}]}
 
 
-def button(name, anchor, position, size, text, key, on_click, back=False, active=True):
-    comps = [rect(anchor, position, size), {"type": "Image", "fields": {"color": "#FFFFFFC0"}},
+MENU_BUTTON = "#2A3A4CE0"  # dark under light labels, over the dimmed city
+HUD_BUTTON = "#FFFFFFC0"   # light, over the street and the sky
+
+
+def button(name, anchor, position, size, text, key, on_click, back=False, active=True, colour=MENU_BUTTON):
+    comps = [rect(anchor, position, size), {"type": "Image", "fields": {"color": colour}},
              {"type": "Button", "fields": {"onClick": on_click}}]
     if back:
         comps.append({"type": "BackButton"})
@@ -148,7 +152,7 @@ def settings_canvas():
 def settings_button():
     """The settings button of the on-foot and in-car screens."""
     return button("Settings Button", [0, 1], [440, -120], [120, 120], "Settings", "menu_settings",
-                  [{"target": "Settings Canvas", "component": "GameSettings", "operation": "Show"}])
+                  [{"target": "Settings Canvas", "component": "GameSettings", "operation": "Show"}], colour=HUD_BUTTON)
 
 
 def pause_canvas(restart_scene):
@@ -175,7 +179,8 @@ def pause_canvas(restart_scene):
                   button("Quit Button", [0.5, 0.5], [0, -195], [420, 110], "Quit", "pause_quit",
                          [{"target": path, "component": "ApplicationQuit", "operation": "Quit"}]),
                   controls_hint(screen_path)]}
-    pause = button("Pause Button", [0, 1], [280, -120], [120, 120], "II", "hud_pause", [bind("Pause")], back=True)
+    pause = button("Pause Button", [0, 1], [280, -120], [120, 120], "II", "hud_pause", [bind("Pause")], back=True,
+                   colour=HUD_BUTTON)
     return canvas(path, 30, [{"type": "GamePause", "fields": {"pauseUI": screen_path}},
                              {"type": "SceneLoader"}, {"type": "ApplicationQuit"}], [pause, screen])
 
@@ -249,7 +254,7 @@ def map_canvas():
                          button("Close Button", [1, 1], [-120, -120], [140, 140], "X", "hud_close",
                                 [{"target": screen, "component": "GUIGroup", "operation": "Hide"}], back=True)]}
     open_button = button("Map Button", [0, 1], [600, -120], [120, 120], "Map", "map_title",
-                         [{"target": screen, "component": "GUIGroup", "operation": "Show"}])
+                         [{"target": screen, "component": "GUIGroup", "operation": "Show"}], colour=HUD_BUTTON)
     minimap = map_view(path, "Minimap", "DYNAMIC", 260, [1, 0], [-160, 160], True)
     # M opens and closes the full map.
     return canvas(path, 15, [{"type": "GUIGroupKey", "fields": {"key": "M", "group": screen}}],
