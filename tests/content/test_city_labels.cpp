@@ -1,5 +1,5 @@
-// Every word a player reads on the city's screens comes from the language data, and the pause
-// menu offers what a player expects of it.
+// Every word a player reads on the city's screens comes from the language data; the map opens
+// from its button and from the minimap; and the pause menu offers what a player expects of it.
 #include <cctype>
 #include <set>
 #include <string>
@@ -69,6 +69,25 @@ TEST_F(CityLabels, EveryLabelHasAKeyInAllThreeLanguages) {
         }
     }
     EXPECT_GT(labels, 30);  // the on-foot, in-car, settings, pause and map screens
+}
+
+TEST_F(CityLabels, TheMapOpensFromItsButtonAndTheMinimapAndClosesByItsButton) {
+    std::string error;
+    engine::Scene* city = LoadCity(error);
+    ASSERT_NE(city, nullptr) << error;
+    Seconds(0.2f);
+    GameObject* screen = city->FindByPath("Map Canvas/Map Screen");
+    ASSERT_NE(screen, nullptr);
+    for (const char* opener : {"Map Canvas/Map Button", "Map Canvas/Minimap"}) {
+        SCOPED_TRACE(opener);
+        EXPECT_FALSE(screen->activeSelf());
+        ASSERT_TRUE(engine::UI::Press(opener)) << engine::UI::Press(opener).reason;
+        Seconds(0.3f);
+        EXPECT_TRUE(screen->activeSelf());
+        ASSERT_TRUE(engine::UI::Press("Map Canvas/Map Screen/Close Button"));
+        Seconds(0.3f);
+        EXPECT_FALSE(screen->activeSelf());
+    }
 }
 
 TEST_F(CityLabels, PauseMenuOffersResumeRestartSettingsAndQuit) {
