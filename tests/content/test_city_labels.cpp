@@ -78,7 +78,7 @@ TEST_F(CityLabels, TheMapOpensFromItsButtonAndTheMinimapAndClosesByItsButton) {
     Seconds(0.2f);
     GameObject* screen = city->FindByPath("Map Canvas/Map Screen");
     ASSERT_NE(screen, nullptr);
-    for (const char* opener : {"Map Canvas/Map Button", "Map Canvas/Minimap"}) {
+    for (const char* opener : {"Map Canvas/Map Button", "Map Canvas/Minimap/Mask"}) {
         SCOPED_TRACE(opener);
         EXPECT_FALSE(screen->activeSelf());
         ASSERT_TRUE(engine::UI::Press(opener)) << engine::UI::Press(opener).reason;

@@ -256,8 +256,9 @@ def map_canvas():
     open_button = button("Map Button", [0, 1], [600, -120], [120, 120], "Map", "map_title",
                          [{"target": screen, "component": "GUIGroup", "operation": "Show"}], colour=HUD_BUTTON)
     minimap = map_view(path, "Minimap", "DYNAMIC", 260, [1, 0], [-160, 160], True)
-    # A click on the minimap opens the full map.
-    minimap["components"].append({"type": "Button", "fields": {
+    # A click on the minimap (its framed picture) opens the full map.
+    mask = next(c for c in minimap["children"] if c["name"] == "Mask")
+    mask["components"].append({"type": "Button", "fields": {
         "onClick": [{"target": screen, "component": "GUIGroup", "operation": "Show"}]}})
     # M opens and closes the full map.
     return canvas(path, 15, [{"type": "GUIGroupKey", "fields": {"key": "M", "group": screen}}],
