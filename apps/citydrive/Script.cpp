@@ -19,6 +19,8 @@ bool ParseDouble(const std::string& s, double& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
+constexpr double kCenturySeconds = 100.0 * 366 * 86400;
+
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char ch) { return std::tolower(ch); });
@@ -124,8 +126,9 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
             double s = 0;
             std::string arg = w.size() == 2 ? w[1] : "";
             if (!arg.empty() && arg[0] == '+') arg.erase(0, 1);
-            if (w.size() != 2 || !ParseDouble(arg, s) || s < 0)
-                return fail("clock needs +SECONDS (0 or more; the clock only moves forward)");
+            // A century at most keeps the clock's ticks far inside their range.
+            if (w.size() != 2 || !ParseDouble(arg, s) || s < 0 || s > kCenturySeconds)
+                return fail("clock needs +SECONDS (0 to a century; the clock only moves forward)");
             c.kind = ScriptCommand::Kind::Clock;
             c.numbers = {s};
         } else if (cmd == "find" || cmd == "call" || cmd == "set" || cmd == "select") {

@@ -70,7 +70,9 @@ json UiState() {
                             {"alpha", Round(shown->EffectiveColor().a, 0.001)},
                             {"pressable", Pressable(go)}});
     }
-    return {{"ui", {{"screen", {screen.x, screen.y}}, {"elements", std::move(elements)}}}};
+    return {{"ui",
+             {{"screen", {static_cast<int>(screen.x), static_cast<int>(screen.y)}},
+              {"elements", std::move(elements)}}}};
 }
 
 bool SelectOption(const std::string& key, int index, json& out, std::string& error) {
