@@ -1,8 +1,12 @@
 // Every word a player reads on the city's screens comes from the language data; the map opens
 // from its button and from the minimap; and the pause menu offers what a player expects of it.
 #include <cctype>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "content/ContentFixture.h"
 #include "engine/runtime/Scene.h"
@@ -10,7 +14,6 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UI.h"
 #include "game/core/GamePause.h"
-#include "game/localization/Dropdown.h"
 #include "game/localization/LanguageData.h"
 #include "game/localization/LocalizableEntities.h"
 #include "game/settings/GameSettings.h"
@@ -45,11 +48,27 @@ TEST_F(CityLabels, EveryLabelHasAKeyInAllThreeLanguages) {
         ASSERT_TRUE(data) << lang << ": " << error;
         languages.push_back(std::move(*data));
     }
-    // Texts the game writes itself (speed, odometer, the language caption) carry values, not
-    // words of their own.
+    // Texts the game writes itself carry values (speed, gear, the language caption), not words of
+    // their own: those are the texts some component of the scene points at.
+    std::set<std::string> referenced;
+    {
+        std::ifstream in(CD_SOURCE_DIR "/data/scenes/city.json");
+        nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(scene.is_discarded());
+        std::function<void(const nlohmann::json&)> strings = [&](const nlohmann::json& j) {
+            if (j.is_string()) referenced.insert(j.get<std::string>());
+            for (const auto& item : j.is_structured() ? j : nlohmann::json::array()) strings(item);
+        };
+        std::function<void(const nlohmann::json&)> objects = [&](const nlohmann::json& o) {
+            for (const auto& c : o.value("components", nlohmann::json::array()))
+                strings(c.value("fields", nlohmann::json()));
+            for (const auto& child : o.value("children", nlohmann::json::array())) objects(child);
+        };
+        for (const auto& o : scene["objects"]) objects(o);
+    }
     std::set<const engine::Text*> written;
-    for (auto* d : engine::FindObjectsOfType<game::Dropdown>(true))
-        if (d->captionText) written.insert(d->captionText.Get());
+    for (engine::Text* t : engine::FindObjectsOfType<engine::Text>(true))
+        if (referenced.count(t->transform()->Path())) written.insert(t);
 
     int labels = 0;
     for (engine::Text* text : engine::FindObjectsOfType<engine::Text>(true)) {
