@@ -57,5 +57,18 @@ btTransform ColliderWorldTransform(const Collider* c);
 // Mass, inertia, gravity, kinematic flag and axis locks from the component's fields.
 void ApplyMassProperties(Rigidbody* rb);
 
+// What tells a collider moved: its transform's stamp, or in a compound the count of local
+// changes between it and its body (the body moving it is not a change of its own).
+inline uint64_t PoseStamp(const Collider* c, const Rigidbody* owner, bool inCompound) {
+    const Transform* t = c->transform();
+    uint64_t stamp = t->changeStamp();  // also reads the pose, so the next change is heard
+    if (!inCompound) return stamp;
+    uint64_t relative = 0;
+    for (const Transform* up = t; up && up != owner->transform(); up = up->parent())
+        relative += up->localChangeCount();
+    return relative;
+}
+
+
 }  // namespace phys
 }  // namespace engine

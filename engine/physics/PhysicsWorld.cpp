@@ -23,14 +23,6 @@ PhysicsWorld*& Slot() {
     return instance;
 }
 
-// Static objects added since the broadphase trees were last rebuilt that call for a rebuild,
-// and the steps Bullet takes to move new objects into its tree of fixed objects.
-constexpr int kRebalanceAfter = 32;
-constexpr int64_t kSettleSteps = 4;
-
-// Contacts farther apart than this (metres) are not touching yet.
-constexpr float kContactSlop = 0.01f;
-
 struct ObjectInfo {
     bool ours = false;
     int layer = 0;
@@ -87,38 +79,9 @@ public:
     }
 };
 
-uint64_t KeyOf(const Collider* c) {
-    const Rigidbody* rb = phys::OwnerOf(c);
-    return (phys::IsTrigger(c) || !rb) ? c->InstanceId() : rb->InstanceId();
-}
-
-Vector3 VelocityOf(const Collider* c) {
-    const Rigidbody* rb = phys::OwnerOf(c);
-    return rb ? rb->velocity() : Vector3::zero();
-}
-
-std::vector<Ref<Component>> Receivers(const Collider* c) {
-    std::vector<Ref<Component>> out;
-    auto add = [&](const GameObject* go) {
-        for (auto& comp : go->components())
-            if (comp && comp->listensForContacts()) out.emplace_back(comp.get());
-    };
-    add(c->gameObject());
-    const Rigidbody* rb = phys::OwnerOf(c);
-    if (rb && rb->gameObject() != c->gameObject()) add(rb->gameObject());
-    return out;
-}
-
-template <typename F>
-void Deliver(const std::vector<Ref<Component>>& targets, const Ref<Collider>& other, F&& call) {
-    for (auto& t : targets) {
-        Component* comp = t.Get();
-        if (!comp || !other || !comp->isActiveAndEnabled()) continue;
-        call(*comp, *other.Get());
-    }
-}
-
 }  // namespace
+
+using phys::PoseStamp;
 
 PhysicsWorld& PhysicsWorld::Get() {
     PhysicsWorld*& p = Slot();
@@ -197,47 +160,6 @@ void PhysicsWorld::Unregister(Collider* c) {
         c->pending_ = 0;
     }
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
-}
-
-void PhysicsWorld::Queue(Collider* c, unsigned change) {
-    c->pending_ |= change;
-    if (c->queued_) return;
-    c->queued_ = true;
-    changedColliders_.push_back(c);
-}
-
-void PhysicsWorld::Queue(Rigidbody* rb) {
-    if (rb->queued_) return;
-    rb->queued_ = true;
-    changedBodies_.push_back(rb);
-}
-
-void Collider::PoseWatch::OnTransformChanged(Transform&, unsigned change, const Transform& origin) {
-    auto* w = PhysicsWorld::IfExists();
-    if (!w || !self->registered_) return;
-    if (change == kPose && (self->inCompound_ || self->set_) && self->owner_) {
-        // Moved along with its body (the step writing the body's pose, or a teleport): its
-        // place in the compound stays.
-        const Transform* body = self->owner_->transform();
-        if (&origin == body || body->IsChildOf(&origin)) return;
-    }
-    w->Queue(self, change);
-}
-
-void Rigidbody::PoseWatch::OnTransformChanged(Transform&, unsigned, const Transform&) {
-    if (auto* w = PhysicsWorld::IfExists(); w && self->body_) w->Queue(self);
-}
-
-void Collider::FieldsChanged() {
-    if (auto* w = PhysicsWorld::IfExists(); w && registered_) w->Queue(this, 0);
-}
-
-// Colliders below a body that came or went look for their body again.
-void PhysicsWorld::QueueSubtree(Transform* t) {
-    for (auto& comp : t->gameObject()->components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->registered_)
-            Queue(c, TransformListener::kParent);
-    for (Transform* child : t->children()) QueueSubtree(child);
 }
 
 void PhysicsWorld::Register(Rigidbody* rb) {
@@ -333,20 +255,6 @@ void PhysicsWorld::AddObject(Collider* c) {
                                btBroadphaseProxy::AllFilter);
 }
 
-namespace {
-// What tells a collider moved: its transform's stamp, or in a compound the count of local
-// changes between it and its body (the body moving it is not a change of its own).
-uint64_t PoseStamp(const Collider* c, const Rigidbody* owner, bool inCompound) {
-    const Transform* t = c->transform();
-    uint64_t stamp = t->changeStamp();  // also reads the pose, so the next change is heard
-    if (!inCompound) return stamp;
-    uint64_t relative = 0;
-    for (const Transform* up = t; up && up != owner->transform(); up = up->parent())
-        relative += up->localChangeCount();
-    return relative;
-}
-}  // namespace
-
 void PhysicsWorld::Attach(Collider* c) {
     Rigidbody* rb = phys::FindBody(c);
     c->owner_ = rb;
@@ -411,55 +319,6 @@ void PhysicsWorld::Attach(Collider* c) {
     }
     c->watch_.Watch(c->transform(), false);
 }
-
-void PhysicsWorld::RebuildTriggerSet(TriggerSet* set) {
-    Rigidbody* rb = set->body;
-    if (set->inWorld) {
-        world_->removeCollisionObject(set->object.get());
-        set->inWorld = false;
-    }
-    if (set->members.empty()) {
-        std::erase_if(rb->triggerSets_, [set](const auto& s) { return s.get() == set; });
-        return;
-    }
-    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(set->members.size()));
-    btTransform frame = rb->body_->getWorldTransform();
-    btTransform inv = frame.inverse();
-    int index = 0;
-    for (Collider* c : set->members) {
-        compound->addChildShape(inv * phys::ColliderWorldTransform(c), c->shape_.get());
-        c->childIndex_ = index++;
-        c->stamp_ = PoseStamp(c, rb, true);
-    }
-    if (!set->object) {
-        set->object = std::make_unique<btCollisionObject>();
-        set->object->setUserIndex(phys::kTriggerSetObject);
-        set->object->setUserPointer(set);
-        set->object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                       btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        // Keeps reporting bodies that fell asleep inside.
-        set->object->setActivationState(DISABLE_DEACTIVATION);
-    }
-    set->object->setCollisionShape(compound.get());
-    set->shape = std::move(compound);
-    set->object->setWorldTransform(frame);
-    set->object->setInterpolationWorldTransform(frame);
-    world_->addCollisionObject(set->object.get(), phys::kTriggerGroup, btBroadphaseProxy::AllFilter);
-    set->inWorld = true;
-}
-
-void PhysicsWorld::MoveTriggerSets(Rigidbody* rb) {
-    if (rb->triggerSets_.empty()) return;
-    const btTransform& frame = rb->body_->getWorldTransform();
-    for (auto& set : rb->triggerSets_) {
-        if (!set->inWorld) continue;
-        set->object->setWorldTransform(frame);
-        set->object->setInterpolationWorldTransform(frame);
-        world_->updateSingleAabb(set->object.get());
-    }
-}
-
-TriggerSet::~TriggerSet() = default;
 
 void PhysicsWorld::Detach(Collider* c) {
     if (c->inCompound_ && c->owner_) {
@@ -585,97 +444,6 @@ void PhysicsWorld::SyncBody(Rigidbody* rb) {
 
 // --- the step
 
-void PhysicsWorld::SyncForQuery() {
-    if (dirty_ || Physics::autoSyncTransforms || syncedStep_ != steps_ ||
-        syncedFrame_ != World::Get().time().frameCount)
-        SyncChanged();
-}
-
-void PhysicsWorld::SyncChanged() {
-    if (world_) SyncQueued();
-}
-
-void PhysicsWorld::SyncCollider(Collider* c, unsigned change) {
-    if (!c->registered_) return;
-    if (!c->shape_) {
-        Attach(c);
-        return;
-    }
-    bool reattach = c->isTrigger != c->trigger_ || c->gameObject()->layer() != c->layer_ ||
-                    c->Key() != c->key_;
-    uint64_t stamp = PoseStamp(c, c->owner_, c->inCompound_ || c->set_);
-    bool moved = stamp != c->stamp_;
-    if (!reattach && (change & TransformListener::kParent))
-        reattach = phys::FindBody(c) != c->owner_;
-    if (!reattach && (moved || (change & TransformListener::kParent)))
-        reattach = phys::Abs(c->transform()->lossyScale()) != c->scale_;
-    if (reattach) {
-        Detach(c);
-        Attach(c);
-    } else if (moved) {
-        c->stamp_ = stamp;
-        UpdateColliderPose(c);
-    }
-}
-
-void PhysicsWorld::SyncQueued() {
-    dirty_ = false;
-    syncedStep_ = steps_;
-    syncedFrame_ = World::Get().time().frameCount;
-    // Swapped out: attaching may queue again (handled at the next sync).
-    std::vector<Collider*> colliders;
-    colliders.swap(changedColliders_);
-    for (Collider* c : colliders) {
-        unsigned change = c->pending_;
-        c->pending_ = 0;
-        c->queued_ = false;
-        SyncCollider(c, change);
-    }
-    std::vector<Rigidbody*> bodies;
-    bodies.swap(changedBodies_);
-    for (Rigidbody* rb : bodies) {
-        rb->queued_ = false;
-        if (rb->body_) SyncBody(rb);
-    }
-    // Keep the buffers' memory for the next round.
-    if (changedColliders_.empty()) {
-        colliders.clear();
-        changedColliders_.swap(colliders);
-    }
-    if (changedBodies_.empty()) {
-        bodies.clear();
-        changedBodies_.swap(bodies);
-    }
-}
-
-void PhysicsWorld::Sync() {
-    if (!world_) return;
-    if (Layers::version() != layersVersion_) {
-        // The matrix changed: let the broadphase filter every pair again.
-        layersVersion_ = Layers::version();
-        for (Rigidbody* rb : bodies_) {
-            RemoveBodyFromWorld(rb);
-            AddBodyToWorld(rb);
-        }
-        for (Collider* c : colliders_)
-            if (c->object_) {
-                world_->removeCollisionObject(c->object_.get());
-                AddObject(c);
-            }
-        for (Rigidbody* rb : bodies_)
-            for (auto& set : rb->triggerSets_)
-                if (set->inWorld) {
-                    world_->removeCollisionObject(set->object.get());
-                    world_->addCollisionObject(set->object.get(), phys::kTriggerGroup,
-                                               btBroadphaseProxy::AllFilter);
-                }
-    }
-    SyncQueued();
-    for (Rigidbody* rb : bodies_) SyncBody(rb);
-    for (ConfigurableJoint* j : joints_) j->SyncConstraint(*world_);
-    for (WheelCollider* w : wheels_) w->SyncRig(*world_, structure_);
-}
-
 void PhysicsWorld::FixedStep(float dt) {
     if (!world_ || inStep_) return;
     inStep_ = true;
@@ -705,145 +473,6 @@ void PhysicsWorld::FixedStep(float dt) {
     for (ConfigurableJoint* j : joints_) j->CheckBroken(*world_);
     DispatchContacts();
     inStep_ = false;
-}
-
-void PhysicsWorld::RebalanceIfNeeded() {
-    // Objects added one by one (a scene load, blocks spawned) build lopsided broadphase trees,
-    // and every ray and pair search pays for their depth from then on. Bullet moves new static
-    // objects into its tree of fixed objects over the next steps, so the rebuild waits until
-    // they settled there.
-    if (staticsAdded_ < kRebalanceAfter || steps_ - lastStaticStep_ < kSettleSteps) return;
-    static_cast<btDbvtBroadphase*>(broadphase_.get())->optimize();
-    staticsAdded_ = 0;
-}
-
-void PhysicsWorld::DispatchContacts() {
-    struct Gathered {
-        Pair pair;
-        std::vector<std::pair<Collider*, Collider*>> candidates;
-    };
-    std::map<PairKey, Gathered> now;
-    int manifolds = dispatcher_->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-        for (int j = 0; j < m->getNumContacts(); ++j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
-            Collider* ca = Resolve(m->getBody0(), pt.m_index0);
-            Collider* cb = Resolve(m->getBody1(), pt.m_index1);
-            if (!ca || !cb || ca == cb) continue;
-            bool trigger = ca->trigger_ || cb->trigger_;
-            if (pt.getDistance() > (trigger ? 0.0f : kContactSlop)) continue;
-            if (!Layers::Collides(ca->layer_, cb->layer_)) continue;
-            if (ca->owner_ && ca->owner_ == cb->owner_) continue;
-            uint64_t ka = KeyOf(ca), kb = KeyOf(cb);
-            btVector3 normal = pt.m_normalWorldOnB;  // from b toward a
-            btVector3 onA = pt.getPositionWorldOnA();
-            if (ka > kb) {
-                std::swap(ca, cb);
-                std::swap(ka, kb);
-                normal = -normal;
-                onA = pt.getPositionWorldOnB();
-            }
-            Gathered& g = now[{ka, kb}];
-            g.pair.trigger = trigger;
-            auto cand = std::make_pair(ca, cb);
-            if (std::find(g.candidates.begin(), g.candidates.end(), cand) == g.candidates.end())
-                g.candidates.push_back(cand);
-            if (!trigger) {
-                g.pair.impulse += bt::FromBt(normal * pt.getAppliedImpulse());
-                g.pair.points.emplace_back(bt::FromBt(onA), bt::FromBt(normal));
-                g.pair.separations.push_back(pt.getDistance());
-            }
-        }
-    }
-
-    std::map<PairKey, Pair> next;
-    for (auto& [key, g] : now) {
-        Pair& p = g.pair;
-        auto byIds = [](const std::pair<Collider*, Collider*>& x,
-                        const std::pair<Collider*, Collider*>& y) {
-            return std::make_pair(x.first->InstanceId(), x.second->InstanceId()) <
-                   std::make_pair(y.first->InstanceId(), y.second->InstanceId());
-        };
-        std::sort(g.candidates.begin(), g.candidates.end(), byIds);
-        for (auto& [a, b] : g.candidates) {
-            p.members.emplace_back(a);
-            p.members.emplace_back(b);
-        }
-        // Keep reporting the same colliders while they still touch.
-        auto old = pairs_.find(key);
-        auto keep = g.candidates.end();
-        if (old != pairs_.end())
-            keep = std::find(g.candidates.begin(), g.candidates.end(),
-                             std::make_pair(old->second.a.Get(), old->second.b.Get()));
-        auto& rep = keep != g.candidates.end() ? *keep : g.candidates.front();
-        p.a.Reset(rep.first);
-        p.b.Reset(rep.second);
-        next.emplace(key, std::move(p));
-    }
-
-    // Events in key order: enters and stays from `next`, exits from `pairs_`.
-    auto collision = [](const Pair& p, bool forA) {
-        Collision c;
-        const Collider* self = forA ? p.a.Get() : p.b.Get();
-        Collider* other = forA ? p.b.Get() : p.a.Get();
-        c.collider = other;
-        c.rigidbody = phys::OwnerOf(other);
-        c.gameObject = other->gameObject();
-        c.relativeVelocity = VelocityOf(self) - VelocityOf(other);
-        float sign = forA ? 1.0f : -1.0f;
-        c.impulse = p.impulse * sign;
-        for (size_t i = 0; i < p.points.size(); ++i)
-            c.contacts.push_back({p.points[i].first, p.points[i].second * sign, p.separations[i]});
-        return c;
-    };
-    auto send = [&](const Pair& p, int kind) {  // 0 enter, 1 stay, 2 exit
-        Collider* a = p.a.Get();
-        Collider* b = p.b.Get();
-        if (!a || !b) return;
-        auto toA = Receivers(a), toB = Receivers(b);
-        if (toA.empty() && toB.empty()) return;  // nobody on either side listens
-        if (p.trigger) {
-            auto fire = [kind](Component& comp, Collider& other) {
-                if (kind == 0) comp.OnTriggerEnter(other);
-                else if (kind == 1) comp.OnTriggerStay(other);
-                else comp.OnTriggerExit(other);
-            };
-            Deliver(toA, p.b, fire);
-            Deliver(toB, p.a, fire);
-            return;
-        }
-        if (kind == 1) return;
-        Collision forA = collision(p, true), forB = collision(p, false);
-        Deliver(toA, p.b, [&](Component& comp, Collider&) {
-            kind == 0 ? comp.OnCollisionEnter(forA) : comp.OnCollisionExit(forA);
-        });
-        Deliver(toB, p.a, [&](Component& comp, Collider&) {
-            kind == 0 ? comp.OnCollisionEnter(forB) : comp.OnCollisionExit(forB);
-        });
-    };
-    std::map<PairKey, Pair> previous;
-    previous.swap(pairs_);
-    pairs_ = next;  // callbacks may query; pairs_ is already the new state
-    auto o = previous.begin();
-    auto n = next.begin();
-    while (o != previous.end() || n != next.end()) {
-        if (n == next.end() || (o != previous.end() && o->first < n->first)) {
-            // Gone: an exit, unless one of its colliders was disabled or destroyed.
-            bool silent = false;
-            for (auto& m : o->second.members)
-                if (!m || !m->registered_) silent = true;
-            if (!silent) send(o->second, 2);
-            ++o;
-        } else if (o == previous.end() || n->first < o->first) {
-            send(n->second, 0);
-            ++n;
-        } else {
-            send(n->second, 1);
-            ++o;
-            ++n;
-        }
-    }
 }
 
 }  // namespace engine
