@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/frontend/SceneLights.h"
@@ -112,6 +113,18 @@ FogTerms FogTermsOf() {
     return t;
 }
 
+// Surface patterns drawn procedurally by the mesh shader, chosen by the material's shader name.
+float PatternOf(const Material* m) {
+    if (!m) return 0;
+    const std::string& shader = m->shader;
+    if (shader.size() < 6 || shader.compare(0, 5, "City/") != 0) return 0;
+    if (shader == "City/Building") return 1;
+    if (shader == "City/Road") return 2;
+    if (shader == "City/Pavement") return 3;
+    if (shader == "City/Shadow") return 4;
+    return 0;
+}
+
 bool IsTransparent(const Material* m) {
     return m && (m->renderQueue >= 3000 || m->color().a < 0.999f);
 }
@@ -143,23 +156,41 @@ void SceneDrawer::DrawSky(const Camera& camera) {
     Color top = SkyColor(camera);
     Color horizon = RenderSettings::fog ? RenderSettings::fogColor
                                         : Color::Lerp(top, Color::white(), 0.35f);
-    glDisable(GL_DEPTH_TEST);
+    // Only where the depth buffer is still clear: the sky sits at the far plane. Its one
+    // screen-covering triangle winds the other way from our meshes.
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     skyProgram_.Use();
+    glUniformMatrix4fv(skyProgram_.Uniform("uInverseViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(inverseViewProjection_));
     glUniform3f(skyProgram_.Uniform("uTop"), top.r, top.g, top.b);
     glUniform3f(skyProgram_.Uniform("uHorizon"), horizon.r, horizon.g, horizon.b);
+    Vector3 toSun = sunDirection_ * -1.0f;
+    glUniform3f(skyProgram_.Uniform("uToSun"), toSun.x, toSun.y, toSun.z);
+    // A sun below the horizon has set; its disc goes with it.
+    float above = Mathf::Clamp01(toSun.y * 10.0f + 0.5f);
+    glUniform3f(skyProgram_.Uniform("uSunColor"), sunColor_.r * above, sunColor_.g * above,
+                sunColor_.b * above);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void SceneDrawer::SetFrameUniforms(const Camera& camera, float aspect) {
     glm::mat4 vp = ViewProjection(camera, aspect);
+    inverseViewProjection_ = glm::inverse(vp);
     Vector3 eye = camera.transform()->position();
     std::vector<Light*> lights = World::Get().FindObjectsOfType<Light>();
     FrameLights frame = GatherLights(lights, eye);
+    sunDirection_ = frame.sunDirection;
+    sunColor_ = frame.hasSun ? frame.sunColor : Color::black();
+    // Windows light up as the sun goes down.
+    float daylight = frame.hasSun ? Mathf::Clamp01((-frame.sunDirection.y + 0.05f) * 5.0f) *
+                                        Mathf::Clamp01((frame.sunColor.r + frame.sunColor.g + frame.sunColor.b) * 0.67f)
+                                  : 0.0f;
+    float night = 1.0f - daylight;
     Color fog = RenderSettings::fogColor;
     FogTerms terms = FogTermsOf();
 
@@ -177,6 +208,7 @@ void SceneDrawer::SetFrameUniforms(const Camera& camera, float aspect) {
         glUniform3f(program.Uniform("uFogColor"), fog.r, fog.g, fog.b);
         glUniform2f(program.Uniform("uFogLinear"), terms.linear[0], terms.linear[1]);
         glUniform2f(program.Uniform("uFogExp"), terms.exp2[0], terms.exp2[1]);
+        glUniform1f(program.Uniform("uNight"), night);
     }
     stats_.lights = n;
     frameLights_ = std::move(frame.local);
@@ -233,7 +265,6 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // our meshes wind clockwise seen from outside
-    DrawSky(*camera);
     SetFrameUniforms(*camera, static_cast<float>(width) / static_cast<float>(height));
 
     // Group the visible renderers by mesh.
@@ -272,7 +303,7 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
         instance.color[0] = c.r, instance.color[1] = c.g, instance.color[2] = c.b;
         instance.color[3] = c.a;
         instance.emission[0] = e.r, instance.emission[1] = e.g, instance.emission[2] = e.b;
-        instance.emission[3] = 0;
+        instance.emission[3] = PatternOf(material);
         item.lamps.count =
             PickObjectLights(frameLights_, r->bounds(), objectLights, item.lamps.index);
         item.key = item.lamps.Key();
@@ -295,6 +326,7 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
                                      [&](const Item& x) { return x.lamps.count != lit; });
             if (first != last) DrawRuns(*b, &*first, &*first + (last - first));
         }
+    DrawSky(*camera);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -1,14 +1,19 @@
 #pragma once
-// Draws the render model as one camera sees it: a sky gradient, then every visible mesh
+// Draws the render model as one camera sees it: every visible mesh
 // renderer, instanced per mesh, lit by the sun, the ambient term and the nearest point and spot
 // lights, with the render settings' fog. Opaque renderers first; transparent ones (render queue
-// 3000 and up, or a colour with alpha below 1) after, far to near, blended.
+// 3000 and up, or a colour with alpha below 1) after, far to near, blended. The sky (a gradient
+// and the sun) goes in between, behind everything opaque.
 //
 // Material properties read: "_Color" (tint and alpha) and "_EmissionColor" (added unlit, so
-// lamps, brake and indicator lights glow; black or unset is off).
+// lamps, brake and indicator lights glow; black or unset is off). Shader names "City/Building",
+// "City/Road", "City/Pavement" and "City/Shadow" add procedural detail (windows and doors,
+// lane markings and crossings, kerbs and slabs, a soft-edged shadow).
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/mat4x4.hpp>
 
 #include "engine/frontend/GlProgram.h"
 #include "engine/frontend/GpuMesh.h"
@@ -53,6 +58,9 @@ private:
     std::vector<LocalLight> frameLights_;  // this frame's lamps, as the shader's arrays hold them
     SceneDrawStats stats_;
     int framesSinceTrim_ = 0;
+    glm::mat4 inverseViewProjection_{1.0f};
+    Vector3 sunDirection_{0, -1, 0};
+    Color sunColor_ = Color::black();
 };
 
 // The sky colour for a camera: the skybox material's "_SkyTint" (else its "_Color") when the

@@ -1,9 +1,14 @@
 #include "engine/vehicle/CarCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/LayerMask.h"
 #include "engine/runtime/World.h"
 #include "engine/vehicle/VehicleController.h"
+#ifdef CD_HAVE_ENGINE_PHYSICS
+#include "engine/physics/Physics.h"
+#endif
 
 namespace engine {
 
@@ -61,6 +66,12 @@ void CarCamera::DesiredPose(Vector3& position, Quaternion& rotation) const {
     switch (mode_) {
         case CarCameraMode::Interior:
             position = car->TransformPoint(interiorOffset);
+            if (!driverEyeName.empty())
+                for (int i = 0; i < car->childCount(); ++i)
+                    if (car->GetChild(i)->gameObject()->name() == driverEyeName) {
+                        position = car->GetChild(i)->position();
+                        break;
+                    }
             rotation = carRot * Quaternion::Euler(orbitPitch_, orbitYaw_, 0.0f);
             return;
         case CarCameraMode::Hood:
@@ -81,6 +92,30 @@ void CarCamera::DesiredPose(Vector3& position, Quaternion& rotation) const {
     }
 }
 
+Vector3 CarCamera::KeepClear(Vector3 pivot, Vector3 wanted) {
+    pulledIn_ = 0.0f;
+#ifdef CD_HAVE_ENGINE_PHYSICS
+    uint32_t mask = 0;
+    for (const std::string& name : obstacleLayers) {
+        int layer = LayerMask::NameToLayer(name);
+        if (layer >= 0) mask |= 1u << layer;
+    }
+    Vector3 toCamera = wanted - pivot;
+    float distance = toCamera.magnitude();
+    if (mask == 0 || distance < 1e-3f) return wanted;
+    Vector3 direction = toCamera / distance;
+    auto hit = Physics::SphereCast(pivot, obstacleRadius, direction, distance, mask,
+                                   QueryTriggerInteraction::Ignore);
+    if (!hit) return wanted;
+    float clear = std::max(hit->distance, 0.0f);
+    pulledIn_ = distance - clear;
+    return pivot + direction * clear;
+#else
+    (void)pivot;
+    return wanted;
+#endif
+}
+
 void CarCamera::LateUpdate() {
     if (!target_) return;
     float dt = Time::deltaTime();
@@ -94,13 +129,20 @@ void CarCamera::LateUpdate() {
     DesiredPose(p, q);
     // The inside views are rigid; the outside ones trail the car smoothly.
     if (snapNext_ || mode_ == CarCameraMode::Interior || mode_ == CarCameraMode::Hood) {
+        if (mode_ == CarCameraMode::Chase || mode_ == CarCameraMode::Far) {
+            float height = mode_ == CarCameraMode::Far ? farHeight : chaseHeight;
+            p = KeepClear(target_->transform()->position() + Vector3::up() * height * 0.5f, p);
+        }
         transform()->SetPositionAndRotation(p, q);
         snapNext_ = false;
         return;
     }
     float k = 1.0f - std::exp(-followSharpness * dt);
-    transform()->SetPositionAndRotation(Vector3::Lerp(transform()->position(), p, k),
-                                        Quaternion::Slerp(transform()->rotation(), q, k));
+    Vector3 trailed = Vector3::Lerp(transform()->position(), p, k);
+    // The cast is from the car's roof line, so the car itself never counts as in the way.
+    Transform* car = target_->transform();
+    Vector3 pivot = car->position() + Vector3::up() * (mode_ == CarCameraMode::Far ? farHeight : chaseHeight) * 0.5f;
+    transform()->SetPositionAndRotation(KeepClear(pivot, trailed), Quaternion::Slerp(transform()->rotation(), q, k));
 }
 
 void CarCamera::Snap() { snapNext_ = true; }

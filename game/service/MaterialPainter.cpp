@@ -19,7 +19,10 @@ MaterialPtr MaterialPainter::ApplyColor(const MaterialPtr& material, engine::Col
 
 void MaterialPainter::ApplyMaterial(const PaintMaterial& material, int index, MaterialSlots* renderer) {
     if (!renderer) return;
-    if (PaintMaterial* own = renderer->material(index)) *own = material;
+    if (PaintMaterial* own = renderer->material(index)) {
+        *own = material;
+        renderer->MaterialChanged(index);
+    }
 }
 
 }  // namespace game

@@ -12,7 +12,8 @@ public:
     // colour. Returns the material worked on; null for a null material.
     static MaterialPtr ApplyColor(const MaterialPtr& material, engine::Color color, bool instantiateNew);
     // Copies every property of `material` into the renderer's own instance at slot `index`; the
-    // shared material is left alone. A missing renderer or slot is skipped.
+    // shared material is left alone; the renderer is told, so the picture follows. A missing
+    // renderer or slot is skipped.
     static void ApplyMaterial(const PaintMaterial& material, int index, MaterialSlots* renderer);
 };
 

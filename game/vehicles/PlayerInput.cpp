@@ -1,6 +1,7 @@
 #include "game/vehicles/PlayerInput.h"
 
 #include "engine/input/Input.h"
+#include "engine/input/InputState.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/vehicle/VehicleController.h"
@@ -22,6 +23,18 @@ namespace {
 float Axis(const char* scripted, const char* device) {
     float v = engine::Input::GetAxis(scripted);
     return v != 0 ? v : engine::Input::GetAxis(device);
+}
+
+// Mouse (and right stick) look as a screen drag in pixels, the unit touch drags come in, so the
+// view turns as far for a mouse move as for the same drag on the screen. The "Mouse X/Y" axes
+// read a tenth of the pixels moved. Without the right button held the pointer is free for the
+// screens, and its moves turn nothing (the pad's right stick, fed into the same axes, still does).
+engine::Vector2 MouseDragPixels() {
+    using engine::Input;
+    engine::Vector2 axes{Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")};
+    engine::Vector2 pointer = Input::State().mouseDelta() * 0.1f;
+    if (!Input::GetMouseButton(1) && axes.x == pointer.x && axes.y == pointer.y) return {};
+    return axes * 10.0f;
 }
 
 // Presses the shown interaction button nearest to `from`.
@@ -73,6 +86,8 @@ void PlayerInput::Update() {
             gc->OnRightBlinkerEnabled(car->indicators() != engine::Indicators::Right);
         if (Input::GetKeyDown("Z")) gc->OnEmergencyEnabled(car->indicators() != engine::Indicators::All);
         if (Input::GetKeyDown("C") && gc->carCamera) gc->carCamera->NextMode();
+        engine::Vector2 mouse = MouseDragPixels();
+        if ((mouse.x != 0 || mouse.y != 0) && gc->carCamera) gc->carCamera->OnDrag(mouse);
         return;
     }
     driving_ = false;
@@ -85,7 +100,7 @@ void PlayerInput::Update() {
     }
     engine::Vector2 stick{Input::GetAxis("look-x"), Input::GetAxis("look-y")};
     if (stick.x != 0 || stick.y != 0) fps->OnDrag(stick * (lookSpeed * engine::Time::deltaTime()));
-    engine::Vector2 mouse{Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")};
+    engine::Vector2 mouse = MouseDragPixels();
     if (mouse.x != 0 || mouse.y != 0) fps->OnDrag(mouse);
     if (Input::GetKeyDown("E") && gc->fpsCanvas && gc->fpsCanvas->carEnterButton &&
         gc->fpsCanvas->carEnterButton->gameObject()->activeInHierarchy())
