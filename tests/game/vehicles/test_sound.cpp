@@ -135,7 +135,7 @@ TEST_F(Sound, PoliceBlinkerPickupIsCollectedOnceByAMatchingLayer) {
     engine::GameObject* item = engine::GameObject::Create("Police blinker");
     item->AddComponent<engine::SphereCollider>();
     auto* pickup = item->AddComponent<PoliceBlinkerPickup>();
-    pickup->mask = engine::LayerMask(1 << 3);
+    pickup->mask = engine::LayerMask{1 << 3};
     int picked = 0;
     PoliceBlinkerPickup::onPickedUp.Subscribe(item, [&](PoliceBlinkerPickup* p) {
         EXPECT_EQ(p, pickup);
@@ -280,7 +280,7 @@ TEST_F(Sound, ShipHornSoundsWhenAShipEntersOrLeavesTheZone) {
     engine::GameObject* zoneObject = engine::GameObject::Create("Harbour");
     zoneObject->AddComponent<engine::BoxCollider>();
     auto* zone = zoneObject->AddComponent<ShipHornZone>();
-    zone->mask = engine::LayerMask(1 << 4);
+    zone->mask = engine::LayerMask{1 << 4};
     engine::GameObject* ship = engine::GameObject::Create("Ship");
     auto* hull = engine::GameObject::Create("Hull", ship->transform())->AddComponent<engine::BoxCollider>();
     engine::GameObject* hornObject = engine::GameObject::Create("Horn", hull->transform());
