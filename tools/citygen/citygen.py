@@ -319,7 +319,7 @@ def scene(n, seed):
         {"name": "GameController", "components": [{"type": "GameController"}, {"type": "PlayerInput"}]},
         {"name": "Car Manager", "components": [{"type": "CarManager", "fields": {"carSpawn": "Car Spawn"}}]},
         # Behind the player's start, lighting the street he looks down; turned round he sees it.
-        {"name": "Sun", "transform": {"rotation": [25, -40, 0]},
+        {"name": "Sun", "transform": {"rotation": [25, 40, 0]},
          "components": [{"type": "Light", "fields": {"type": "Directional", "color": "#FFF4E0",
                                                      "intensity": 1.1, "shadows": "Soft"}}]},
         ground(grid),
