@@ -1,6 +1,7 @@
 #include "engine/frontend/SceneDrawer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 
@@ -22,8 +23,10 @@ namespace {
 struct LampSet {
     int count = 0;
     int index[kMaxObjectLights] = {-1, -1, -1, -1};
-    uint32_t Key() const {
-        uint32_t key = static_cast<uint32_t>(count);
+    // Lamp count and size first (draw order), then the pattern, then which lamps: one run per key.
+    uint32_t Key(bool big, int pattern) const {
+        uint32_t key = (static_cast<uint32_t>(count) << 1 | (big ? 1u : 0u)) << 4 |
+                       static_cast<uint32_t>(pattern);
         for (int i : index) key = key << 4 | static_cast<uint32_t>(i & 15);
         return key;
     }
@@ -32,6 +35,9 @@ struct LampSet {
 
 struct SceneDrawer::Item {
     LampSet lamps;
+    int pattern = 0;
+    bool big = false;
+    int Level() const { return lamps.count * 2 + (big ? 1 : 0); }
     uint32_t key = 0;
     float distance = 0;  // from the camera
     Instance instance;
@@ -114,7 +120,7 @@ FogTerms FogTermsOf() {
 }
 
 // Surface patterns drawn procedurally by the mesh shader, chosen by the material's shader name.
-float PatternOf(const Material* m) {
+int PatternOf(const Material* m) {
     if (!m) return 0;
     const std::string& shader = m->shader;
     if (shader.size() < 6 || shader.compare(0, 5, "City/") != 0) return 0;
@@ -142,11 +148,20 @@ SceneDrawer::~SceneDrawer() {
 }
 
 bool SceneDrawer::Init(std::string& error) {
-    for (int n = 0; n <= kMaxObjectLights; ++n) {
-        std::string fragment = "#version 330 core\n#define OBJECT_LIGHTS " + std::to_string(n) +
-                               "\n" + shaders::kMeshFragmentBody;
-        if (!meshPrograms_[n].Build(shaders::kMeshVertex, fragment.c_str(), error)) return false;
-    }
+    for (int p = 0; p < kPatterns; ++p)
+        for (int n = 0; n <= kMaxObjectLights; ++n)
+            for (int perPixel = 0; perPixel < 2; ++perPixel) {
+                if (perPixel && (n == 0 || !LitPerPixel(p, true))) continue;
+                const std::string vertexLights = std::to_string(perPixel ? 0 : n);
+                const std::string pixelLights = std::to_string(perPixel ? n : 0);
+                std::string vertex = "#version 330 core\n#define LIGHTS " + vertexLights + "\n" +
+                                     shaders::kLamps + shaders::kMeshVertexBody;
+                std::string fragment = "#version 330 core\n#define LIGHTS " + pixelLights +
+                                       "\n#define PATTERN " + std::to_string(p) + "\n" +
+                                       shaders::kLamps + shaders::kMeshFragmentBody;
+                if (!meshPrograms_[p][n][perPixel].Build(vertex.c_str(), fragment.c_str(), error))
+                    return false;
+            }
     if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     glGenVertexArrays(1, &skyVao_);
     return true;
@@ -182,7 +197,17 @@ void SceneDrawer::SetFrameUniforms(const Camera& camera, float aspect) {
     glm::mat4 vp = ViewProjection(camera, aspect);
     inverseViewProjection_ = glm::inverse(vp);
     Vector3 eye = camera.transform()->position();
-    std::vector<Light*> lights = World::Get().FindObjectsOfType<Light>();
+    // Finding the lights walks the whole scene; twice a second is soon enough for new ones
+    // (switching one on or off shows at once: that is read every frame).
+    if (framesSinceLightSearch_-- <= 0) {
+        framesSinceLightSearch_ = 30;
+        knownLights_.clear();
+        for (Light* l : World::Get().FindObjectsOfType<Light>()) knownLights_.emplace_back(l);
+    }
+    std::vector<Light*> lights;
+    lights.reserve(knownLights_.size());
+    for (const Ref<Light>& l : knownLights_)
+        if (Light* light = l.Get()) lights.push_back(light);
     FrameLights frame = GatherLights(lights, eye);
     sunDirection_ = frame.sunDirection;
     sunColor_ = frame.hasSun ? frame.sunColor : Color::black();
@@ -195,7 +220,10 @@ void SceneDrawer::SetFrameUniforms(const Camera& camera, float aspect) {
     FogTerms terms = FogTermsOf();
 
     const int n = static_cast<int>(frame.local.size());
-    for (GlProgram& program : meshPrograms_) {
+    for (auto& byPattern : meshPrograms_)
+        for (auto& byLamps : byPattern)
+            for (GlProgram& program : byLamps) {
+        if (program.id() == 0) continue;
         program.Use();
         glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
         glUniform3f(program.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
@@ -209,7 +237,7 @@ void SceneDrawer::SetFrameUniforms(const Camera& camera, float aspect) {
         glUniform2f(program.Uniform("uFogLinear"), terms.linear[0], terms.linear[1]);
         glUniform2f(program.Uniform("uFogExp"), terms.exp2[0], terms.exp2[1]);
         glUniform1f(program.Uniform("uNight"), night);
-    }
+        }
     stats_.lights = n;
     frameLights_ = std::move(frame.local);
 }
@@ -220,7 +248,8 @@ void SceneDrawer::DrawRuns(const Batch& batch, const Item* begin, const Item* en
         const Item* runEnd = begin;
         run_.clear();
         while (runEnd != end && runEnd->key == begin->key) run_.push_back((runEnd++)->instance);
-        GlProgram& program = meshPrograms_[begin->lamps.count];
+        GlProgram& program = meshPrograms_[begin->pattern][begin->lamps.count]
+                                          [LitPerPixel(begin->pattern, begin->big) && begin->lamps.count > 0];
         program.Use();
         float positionRange[kMaxObjectLights * 4], color[kMaxObjectLights * 4],
             spot[kMaxObjectLights * 4], edge[kMaxObjectLights * 2];
@@ -251,6 +280,36 @@ void SceneDrawer::DrawRuns(const Batch& batch, const Item* begin, const Item* en
     }
 }
 
+void SceneDrawer::AddTiles(const Camera& camera, int layer, const Bounds& bounds, const Item& whole,
+                           int objectLights, std::vector<Item>& out) {
+    // The plane spans -5 … 5 in its own x and z; each tile is a scaled-down copy of it.
+    const int across = std::clamp(static_cast<int>(std::ceil(bounds.size().x / kTileSize)), 1, 16);
+    const int deep = std::clamp(static_cast<int>(std::ceil(bounds.size().z / kTileSize)), 1, 16);
+    const float* m = whole.instance.model;
+    const Vector3 eye = camera.transform()->position();
+    for (int i = 0; i < across; ++i)
+        for (int j = 0; j < deep; ++j) {
+            Item tile = whole;
+            float* t = tile.instance.model;
+            const float sx = 1.0f / static_cast<float>(across), sz = 1.0f / static_cast<float>(deep);
+            const float ox = -5.0f + 10.0f * (static_cast<float>(i) + 0.5f) * sx;
+            const float oz = -5.0f + 10.0f * (static_cast<float>(j) + 0.5f) * sz;
+            for (int row = 0; row < 3; ++row) {
+                t[row] = m[row] * sx;
+                t[8 + row] = m[8 + row] * sz;
+                t[12 + row] = m[12 + row] + m[row] * ox + m[8 + row] * oz;
+            }
+            Bounds b;
+            b.center = {t[12], t[13], t[14]};
+            b.extents = {bounds.extents.x * sx, bounds.extents.y, bounds.extents.z * sz};
+            if (!camera.CanSee(b, layer)) continue;
+            tile.lamps.count = PickObjectLights(frameLights_, b, objectLights, tile.lamps.index);
+            tile.key = tile.lamps.Key(true, 0);
+            tile.distance = Vector3::Distance(b.center, eye);
+            out.push_back(tile);
+        }
+}
+
 void SceneDrawer::Draw(const Camera* camera, int width, int height) {
     stats_ = {};
     glViewport(0, 0, width, height);
@@ -276,12 +335,14 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
     }
     Vector3 eye = camera->transform()->position();
     const int objectLights = ObjectLightsForQuality();
+    const MeshPtr plane = Mesh::Primitive(PrimitiveType::Plane);
     for (Renderer* r : RenderSystem::Get().renderers()) {
         ++stats_.renderers;
         auto* filter = r->GetComponent<MeshFilter>();
         if (!filter) continue;
         GameObject* go = r->gameObject();
-        if (!camera->CanSee(r->bounds(), go->layer())) continue;
+        const Bounds bounds = r->bounds();
+        if (!camera->CanSee(bounds, go->layer())) continue;
         MeshPtr mesh = filter->mesh();
         if (!mesh) continue;
         Batch*& batch = byMesh[mesh.get()];
@@ -303,13 +364,19 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
         instance.color[0] = c.r, instance.color[1] = c.g, instance.color[2] = c.b;
         instance.color[3] = c.a;
         instance.emission[0] = e.r, instance.emission[1] = e.g, instance.emission[2] = e.b;
-        instance.emission[3] = PatternOf(material);
-        item.lamps.count =
-            PickObjectLights(frameLights_, r->bounds(), objectLights, item.lamps.index);
-        item.key = item.lamps.Key();
-        item.distance = Vector3::Distance(r->bounds().center, eye);
+        item.pattern = PatternOf(material);
+        instance.emission[3] = static_cast<float>(item.pattern);
+        item.big = bounds.extents.x > kBigObject || bounds.extents.z > kBigObject;
+        const bool transparent = IsTransparent(material);
         ++stats_.drawn;
-        (IsTransparent(material) ? batch->transparent : batch->opaque).push_back(item);
+        if (!transparent && item.pattern == 0 && mesh == plane && !frameLights_.empty() && item.big) {
+            AddTiles(*camera, go->layer(), bounds, item, objectLights, batch->opaque);
+            continue;
+        }
+        item.lamps.count = PickObjectLights(frameLights_, bounds, objectLights, item.lamps.index);
+        item.key = item.lamps.Key(item.big, item.pattern);
+        item.distance = Vector3::Distance(bounds.center, eye);
+        (transparent ? batch->transparent : batch->opaque).push_back(item);
     }
 
     // Fewest lamps first, across meshes: the dearer shaders then find more of the screen
@@ -318,12 +385,14 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
         std::sort(b->opaque.begin(), b->opaque.end(), [](const Item& x, const Item& y) {
             return x.key != y.key ? x.key < y.key : x.distance < y.distance;
         });
-    for (int lit = 0; lit <= kMaxObjectLights; ++lit)
+    // Within each lamp count the big things (the ground, streets) come after the small ones in
+    // front of them, so fewer of their pixels are shaded only to be covered.
+    for (int level = 0; level <= 2 * kMaxObjectLights + 1; ++level)
         for (auto& b : batches_) {
             auto first = std::find_if(b->opaque.begin(), b->opaque.end(),
-                                      [&](const Item& x) { return x.lamps.count == lit; });
+                                      [&](const Item& x) { return x.Level() == level; });
             auto last = std::find_if(first, b->opaque.end(),
-                                     [&](const Item& x) { return x.lamps.count != lit; });
+                                     [&](const Item& x) { return x.Level() != level; });
             if (first != last) DrawRuns(*b, &*first, &*first + (last - first));
         }
     DrawSky(*camera);

@@ -19,6 +19,7 @@
 #include "engine/frontend/GpuMesh.h"
 #include "engine/frontend/SceneLights.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 
 namespace engine::frontend {
 
@@ -46,10 +47,22 @@ private:
     // Draws the items in runs of the same lamps, each run with its lamps set as uniforms.
     void DrawRuns(const Batch& batch, const Item* begin, const Item* end);
     void DrawSky(const Camera& camera);
+    // A big ground plane lit by lamps goes in tiles, each lit only by the lamps reaching it, so
+    // most of it is drawn by the cheaper shaders.
+    void AddTiles(const Camera& camera, int layer, const Bounds& bounds, const Item& whole,
+                  int objectLights, std::vector<Item>& out);
+    static constexpr float kTileSize = 40.0f;
+    static constexpr float kBigObject = 25.0f;  // half size, metres: drawn after the small things
     void SetFrameUniforms(const Camera& camera, float aspect);
 
-    // meshPrograms_[n] lights each pixel with the object's first n lamps.
-    GlProgram meshPrograms_[kMaxObjectLights + 1];
+    // meshPrograms_[p][n][0] draws surface pattern p lit by the object's first n lamps per
+    // vertex; [p][n][1] lights per pixel (big flat things only: the plain ground, streets and
+    // pavements).
+    static constexpr int kPatterns = 5;
+    GlProgram meshPrograms_[kPatterns][kMaxObjectLights + 1][2];
+    static bool LitPerPixel(int pattern, bool big) {
+        return big && (pattern == 0 || pattern == 2 || pattern == 3);
+    }
     GlProgram skyProgram_;
     GLuint skyVao_ = 0;
     GpuMeshCache meshes_;
@@ -58,6 +71,8 @@ private:
     std::vector<LocalLight> frameLights_;  // this frame's lamps, as the shader's arrays hold them
     SceneDrawStats stats_;
     int framesSinceTrim_ = 0;
+    std::vector<Ref<Light>> knownLights_;
+    int framesSinceLightSearch_ = 0;
     glm::mat4 inverseViewProjection_{1.0f};
     Vector3 sunDirection_{0, -1, 0};
     Color sunColor_ = Color::black();

@@ -2,11 +2,40 @@
 // GLSL sources of the scene drawer.
 namespace engine::frontend::shaders {
 
-// Sun and ambient light per vertex (exact on flat faces, which most of a city is); the lamps
-// that reach an object per pixel, so their pools of light stay round on big faces and the street.
+// Sun and ambient light per vertex (exact on flat faces, which most of a city is). The lamps
+// that reach an object per pixel on big things (the street, the ground), so their pools of
+// light stay round there, and per vertex on everything else: a pixel's lamp costs as much as
+// the rest of its shading on a software renderer.
 // Each draw holds objects reached by the same lamps, set as uniforms; indexing them per object
 // would cost a gather per pixel on a software renderer.
-inline constexpr const char* kMeshVertex = R"(#version 330 core
+// The lamps reaching an object, as uniforms (the drawer puts "#define LIGHTS n" in front).
+inline constexpr const char* kLamps = R"(
+#if LIGHTS > 0
+uniform vec4 uLightPositionRange[LIGHTS];  // position, 1 / range
+uniform vec4 uLightColor[LIGHTS];
+uniform vec4 uLightSpot[LIGHTS];  // the way a spot light's cone points
+// The cone's soft edge over the cosine c to the axis: clamp((c - x) * y); point lights: 1.
+uniform vec2 uLightSpotEdge[LIGHTS];
+vec3 Lamps(vec3 world, vec3 n) {
+    vec3 lamps = vec3(0.0);
+    for (int i = 0; i < LIGHTS; ++i) {
+        vec3 toLight = uLightPositionRange[i].xyz - world;
+        float inverse = inversesqrt(max(dot(toLight, toLight), 1e-8));
+        float falloff = max(1.0 - dot(toLight, toLight) * inverse * uLightPositionRange[i].w, 0.0);
+        vec3 l = toLight * inverse;
+        float a = falloff * falloff * max(dot(n, l), 0.0);
+        float t = clamp((dot(-l, uLightSpot[i].xyz) - uLightSpotEdge[i].x) * uLightSpotEdge[i].y,
+                        0.0, 1.0);
+        a *= t * t * (3.0 - 2.0 * t);
+        lamps += uLightColor[i].rgb * a;
+    }
+    return lamps;
+}
+#endif
+)";
+
+// The drawer puts "#version", "#define LIGHTS n" (lamps lit per vertex) and kLamps in front.
+inline constexpr const char* kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -14,7 +43,7 @@ layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
-layout(location = 7) in vec4 iEmission;  // w: the surface pattern (SurfacePattern)
+layout(location = 7) in vec4 iEmission;  // w: the surface pattern (the drawer's runs split by it)
 uniform mat4 uViewProjection;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -27,7 +56,6 @@ flat out vec3 vLocalNormal;
 flat out vec3 vScale;
 flat out vec4 vColor;
 flat out vec3 vEmission;
-flat out int vPattern;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -39,21 +67,23 @@ void main() {
     vNormal = n;
     n = normalize(n);
     vLight = uAmbient + uSunColor * max(dot(n, -uSunDirection), 0.0);
+#if LIGHTS > 0
+    vLight += Lamps(world.xyz, n);
+#endif
     vScale = sqrt(s2);
     vLocal = aPosition * vScale;
     vLocalNormal = aNormal;
     vWorld = world.xyz;
     vColor = iColor;
     vEmission = iEmission.rgb;
-    vPattern = int(iEmission.w + 0.5);
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Compiled once per lamp count (0 … 4): a software renderer runs every instruction of a loop or
-// branch for a whole block of pixels, so objects with no lamps near must not pay for any.
-// A block of pixels belongs to one triangle, so the branch on the pattern is coherent.
-// The drawer puts "#version" and "#define OBJECT_LIGHTS n" in front.
+// Compiled once per lamp count (0 … 4) and surface pattern (0 … 4): a software renderer runs
+// every instruction of a loop or branch for a whole block of pixels, so objects with no lamps
+// near or no pattern must not pay for any. The drawer puts "#version", "#define LIGHTS n"
+// (lamps lit per pixel), "#define PATTERN p" and kLamps in front.
 inline constexpr const char* kMeshFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -63,7 +93,6 @@ flat in vec3 vLocalNormal;
 flat in vec3 vScale;
 flat in vec4 vColor;
 flat in vec3 vEmission;
-flat in int vPattern;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform float uNight;  // 0 by day, 1 at night: lit windows
@@ -71,17 +100,12 @@ uniform float uNight;  // 0 by day, 1 at night: lit windows
 // clamp(uFogLinear.x + uFogLinear.y * d) * exp2(-(uFogExp.x * d + uFogExp.y * d * d)).
 uniform vec2 uFogLinear;
 uniform vec2 uFogExp;
-#if OBJECT_LIGHTS > 0
-uniform vec4 uLightPositionRange[OBJECT_LIGHTS];  // position, 1 / range
-uniform vec4 uLightColor[OBJECT_LIGHTS];
-uniform vec4 uLightSpot[OBJECT_LIGHTS];  // the way a spot light's cone points
-// The cone's soft edge over the cosine c to the axis: clamp((c - x) * y); point lights: 1.
-uniform vec2 uLightSpotEdge[OBJECT_LIGHTS];
-#endif
 out vec4 fragColor;
 
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+// A cheap scatter over cells (a trigonometric hash costs a polynomial per pixel here).
+float Hash(vec2 p) { return fract(p.x * 0.754877 + p.y * 0.569840 + p.x * p.y * 0.1031); }
 
+#if PATTERN == 1
 // Facades: rows of windows from the first floor up, a door and shop windows at street level,
 // a darker roof.
 vec3 Facade(vec3 albedo, inout vec3 glow) {
@@ -111,7 +135,9 @@ vec3 Facade(vec3 albedo, inout vec3 glow) {
     }
     return floorLevel < 0.06 ? albedo * 0.8 : albedo;
 }
+#endif
 
+#if PATTERN == 2
 // Streets: the longer horizontal side runs along the street. A dashed centre line, solid edge
 // lines and a zebra crossing at each end.
 vec3 Road(vec3 albedo) {
@@ -132,7 +158,9 @@ vec3 Road(vec3 albedo) {
     if (abs(abs(across) - (halfWidth - 0.6)) < 0.07) return paint;
     return albedo;
 }
+#endif
 
+#if PATTERN == 3
 // Pavements: a pale kerb along every edge and the joints of the paving slabs.
 vec3 Pavement(vec3 albedo) {
     vec3 kerb = min(albedo * 1.3, vec3(1.0));
@@ -142,36 +170,28 @@ vec3 Pavement(vec3 albedo) {
     vec2 joint = fract(vLocal.xz / 1.5);
     return (joint.x < 0.03 || joint.y < 0.03) ? albedo * 0.85 : albedo;
 }
+#endif
 
 void main() {
     vec3 albedo = vColor.rgb;
     vec3 glow = vEmission;
     float alpha = vColor.a;
-    if (vPattern == 1) albedo = Facade(albedo, glow);
-    else if (vPattern == 2) albedo = Road(albedo);
-    else if (vPattern == 3) albedo = Pavement(albedo);
-    else if (vPattern == 4) {
-        // A soft shadow: dark in the middle, gone at the edge.
-        vec2 r = vLocal.xz / max(vScale.xz * 0.5, vec2(1e-3));
-        alpha *= 1.0 - smoothstep(0.3, 1.0, length(r));
-    }
+#if PATTERN == 1
+    albedo = Facade(albedo, glow);
+#elif PATTERN == 2
+    albedo = Road(albedo);
+#elif PATTERN == 3
+    albedo = Pavement(albedo);
+#elif PATTERN == 4
+    // A soft shadow: dark in the middle, gone at the edge.
+    vec2 r = vLocal.xz / max(vScale.xz * 0.5, vec2(1e-3));
+    alpha *= 1.0 - smoothstep(0.3, 1.0, length(r));
+#endif
     vec3 color = albedo * vLight + glow;
-#if OBJECT_LIGHTS > 0
+#if LIGHTS > 0
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 lamps = vec3(0.0);
-    for (int i = 0; i < OBJECT_LIGHTS; ++i) {
-        vec3 toLight = uLightPositionRange[i].xyz - vWorld;
-        float inverse = inversesqrt(max(dot(toLight, toLight), 1e-8));
-        float falloff = max(1.0 - dot(toLight, toLight) * inverse * uLightPositionRange[i].w, 0.0);
-        vec3 l = toLight * inverse;
-        float a = falloff * falloff * max(dot(n, l), 0.0);
-        float t = clamp((dot(-l, uLightSpot[i].xyz) - uLightSpotEdge[i].x) * uLightSpotEdge[i].y,
-                        0.0, 1.0);
-        a *= t * t * (3.0 - 2.0 * t);
-        lamps += uLightColor[i].rgb * a;
-    }
-    color += albedo * lamps;
+    color += albedo * Lamps(vWorld, n);
 #endif
     float d = distance(vWorld, uCameraPosition);
     float fog = clamp(uFogLinear.x + uFogLinear.y * d, 0.0, 1.0) *

@@ -29,8 +29,8 @@ RIM_WALL_H = 3.0      # the barrier round the city
 RIM_WALL_T = 2.0
 TERRAIN = 260.0       # the grass beyond the barrier
 LAMP_H = 6.0
-PROP_CULL = 140
-SKY = "#5F8FD2"       # the sky overhead (it pales toward the horizon)       # street furniture is small: it goes sooner than buildings
+PROP_CULL = 100       # street furniture is small: it goes sooner than buildings
+SKY = "#5F8FD2"       # the sky overhead (it pales toward the horizon)
 
 
 def cube(name, centre, size, colour, layer, collider=True, nav=None, shader="Standard", primitive="Cube",
