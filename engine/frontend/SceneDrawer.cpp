@@ -69,6 +69,19 @@ void ModelMatrix(const Transform& t, float out[16]) {
     out[15] = 1;
 }
 
+// The world box around a local box under a model matrix (column-major).
+Bounds WorldBounds(const float m[16], const Bounds& local) {
+    Bounds out;
+    const Vector3 c = local.center, e = local.extents;
+    for (int row = 0; row < 3; ++row) {
+        float centre = m[12 + row] + m[row] * c.x + m[4 + row] * c.y + m[8 + row] * c.z;
+        float extent = std::fabs(m[row]) * e.x + std::fabs(m[4 + row]) * e.y + std::fabs(m[8 + row]) * e.z;
+        (row == 0 ? out.center.x : row == 1 ? out.center.y : out.center.z) = centre;
+        (row == 0 ? out.extents.x : row == 1 ? out.extents.y : out.extents.z) = extent;
+    }
+    return out;
+}
+
 glm::mat4 ViewProjection(const Camera& camera, float aspect) {
     const Transform* t = camera.transform();
     Quaternion q = t->rotation();
@@ -280,6 +293,17 @@ void SceneDrawer::DrawRuns(const Batch& batch, const Item* begin, const Item* en
     }
 }
 
+MeshFilter* SceneDrawer::FilterOf(Renderer* r) {
+    // Looking the filter up is a cast per component; the answer holds while both live.
+    // A renderer still without one is asked again each time (a filter may be added later).
+    FilterEntry& entry = filters_[r];
+    if (entry.renderer.Get() != r || !entry.filter) {
+        entry.renderer.Reset(r);
+        entry.filter.Reset(r->GetComponent<MeshFilter>());
+    }
+    return entry.filter.Get();
+}
+
 void SceneDrawer::AddTiles(const Camera& camera, int layer, const Bounds& bounds, const Item& whole,
                            int objectLights, std::vector<Item>& out) {
     // The plane spans -5 … 5 in its own x and z; each tile is a scaled-down copy of it.
@@ -338,13 +362,15 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
     const MeshPtr plane = Mesh::Primitive(PrimitiveType::Plane);
     for (Renderer* r : RenderSystem::Get().renderers()) {
         ++stats_.renderers;
-        auto* filter = r->GetComponent<MeshFilter>();
+        MeshFilter* filter = FilterOf(r);
         if (!filter) continue;
         GameObject* go = r->gameObject();
-        const Bounds bounds = r->bounds();
-        if (!camera->CanSee(bounds, go->layer())) continue;
         MeshPtr mesh = filter->mesh();
         if (!mesh) continue;
+        Item item;
+        ModelMatrix(*r->transform(), item.instance.model);
+        const Bounds bounds = WorldBounds(item.instance.model, mesh->bounds);
+        if (!camera->CanSee(bounds, go->layer())) continue;
         Batch*& batch = byMesh[mesh.get()];
         if (!batch) {
             batches_.push_back(std::make_unique<Batch>());
@@ -352,9 +378,7 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
             batch->mesh = mesh;
         }
         const Material* material = r->sharedMaterial().get();
-        Item item;
         Instance& instance = item.instance;
-        ModelMatrix(*r->transform(), instance.model);
         Color c = material ? material->color() : Color::white();
         if (!material)
             if (auto* mr = dynamic_cast<MeshRenderer*>(r)) c = mr->color;
@@ -416,6 +440,7 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
             return b->opaque.empty() && b->transparent.empty() && b->mesh.use_count() <= 2;
         });
         meshes_.Trim();
+        std::erase_if(filters_, [](const auto& e) { return e.second.renderer.Get() == nullptr; });
     }
 }
 

@@ -10,6 +10,7 @@
 // "City/Road", "City/Pavement" and "City/Shadow" add procedural detail (windows and doors,
 // lane markings and crossings, kerbs and slabs, a soft-edged shadow).
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/frontend/SceneLights.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
 
 namespace engine::frontend {
 
@@ -72,6 +74,12 @@ private:
     SceneDrawStats stats_;
     int framesSinceTrim_ = 0;
     std::vector<Ref<Light>> knownLights_;
+    struct FilterEntry {
+        Ref<Renderer> renderer;
+        Ref<MeshFilter> filter;
+    };
+    std::unordered_map<const Renderer*, FilterEntry> filters_;
+    MeshFilter* FilterOf(Renderer* r);
     int framesSinceLightSearch_ = 0;
     glm::mat4 inverseViewProjection_{1.0f};
     Vector3 sunDirection_{0, -1, 0};
