@@ -164,13 +164,14 @@ bool SceneDrawer::Init(std::string& error) {
     for (int p = 0; p < kPatterns; ++p)
         for (int n = 0; n <= kMaxObjectLights; ++n)
             for (int perPixel = 0; perPixel < 2; ++perPixel) {
-                if (perPixel && (n == 0 || !LitPerPixel(p, true))) continue;
+                if (perPixel && !LitPerPixel(p, true)) continue;
                 const std::string vertexLights = std::to_string(perPixel ? 0 : n);
                 const std::string pixelLights = std::to_string(perPixel ? n : 0);
                 std::string vertex = "#version 330 core\n#define LIGHTS " + vertexLights + "\n" +
                                      shaders::kLamps + shaders::kMeshVertexBody;
                 std::string fragment = "#version 330 core\n#define LIGHTS " + pixelLights +
-                                       "\n#define PATTERN " + std::to_string(p) + "\n" +
+                                       "\n#define PATTERN " + std::to_string(p) +
+                                       "\n#define PIXEL_FOG " + std::to_string(perPixel) + "\n" +
                                        shaders::kLamps + shaders::kMeshFragmentBody;
                 if (!meshPrograms_[p][n][perPixel].Build(vertex.c_str(), fragment.c_str(), error))
                     return false;
@@ -262,7 +263,7 @@ void SceneDrawer::DrawRuns(const Batch& batch, const Item* begin, const Item* en
         run_.clear();
         while (runEnd != end && runEnd->key == begin->key) run_.push_back((runEnd++)->instance);
         GlProgram& program = meshPrograms_[begin->pattern][begin->lamps.count]
-                                          [LitPerPixel(begin->pattern, begin->big) && begin->lamps.count > 0];
+                                          [LitPerPixel(begin->pattern, begin->big)];
         program.Use();
         float positionRange[kMaxObjectLights * 4], color[kMaxObjectLights * 4],
             spot[kMaxObjectLights * 4], edge[kMaxObjectLights * 2];

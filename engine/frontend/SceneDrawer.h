@@ -57,9 +57,9 @@ private:
     static constexpr float kBigObject = 25.0f;  // half size, metres: drawn after the small things
     void SetFrameUniforms(const Camera& camera, float aspect);
 
-    // meshPrograms_[p][n][0] draws surface pattern p lit by the object's first n lamps per
-    // vertex; [p][n][1] lights per pixel (big flat things only: the plain ground, streets and
-    // pavements).
+    // meshPrograms_[p][n][0] draws surface pattern p lit by the object's first n lamps, lamps
+    // and fog per vertex; [p][n][1] per pixel (big flat things only: the plain ground, streets
+    // and pavements).
     static constexpr int kPatterns = 5;
     GlProgram meshPrograms_[kPatterns][kMaxObjectLights + 1][2];
     static bool LitPerPixel(int pattern, bool big) {

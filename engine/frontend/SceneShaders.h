@@ -51,6 +51,10 @@ uniform vec3 uAmbient;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vLight;           // sun + ambient
+out float vFog;            // small things: the fog factor, worked out per vertex
+uniform vec3 uCameraPosition;
+uniform vec2 uFogLinear;
+uniform vec2 uFogExp;
 out vec3 vLocal;           // object space in metres (scale applied, centred)
 flat out vec3 vLocalNormal;
 flat out vec3 vScale;
@@ -74,6 +78,8 @@ void main() {
     vLocal = aPosition * vScale;
     vLocalNormal = aNormal;
     vWorld = world.xyz;
+    float d = distance(world.xyz, uCameraPosition);
+    vFog = clamp(uFogLinear.x + uFogLinear.y * d, 0.0, 1.0) * exp2(-(uFogExp.x * d + uFogExp.y * d * d));
     vColor = iColor;
     vEmission = iEmission.rgb;
     gl_Position = uViewProjection * world;
@@ -83,11 +89,13 @@ void main() {
 // Compiled once per lamp count (0 … 4) and surface pattern (0 … 4): a software renderer runs
 // every instruction of a loop or branch for a whole block of pixels, so objects with no lamps
 // near or no pattern must not pay for any. The drawer puts "#version", "#define LIGHTS n"
-// (lamps lit per pixel), "#define PATTERN p" and kLamps in front.
+// (lamps lit per pixel), "#define PATTERN p", "#define PIXEL_FOG f" (big things, whose
+// triangles are too long for fog from their corners) and kLamps in front.
 inline constexpr const char* kMeshFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLight;
+in float vFog;
 in vec3 vLocal;
 flat in vec3 vLocalNormal;
 flat in vec3 vScale;
@@ -193,9 +201,13 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     color += albedo * Lamps(vWorld, n);
 #endif
+#if PIXEL_FOG
     float d = distance(vWorld, uCameraPosition);
     float fog = clamp(uFogLinear.x + uFogLinear.y * d, 0.0, 1.0) *
                 exp2(-(uFogExp.x * d + uFogExp.y * d * d));
+#else
+    float fog = vFog;  // exact enough over a small thing's triangles
+#endif
     fragColor = vec4(mix(uFogColor, color, fog), alpha);
 }
 )";
