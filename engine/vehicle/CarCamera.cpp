@@ -132,6 +132,8 @@ void CarCamera::LateUpdate() {
         if (mode_ == CarCameraMode::Chase || mode_ == CarCameraMode::Far) {
             float height = mode_ == CarCameraMode::Far ? farHeight : chaseHeight;
             p = KeepClear(target_->transform()->position() + Vector3::up() * height * 0.5f, p);
+        } else {
+            pulledIn_ = 0.0f;
         }
         transform()->SetPositionAndRotation(p, q);
         snapNext_ = false;
@@ -142,7 +144,10 @@ void CarCamera::LateUpdate() {
     // The cast is from the car's roof line, so the car itself never counts as in the way.
     Transform* car = target_->transform();
     Vector3 pivot = car->position() + Vector3::up() * (mode_ == CarCameraMode::Far ? farHeight : chaseHeight) * 0.5f;
-    transform()->SetPositionAndRotation(KeepClear(pivot, trailed), Quaternion::Slerp(transform()->rotation(), q, k));
+    Vector3 placed = KeepClear(pivot, trailed);
+    // Measured against where the view wants to be, not the trailing point on the way there.
+    pulledIn_ = pulledIn_ > 0 ? std::max((p - pivot).magnitude() - (placed - pivot).magnitude(), 0.0f) : 0.0f;
+    transform()->SetPositionAndRotation(placed, Quaternion::Slerp(transform()->rotation(), q, k));
 }
 
 void CarCamera::Snap() { snapNext_ = true; }
