@@ -10,6 +10,9 @@
 #ifdef CD_HAVE_SCRIPTS
 #include "apps/citydrive/ScriptRunner.h"
 #endif
+#ifdef CD_HAVE_RENDER
+#include "engine/render/Screen.h"
+#endif
 
 namespace app {
 namespace {
@@ -35,6 +38,10 @@ int RunHeadless(const Options& options) {
     }
 #ifdef CD_HAVE_SCRIPTS
     if (options.trace) InstallTrace();
+#endif
+#ifdef CD_HAVE_RENDER
+    // The screen the UI lays out on (and `ui` reports in) without a window.
+    if (options.width > 0) engine::Screen::SetResolution(options.width, options.height);
 #endif
     GameApp game(options);
     if (!game.Start()) return 2;

@@ -12,11 +12,16 @@ bool ParseNumber(const std::string& text, T& out) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size();
 }
 
+// Window sizes the front end and the UI lay out sensibly.
+constexpr int kMinSize = 320;
+constexpr int kMaxSize = 7680;
+
 }  // namespace
 
 const char* UsageText() {
     return "usage: citydrive [--headless] [--data-dir DIR] [--content DIR] [--seed N] [--scene INDEX]\n"
-           "                 [--seconds S] [--script FILE] [--trace] [--screenshot FILE [--frames N]]\n";
+           "                 [--seconds S] [--script FILE] [--trace] [--screenshot FILE [--frames N]]\n"
+           "                 [--size WxH]\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -40,6 +45,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.help = true;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
+            if (o.dataDir.empty()) {
+                error = "--data-dir needs a directory, not an empty name";
+                return std::nullopt;
+            }
         } else if (a == "--content") {
             if (!value(o.contentDir)) return std::nullopt;
         } else if (a == "--script") {
@@ -70,6 +79,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.frames = frames;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < kMinSize || h < kMinSize || w > kMaxSize ||
+                h > kMaxSize) {
+                error = "--size needs WIDTHxHEIGHT in pixels (" + std::to_string(kMinSize) + " to " +
+                        std::to_string(kMaxSize) + "), not '" + v + "'";
+                return std::nullopt;
+            }
+            o.width = w;
+            o.height = h;
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return std::nullopt;
@@ -82,6 +104,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs a window: leave out --headless (use xvfb-run without a display)";
+        return std::nullopt;
     }
     return o;
 }

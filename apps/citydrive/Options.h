@@ -17,6 +17,7 @@ struct Options {
     bool trace = false;         // --trace
     std::string screenshot;     // --screenshot FILE
     int frames = 1;             // --frames N (with --screenshot)
+    int width = 0, height = 0;  // --size WxH: the window (and screenshot) size; 0: the default
     bool help = false;
 };
 

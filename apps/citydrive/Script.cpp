@@ -1,10 +1,15 @@
 #include "apps/citydrive/Script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+
+#include "apps/citydrive/ScriptWords.h"
 
 namespace app {
 namespace {
@@ -14,29 +19,36 @@ bool ParseDouble(const std::string& s, double& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
-}
+constexpr double kCenturySeconds = 100.0 * 366 * 86400;
 
-// PATH arguments may contain spaces ("Canvas/Enter Button"): the rest of the line after the
-// command word, trimmed.
-std::string Rest(const std::string& line, const std::string& command) {
-    size_t at = line.find(command);
-    std::string rest = line.substr(at + command.size());
-    size_t a = rest.find_first_not_of(" \t");
-    size_t b = rest.find_last_not_of(" \t\r");
-    return a == std::string::npos ? "" : rest.substr(a, b - a + 1);
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char ch) { return std::tolower(ch); });
+    return s;
 }
 
 }  // namespace
 
 const std::vector<std::string>& ScriptAxes() {
-    static const std::vector<std::string> axes = {"move-x", "move-y",   "look-x", "look-y",
-                                                  "throttle", "brake", "steer",  "handbrake"};
+    static const std::vector<std::string> axes = {"move-x",   "move-y", "look-x", "look-y",
+                                                  "throttle", "brake",  "steer",  "handbrake"};
     return axes;
+}
+
+bool IsKnownKeyName(const std::string& name) {
+    // The names the desktop front end gives the keys it reports (engine/frontend KeyMap).
+    static const std::set<std::string> keys = [] {
+        std::set<std::string> k = {
+            "space",    "return",    "keypadenter", "escape",      "backspace",    "tab",
+            "delete",   "leftshift", "rightshift",  "leftcontrol", "rightcontrol", "leftalt",
+            "rightalt", "uparrow",   "downarrow",   "leftarrow",   "rightarrow",   "home",
+            "end",      "pageup",    "pagedown"};
+        for (char c = 'a'; c <= 'z'; ++c) k.insert(std::string(1, c));
+        for (int i = 0; i <= 9; ++i) k.insert("alpha" + std::to_string(i));
+        for (int i = 1; i <= 12; ++i) k.insert("f" + std::to_string(i));
+        return k;
+    }();
+    return keys.count(Lower(name)) > 0;
 }
 
 std::optional<Script> ParseScript(const std::string& text, std::string& error) {
@@ -50,8 +62,10 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
     };
     while (std::getline(in, raw)) {
         ++lineNo;
-        std::string line = raw.substr(0, raw.find('#'));
-        auto w = Words(line);
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        ScriptLine line(raw);
+        if (!line.error().empty()) return fail(line.error());
+        const auto& w = line.words();
         if (w.empty()) continue;
         ScriptCommand c{};
         c.line = lineNo;
@@ -62,11 +76,16 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
                 return fail("wait needs a number of seconds (0 or more)");
             c.kind = ScriptCommand::Kind::Wait;
             c.numbers = {s};
-        } else if (cmd == "press" || cmd == "interact" || cmd == "screenshot") {
-            c.text = Rest(line, cmd);
-            if (c.text.empty()) return fail(cmd + " needs " + (cmd == "screenshot" ? "a file" : "a name"));
-            c.kind = cmd == "press" ? ScriptCommand::Kind::Press
+        } else if (cmd == "press" || cmd == "interact" || cmd == "screenshot" || cmd == "inspect") {
+            c.text = line.RestFrom(1);
+            if (c.text.empty())
+                return fail(cmd + " needs " +
+                            (cmd == "screenshot" ? "a file"
+                             : cmd == "inspect"  ? "an object path"
+                                                 : "a name"));
+            c.kind = cmd == "press"      ? ScriptCommand::Kind::Press
                      : cmd == "interact" ? ScriptCommand::Kind::Interact
+                     : cmd == "inspect"  ? ScriptCommand::Kind::Inspect
                                          : ScriptCommand::Kind::Screenshot;
         } else if (cmd == "hold") {
             double v = 0;
@@ -81,6 +100,10 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
         } else if (cmd == "key") {
             if (w.size() != 3 || (w[2] != "down" && w[2] != "up"))
                 return fail("key needs NAME down|up");
+            if (!IsKnownKeyName(w[1]))
+                return fail("unknown key '" + w[1] +
+                            "' (keys are named as W, Space, LeftShift, "
+                            "UpArrow, Escape, Alpha1, F11)");
             c.kind = ScriptCommand::Kind::Key;
             c.text = w[1];
             c.down = w[2] == "down";
@@ -94,9 +117,23 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
                 if (!ParseDouble(w[i], v)) return fail("'" + w[i] + "' is not a number");
                 c.numbers.push_back(v);
             }
-        } else if (cmd == "dump" || cmd == "quit") {
+        } else if (cmd == "dump" || cmd == "quit" || cmd == "ui") {
             if (w.size() != 1) return fail(cmd + " takes no arguments");
-            c.kind = cmd == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Quit;
+            c.kind = cmd == "dump"   ? ScriptCommand::Kind::Dump
+                     : cmd == "quit" ? ScriptCommand::Kind::Quit
+                                     : ScriptCommand::Kind::Ui;
+        } else if (cmd == "clock") {
+            double s = 0;
+            std::string arg = w.size() == 2 ? w[1] : "";
+            if (!arg.empty() && arg[0] == '+') arg.erase(0, 1);
+            // A century at most keeps the clock's ticks far inside their range.
+            if (w.size() != 2 || !ParseDouble(arg, s) || s < 0 || s > kCenturySeconds)
+                return fail("clock needs +SECONDS (0 to a century; the clock only moves forward)");
+            c.kind = ScriptCommand::Kind::Clock;
+            c.numbers = {s};
+        } else if (cmd == "find" || cmd == "call" || cmd == "set" || cmd == "select") {
+            std::string why;
+            if (!ParseProbeCommand(line, c, why)) return fail(why);
         } else {
             return fail("unknown command '" + cmd + "'");
         }
@@ -106,13 +143,22 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
 }
 
 std::optional<Script> LoadScript(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "is a directory, not a script file";
+        return std::nullopt;
+    }
     std::ifstream in(path);
     if (!in) {
-        error = "cannot read the script " + path;
+        error = "cannot read the script";
         return std::nullopt;
     }
     std::ostringstream ss;
     ss << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read the script";
+        return std::nullopt;
+    }
     return ParseScript(ss.str(), error);
 }
 

@@ -1,10 +1,13 @@
 #include "apps/citydrive/ScriptRunner.h"
 
+#include <chrono>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
 
+#include "apps/citydrive/Probe.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Clock.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/Selectable.h"
@@ -16,13 +19,14 @@
 namespace app {
 
 std::function<bool(const std::string&, std::string&)> ScriptRunner::screenshot;
+std::function<bool()> ScriptRunner::beforeFrame;
 
 ScriptRunner::ScriptRunner(GameApp& game, Script script, float frameTime)
     : game_(game), script_(std::move(script)), frameTime_(frameTime) {}
 
 int ScriptRunner::Run() {
     for (const ScriptCommand& c : script_.commands) {
-        if (game_.quitRequested()) return 0;
+        if (game_.quitRequested() || stopped_) return 0;
         if (c.kind == ScriptCommand::Kind::Quit) return 0;
         std::string error;
         if (!Execute(c, error)) {
@@ -36,7 +40,15 @@ int ScriptRunner::Run() {
 void ScriptRunner::Advance(double seconds) {
     // Frames of the fixed frame time; a paused game still runs its frames.
     int frames = static_cast<int>(seconds / frameTime_ + 0.5);
-    for (int i = 0; i < frames && !game_.quitRequested(); ++i) game_.Frame(frameTime_);
+    for (int i = 0; i < frames && !game_.quitRequested() && !stopped_; ++i) Step();
+}
+
+void ScriptRunner::Step() {
+    if (beforeFrame && !beforeFrame()) {
+        stopped_ = true;  // the window was closed
+        return;
+    }
+    game_.Frame(frameTime_);
 }
 
 namespace {
@@ -56,6 +68,29 @@ game::InteractiveThumb* ShownThumbOf(const std::string& name) {
     return nullptr;
 }
 
+// One JSON line; text from scene data that is not valid UTF-8 is printed with replacement marks.
+void Print(const nlohmann::json& line) {
+    std::cout << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+}
+
+// `clock +S`: a clock someone fixed moves by S; the real clock gets S added to it from now on.
+int64_t gClockOffset = 0;
+int64_t RealTicks() {
+    using Ticks = std::chrono::duration<int64_t, std::ratio<1, engine::Clock::TicksPerSecond>>;
+    return engine::Clock::UnixEpochTicks +
+           std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+void MoveClock(double seconds) {
+    const auto ticks = static_cast<int64_t>(seconds * static_cast<double>(engine::Clock::TicksPerSecond));
+    if (engine::Clock::IsFixed()) {
+        engine::Clock::Advance(ticks);
+        return;
+    }
+    gClockOffset += ticks;
+    const int64_t offset = gClockOffset;
+    engine::Clock::SetSource([offset] { return RealTicks() + offset; });
+}
+
 }  // namespace
 
 bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
@@ -70,7 +105,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
                 error = "cannot press '" + c.text + "': " + r.reason;
                 return false;
             }
-            game_.Frame(frameTime_);
+            Step();
             return true;
         }
         case Kind::Interact: {
@@ -85,7 +120,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
                 return false;
             }
             button->Press();
-            game_.Frame(frameTime_);
+            Step();
             return true;
         }
         case Kind::Hold:
@@ -114,11 +149,41 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
                 auto* t = gc->CurrentCar.gameObject->transform();
                 t->SetPositionAndRotation(p, engine::Quaternion::Euler(0, yaw, 0));
             }
-            game_.Frame(frameTime_);
+            Step();
             return true;
         }
         case Kind::Dump:
-            std::cout << DumpState().dump() << std::endl;
+            Print(DumpState());
+            return true;
+        case Kind::Ui:
+            Print(UiState());
+            return true;
+        case Kind::Inspect:
+        case Kind::Find:
+        case Kind::Set: {
+            nlohmann::json out;
+            bool ok = c.kind == Kind::Inspect ? InspectObject(c.text, out, error)
+                      : c.kind == Kind::Find  ? FindActive(c.text, out, error)
+                                              : SetField(c, out, error);
+            if (ok) Print(out);
+            return ok;
+        }
+        case Kind::Call:
+        case Kind::Select: {
+            // As a click would: the change happens, then the frame it happened in runs.
+            nlohmann::json out;
+            bool ok = c.kind == Kind::Call
+                          ? CallOperation(c, out, error)
+                          : SelectOption(c.text, static_cast<int>(c.numbers[0]), out, error);
+            if (!ok) return false;
+            Print(out);
+            Step();
+            return true;
+        }
+        case Kind::Clock:
+            MoveClock(c.numbers[0]);
+            Print({{"clock", engine::Clock::UtcNowTicks()},
+                   {"unixSeconds", engine::Clock::ToUnixSeconds(engine::Clock::UtcNowTicks())}});
             return true;
         case Kind::Screenshot:
             if (!screenshot) {

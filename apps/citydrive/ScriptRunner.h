@@ -19,14 +19,19 @@ public:
 
     // Writes a PNG of the current frame; set by the front end when it can draw.
     static std::function<bool(const std::string& path, std::string& error)> screenshot;
+    // Runs before every frame (the front end handles window events and paces the frames, so a
+    // replay in a window is drawn as it plays); false stops the script: the window was closed.
+    static std::function<bool()> beforeFrame;
 
 private:
     bool Execute(const ScriptCommand& c, std::string& error);
     void Advance(double seconds);
+    void Step();  // one frame
 
     GameApp& game_;
     Script script_;
     float frameTime_;
+    bool stopped_ = false;
 };
 
 // The game's state as one JSON object (what `dump` prints).

@@ -33,6 +33,10 @@ int RunWindowed(const Options& options) {
     engine::frontend::FrontendConfig config;
     config.audio = !screenshot && !frameStats;  // screenshot and measuring runs make no sound
     config.window.vsync = !screenshot && !frameStats;
+    if (options.width > 0) {
+        config.window.width = options.width;
+        config.window.height = options.height;
+    }
     std::string error;
     if (!frontend.Open(config, error)) {
         std::cerr << "citydrive: " << error << "; running headless\n";
@@ -57,8 +61,27 @@ int RunWindowed(const Options& options) {
         ScriptRunner::screenshot = [&frontend](const std::string& path, std::string& why) {
             return frontend.Screenshot(path, why);
         };
+        // Every frame is drawn, at the pace it plays (the window's vsync, else 60 a second), so a
+        // replay can be watched.
+        const uint64_t frequency = SDL_GetPerformanceFrequency();
+        const bool paced = !frameStats && frontend.window().swapInterval() == 0;
+        uint64_t last = SDL_GetPerformanceCounter();
+        ScriptRunner::beforeFrame = [&frontend, &last, paced, frequency] {
+            if (paced) {
+                uint64_t spent = SDL_GetPerformanceCounter() - last;
+                if (spent < frequency / 60)
+                    SDL_Delay(static_cast<Uint32>((frequency / 60 - spent) * 1000 / frequency));
+            }
+            last = SDL_GetPerformanceCounter();
+            return frontend.PumpEvents();
+        };
+        frontend.ResetStats();
         int scripted = ScriptRunner(game, std::move(*script), kHeadlessFrameTime).Run();
         ScriptRunner::screenshot = nullptr;
+        ScriptRunner::beforeFrame = nullptr;
+        if (frameStats)
+            std::cout << "frame stats: " << frontend.stats().framesDrawn << " frames drawn in "
+                      << game.gameTime() << " s of game time\n";
         game.Shutdown();
         if (options.trace) UninstallTrace();
         frontend.Close();

@@ -25,6 +25,18 @@ int main(int argc, char** argv) {
     }
     bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (!options->headless && !display) {
+        if (!options->screenshot.empty()) {
+            std::cerr << "citydrive: --screenshot needs a display (run it under xvfb-run)\n";
+            return 2;
+        }
+        if (!options->seconds && options->script.empty()) {
+            // Headless without an end would run unseen until killed: say how to play instead.
+            std::cerr << "citydrive: no display found. The game's window needs a display (a desktop\n"
+                         "session, or xvfb-run). Without one, run it headless for a while:\n"
+                         "  citydrive --headless --seconds N     (N seconds of game time)\n"
+                         "  citydrive --headless --script FILE   (a scripted session)\n";
+            return 2;
+        }
         std::cerr << "citydrive: no display found; running headless\n";
         options->headless = true;
     }

@@ -66,23 +66,72 @@ void DestroyRuntime() {
     rt.mesh = nullptr;
 }
 
-// Takes a copy of the data; false (and nothing installed) when Detour rejects it.
-bool Install(const std::vector<unsigned char>& data, int& polygons) {
+unsigned NextPow2(unsigned v) {
+    unsigned p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+
+unsigned Log2(unsigned v) {
+    unsigned r = 0;
+    while (v >>= 1) ++r;
+    return r;
+}
+
+// Takes a copy of the tiles; false (and nothing installed, `error` says why) when Detour
+// rejects them.
+bool Install(const NavTileSet& set, int& polygons, std::string& error) {
     DestroyRuntime();
     Runtime& rt = Get();
-    auto* buffer = static_cast<unsigned char*>(dtAlloc(data.size(), DT_ALLOC_PERM));
-    if (!buffer) return false;
-    std::memcpy(buffer, data.data(), data.size());
-    dtNavMesh* mesh = dtAllocNavMesh();
-    if (!mesh || dtStatusFailed(mesh->init(buffer, static_cast<int>(data.size()), DT_TILE_FREE_DATA))) {
-        if (mesh) dtFreeNavMesh(mesh);
-        else dtFree(buffer);
+    int maxPolys = 1;
+    for (const NavTile& t : set.tiles) {
+        if (t.data.size() < sizeof(dtMeshHeader)) {
+            error = "a tile is too short to be Detour data";
+            return false;
+        }
+        dtMeshHeader header;
+        std::memcpy(&header, t.data.data(), sizeof header);
+        maxPolys = std::max(maxPolys, header.polyCount);
+    }
+    dtNavMeshParams params{};
+    params.tileWidth = params.tileHeight = set.tileWidth;
+    params.maxTiles = static_cast<int>(NextPow2(static_cast<unsigned>(std::max<size_t>(1, set.tiles.size()))));
+    params.maxPolys = static_cast<int>(NextPow2(static_cast<unsigned>(maxPolys)));
+    // Polygon references are 32 bits: tile bits and polygon bits share 22 of them.
+    if (Log2(static_cast<unsigned>(params.maxTiles)) + Log2(static_cast<unsigned>(params.maxPolys)) > 22) {
+        error = std::to_string(set.tiles.size()) + " tiles of up to " + std::to_string(maxPolys) +
+                " polygons do not fit Detour's polygon references";
         return false;
+    }
+    dtNavMesh* mesh = dtAllocNavMesh();
+    if (!mesh || dtStatusFailed(mesh->init(&params))) {
+        if (mesh) dtFreeNavMesh(mesh);
+        error = "Detour could not set up the mesh";
+        return false;
+    }
+    polygons = 0;
+    for (const NavTile& t : set.tiles) {
+        auto* buffer = static_cast<unsigned char*>(dtAlloc(t.data.size(), DT_ALLOC_PERM));
+        if (!buffer) {
+            dtFreeNavMesh(mesh);
+            error = "out of memory";
+            return false;
+        }
+        std::memcpy(buffer, t.data.data(), t.data.size());
+        if (dtStatusFailed(mesh->addTile(buffer, static_cast<int>(t.data.size()), DT_TILE_FREE_DATA, 0,
+                                         nullptr))) {
+            dtFree(buffer);
+            dtFreeNavMesh(mesh);
+            error = "Detour rejected tile (" + std::to_string(t.x) + ", " + std::to_string(t.z) + ")";
+            return false;
+        }
+        polygons += reinterpret_cast<const dtMeshHeader*>(buffer)->polyCount;
     }
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
     dtCrowd* crowd = dtAllocCrowd();
     if (!query || !crowd || dtStatusFailed(query->init(mesh, 4096)) ||
         !crowd->init(kMaxCrowdAgents, kMaxAgentRadius, mesh)) {
+        error = "Detour could not set up queries";
         dtFreeCrowd(crowd);
         dtFreeNavMeshQuery(query);
         dtFreeNavMesh(mesh);
@@ -98,9 +147,6 @@ bool Install(const std::vector<unsigned char>& data, int& polygons) {
     rt.mesh = mesh;
     rt.query = query;
     rt.crowd = crowd;
-    const dtNavMesh* constMesh = mesh;
-    const dtMeshTile* tile = constMesh->getTile(0);
-    polygons = tile && tile->header ? tile->header->polyCount : 0;
     return true;
 }
 
@@ -222,30 +268,44 @@ NavMeshBuildStats NavMesh::Build(const NavMeshBuildInput& input, const std::stri
     stats.inputHash = input.ContentHash();
     EnsureSystem();
 
-    std::vector<unsigned char> data;
+    // The whole mesh (or the failure it ended in last time) under the input's hash.
+    NavTileSet set;
+    std::vector<unsigned char> payload;
     const std::string cachePath = cacheDir.empty() ? "" : NavMeshCachePath(cacheDir, stats.inputHash);
     std::string problem;
-    if (!cachePath.empty()) {
-        if (ReadNavMeshCache(cachePath, stats.inputHash, data, problem)) {
-            stats.fromCache = Install(data, stats.polygons);
-            if (!stats.fromCache) problem = "rejected by Detour";
-        }
-        if (!problem.empty())
-            Log::Warning("Navigation cache " + cachePath + " ignored (" + problem + "); rebuilding");
+    if (!cachePath.empty() && ReadNavMeshCache(cachePath, stats.inputHash, payload, problem)) {
+        stats.fromCache = DeserializeTileSet(payload, set);
+        if (!stats.fromCache) problem = "unreadable tile list";
     }
+    if (!problem.empty())
+        Log::Warning("Navigation cache " + cachePath + " ignored (" + problem + "); rebuilding");
     if (!stats.fromCache) {
-        int polys = 0;
-        if (!BuildNavMeshData(input, data, polys, stats.error) || !Install(data, stats.polygons)) {
-            if (stats.error.empty()) stats.error = "Detour rejected the built data";
-            Log::Error("Navigation mesh build failed: " + stats.error);
-            DestroyRuntime();
-            return stats;
-        }
-        if (!cachePath.empty() && !WriteNavMeshCache(cachePath, stats.inputHash, data, problem))
+        set = BuildNavMeshTiles(input, cacheDir, stats);
+        payload = SerializeTileSet(set);
+        if (!cachePath.empty() && !WriteNavMeshCache(cachePath, stats.inputHash, payload, problem))
             Log::Warning("Navigation cache not written: " + problem);
     }
+    stats.tiles = static_cast<int>(set.tiles.size());
+    std::string error = set.failure;
+    if (error.empty() && !Install(set, stats.polygons, error) && stats.fromCache) {
+        // A cached set Detour will not take is rebuilt once.
+        Log::Warning("Navigation cache " + cachePath + " ignored (" + error + "); rebuilding");
+        stats.fromCache = false;
+        set = BuildNavMeshTiles(input, cacheDir, stats);
+        payload = SerializeTileSet(set);
+        error = set.failure;
+        if (error.empty() && Install(set, stats.polygons, error) && !cachePath.empty())
+            WriteNavMeshCache(cachePath, stats.inputHash, payload, problem);
+    }
+    if (!error.empty()) {
+        stats.error = error;
+        Log::Error("Navigation mesh build failed: " + error +
+                   (stats.fromCache ? " (remembered from an earlier build of the same scene)" : ""));
+        DestroyRuntime();
+        return stats;
+    }
     stats.ok = true;
-    stats.meshHash = Fnv1a64(data.data(), data.size());
+    stats.meshHash = Fnv1a64(payload.data(), payload.size());
     stats.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     return stats;

@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshBuilder.h"
 
+#include "engine/nav/NavTileBuild.h"
+
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
@@ -23,19 +25,7 @@ uint64_t Fnv1a64(const void* data, size_t size, uint64_t seed) {
 
 namespace {
 
-constexpr uint32_t kHashVersion = 1;
-
-template <typename T>
-uint64_t HashVector(const std::vector<T>& v, uint64_t h) {
-    uint64_t n = v.size();
-    h = Fnv1a64(&n, sizeof n, h);
-    return v.empty() ? h : Fnv1a64(v.data(), v.size() * sizeof(T), h);
-}
-
-uint64_t HashFloats(std::initializer_list<float> values, uint64_t h) {
-    for (float f : values) h = Fnv1a64(&f, sizeof f, h);
-    return h;
-}
+constexpr uint32_t kHashVersion = 2;
 
 struct RecastDeleter {
     void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
@@ -102,46 +92,46 @@ unsigned char SolidBoxArea(const NavGeometry::SolidBox& box, float minNormalY) {
 
 }  // namespace
 
+uint64_t NavHashSettings(const NavMeshBuildSettings& s, uint64_t h) {
+    return NavHashFloats({s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb,
+                          s.agentMaxSlope, s.maxEdgeLength, s.maxSimplificationError,
+                          static_cast<float>(s.minRegionSize), static_cast<float>(s.mergeRegionSize),
+                          s.detailSampleDistance, s.detailSampleMaxError,
+                          static_cast<float>(s.tileSize)},
+                         h);
+}
+
+uint64_t NavHashBox(const NavGeometry::SolidBox& b, uint64_t h) {
+    const Vector3* a = b.halfAxes;
+    return NavHashFloats({b.center.x, b.center.y, b.center.z, a[0].x, a[0].y, a[0].z, a[1].x,
+                          a[1].y, a[1].z, a[2].x, a[2].y, a[2].z, static_cast<float>(b.area)},
+                         h);
+}
+
+uint64_t NavHashLink(const NavOffMeshLinkData& l, uint64_t h) {
+    h = NavHashFloats({l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z, l.radius}, h);
+    unsigned char tail[2] = {static_cast<unsigned char>(l.bidirectional),
+                             static_cast<unsigned char>(l.area)};
+    return Fnv1a64(tail, sizeof tail, h);
+}
+
 uint64_t NavMeshBuildInput::ContentHash() const {
     uint64_t h = Fnv1a64(&kHashVersion, sizeof kHashVersion);
-    const auto& s = settings;
-    h = HashFloats({s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb,
-                    s.agentMaxSlope, s.maxEdgeLength, s.maxSimplificationError,
-                    static_cast<float>(s.minRegionSize), static_cast<float>(s.mergeRegionSize),
-                    s.detailSampleDistance, s.detailSampleMaxError},
-                   h);
-    h = HashVector(geometry.vertices, h);
-    h = HashVector(geometry.triangles, h);
-    h = HashVector(geometry.areas, h);
-    for (const auto& b : geometry.boxes) {
-        const Vector3* a = b.halfAxes;
-        h = HashFloats({b.center.x, b.center.y, b.center.z, a[0].x, a[0].y, a[0].z, a[1].x, a[1].y,
-                        a[1].z, a[2].x, a[2].y, a[2].z, static_cast<float>(b.area)},
-                       h);
-    }
-    for (const auto& l : links) {
-        h = HashFloats({l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z, l.radius}, h);
-        unsigned char tail[2] = {static_cast<unsigned char>(l.bidirectional),
-                                 static_cast<unsigned char>(l.area)};
-        h = Fnv1a64(tail, sizeof tail, h);
-    }
+    h = NavHashSettings(settings, h);
+    h = NavHashVector(geometry.vertices, h);
+    h = NavHashVector(geometry.triangles, h);
+    h = NavHashVector(geometry.areas, h);
+    for (const auto& b : geometry.boxes) h = NavHashBox(b, h);
+    for (const auto& l : links) h = NavHashLink(l, h);
     return h;
 }
 
-bool BuildNavMeshData(const NavMeshBuildInput& input, std::vector<unsigned char>& out,
-                      int& polygons, std::string& error) {
-    const NavGeometry& g = input.geometry;
-    const NavMeshBuildSettings& s = input.settings;
-    const int nverts = static_cast<int>(g.vertices.size() / 3);
-    const int ntris = g.triangleCount();
-    if (ntris == 0 || static_cast<int>(g.triangles.size()) != ntris * 3) {
-        error = "no walkable geometry";
-        return false;
-    }
-    if (!(s.cellSize > 0) || !(s.cellHeight > 0)) {
-        error = "cell size and height must be positive";
-        return false;
-    }
+bool BuildNavTile(const NavTileInput& in, const NavMeshBuildSettings& s,
+                  std::vector<unsigned char>& out, int& polygons, std::string& error) {
+    out.clear();
+    polygons = 0;
+    const int ntris = static_cast<int>(in.areas.size());
+    const int nverts = static_cast<int>(in.vertices.size() / 3);
 
     rcConfig cfg{};
     cfg.cs = s.cellSize;
@@ -157,28 +147,16 @@ bool BuildNavMeshData(const NavMeshBuildInput& input, std::vector<unsigned char>
     cfg.maxVertsPerPoly = 6;
     cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : cfg.cs * s.detailSampleDistance;
     cfg.detailSampleMaxError = cfg.ch * s.detailSampleMaxError;
-    rcCalcBounds(g.vertices.data(), nverts, cfg.bmin, cfg.bmax);
-    cfg.bmax[1] += s.agentHeight;  // room above the highest floor
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (cfg.width <= 0 || cfg.height <= 0 || cfg.width > 16000 || cfg.height > 16000) {
-        error = "scene too large for one navigation tile at this cell size";
-        return false;
-    }
-
-    // Steep faces of walkable sources are not walkable; not-walkable sources stay blocked.
-    std::vector<unsigned char> areas = g.areas;
-    const float minNormalY = std::cos(s.agentMaxSlope * 3.14159265f / 180.0f);
-    for (int i = 0; i < ntris; ++i) {
-        const float* a = &g.vertices[g.triangles[i * 3] * 3];
-        const float* b = &g.vertices[g.triangles[i * 3 + 1] * 3];
-        const float* c = &g.vertices[g.triangles[i * 3 + 2] * 3];
-        float e0[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-        float e1[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-        float n[3] = {e0[1] * e1[2] - e0[2] * e1[1], e0[2] * e1[0] - e0[0] * e1[2],
-                      e0[0] * e1[1] - e0[1] * e1[0]};
-        float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-        if (len <= 0 || n[1] / len < minNormalY) areas[i] = RC_NULL_AREA;
-    }
+    cfg.tileSize = s.tileSize;
+    cfg.borderSize = NavTileBorderCells(s);
+    cfg.width = cfg.height = cfg.tileSize + 2 * cfg.borderSize;
+    const float tileWidth = s.tileSize * s.cellSize, pad = cfg.borderSize * cfg.cs;
+    cfg.bmin[0] = in.x * tileWidth - pad;
+    cfg.bmin[1] = in.minY;
+    cfg.bmin[2] = in.z * tileWidth - pad;
+    cfg.bmax[0] = (in.x + 1) * tileWidth + pad;
+    cfg.bmax[1] = in.maxY + s.agentHeight;  // room above the highest floor
+    cfg.bmax[2] = (in.z + 1) * tileWidth + pad;
 
     rcContext ctx(false);
     RcPtr<rcHeightfield> hf(rcAllocHeightfield());
@@ -187,59 +165,65 @@ bool BuildNavMeshData(const NavMeshBuildInput& input, std::vector<unsigned char>
         error = "could not allocate the heightfield";
         return false;
     }
-    if (!rcRasterizeTriangles(&ctx, g.vertices.data(), nverts, g.triangles.data(), areas.data(),
-                              ntris, *hf, cfg.walkableClimb)) {
+    if (ntris > 0 && !rcRasterizeTriangles(&ctx, in.vertices.data(), nverts, in.triangles.data(),
+                                           in.areas.data(), ntris, *hf, cfg.walkableClimb)) {
         error = "could not rasterize the geometry";
         return false;
     }
-    for (const auto& box : g.boxes)
+    const float minNormalY = std::cos(s.agentMaxSlope * 3.14159265f / 180.0f);
+    for (const auto& box : in.boxes)
         RasterizeSolidBox(ctx, *hf, box, SolidBoxArea(box, minNormalY), cfg.walkableClimb);
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
 
     RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
-        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-        error = "could not build walkable regions";
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {
+        error = "could not build the compact heightfield";
         return false;
     }
     hf.reset();
+    if (chf->spanCount == 0) return true;  // nothing solid in this tile
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        error = "could not build walkable regions";
+        return false;
+    }
 
     RcPtr<rcContourSet> cset(rcAllocContourSet());
     RcPtr<rcPolyMesh> pmesh(rcAllocPolyMesh());
     RcPtr<rcPolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
     if (!cset || !pmesh || !dmesh ||
-        !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset) ||
-        !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) ||
+        !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
+        error = "could not build contours";
+        return false;
+    }
+    if (cset->nconts == 0) return true;  // nothing walkable in this tile
+    if (!rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh) ||
         !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
                                *dmesh)) {
         error = "could not build polygons";
         return false;
     }
-    if (pmesh->npolys == 0) {
-        error = "the geometry has no walkable surface";
-        return false;
-    }
+    if (pmesh->npolys == 0) return true;
     for (int i = 0; i < pmesh->npolys; ++i)
         pmesh->flags[i] = pmesh->areas[i] == static_cast<unsigned char>(NavArea::Drivable)
                               ? NavPolyFlags::Drive
                               : NavPolyFlags::Walk;
 
-    const int nlinks = static_cast<int>(input.links.size());
+    const int nlinks = static_cast<int>(in.links.size());
     std::vector<float> linkVerts, linkRadii;
     std::vector<unsigned char> linkDirs, linkAreas;
     std::vector<unsigned short> linkFlags;
     std::vector<unsigned int> linkIds;
     for (int i = 0; i < nlinks; ++i) {
-        const auto& l = input.links[i];
+        const auto& l = in.links[i];
         linkVerts.insert(linkVerts.end(), {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z});
         linkRadii.push_back(l.radius);
         linkDirs.push_back(l.bidirectional ? DT_OFFMESH_CON_BIDIR : 0);
         linkAreas.push_back(static_cast<unsigned char>(l.area));
         linkFlags.push_back(l.area == NavArea::Drivable ? NavPolyFlags::Drive : NavPolyFlags::Walk);
-        linkIds.push_back(static_cast<unsigned int>(i));
+        linkIds.push_back(in.linkIds[i]);
     }
 
     dtNavMeshCreateParams params{};
@@ -265,6 +249,9 @@ bool BuildNavMeshData(const NavMeshBuildInput& input, std::vector<unsigned char>
     params.walkableHeight = s.agentHeight;
     params.walkableRadius = s.agentRadius;
     params.walkableClimb = s.agentMaxClimb;
+    params.tileX = in.x;
+    params.tileY = in.z;
+    params.tileLayer = 0;
     rcVcopy(params.bmin, pmesh->bmin);
     rcVcopy(params.bmax, pmesh->bmax);
     params.cs = cfg.cs;
@@ -274,7 +261,7 @@ bool BuildNavMeshData(const NavMeshBuildInput& input, std::vector<unsigned char>
     unsigned char* data = nullptr;
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
-        error = "could not create navigation data (too many vertices?)";
+        error = "could not create navigation data (too many vertices in the tile?)";
         return false;
     }
     out.assign(data, data + size);

@@ -1,6 +1,9 @@
 #pragma once
-// Turns scene geometry into Detour navigation-mesh data with Recast (one tile), and keeps the
-// result in an on-disk cache keyed by a content hash of everything that went in.
+// Turns scene geometry into Detour navigation-mesh tiles with Recast, and keeps them in an
+// on-disk cache: the whole mesh under a content hash of everything that went in, and each tile
+// under a hash of what lies in it, so a changed scene rebuilds only the tiles that changed.
+// Tiles are square, built independently (in parallel) and bounded in memory, so build time and
+// memory grow with the area of the scene, not its square.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@ struct NavMeshBuildSettings {
     int mergeRegionSize = 20;
     float detailSampleDistance = 6.0f;  // in cells
     float detailSampleMaxError = 1.0f;  // in cell heights
+    int tileSize = 256;               // cells per tile side (76.8 m at the default cell size)
 };
 
 struct NavOffMeshLinkData {
@@ -42,10 +46,13 @@ struct NavMeshBuildInput {
 
 struct NavMeshBuildStats {
     bool ok = false;
-    bool fromCache = false;
+    bool fromCache = false;  // the whole mesh (or its recorded failure) came from the cache
     double milliseconds = 0;
     int inputTriangles = 0;
     int polygons = 0;
+    int tiles = 0;            // tiles with walkable polygons
+    int tilesBuilt = 0;       // tiles that went through Recast this time
+    int tilesFromCache = 0;   // tiles read from their own cache files
     uint64_t inputHash = 0;
     uint64_t meshHash = 0;  // hash of the navigation data itself: equal hashes, equal meshes
     std::string error;
@@ -59,13 +66,33 @@ inline constexpr unsigned short Drive = 2;
 
 uint64_t Fnv1a64(const void* data, size_t size, uint64_t seed = 14695981039346656037ull);
 
-// Runs the Recast pipeline. On success `out` holds Detour tile data and `polygons` its count.
-bool BuildNavMeshData(const NavMeshBuildInput& input, std::vector<unsigned char>& out,
-                      int& polygons, std::string& error);
+// One tile of a tiled mesh: Detour tile data (empty when nothing in the tile is walkable).
+struct NavTile {
+    int x = 0, z = 0;  // tile grid position; tile (0, 0) starts at the world origin
+    std::vector<unsigned char> data;
+};
 
-// Cache files are "<dir>/navmesh-<hash>.bin": a header (magic, version, input hash, size, data
-// hash) and the data. A file that fails any check is reported in `problem` and not used.
+// The tiles of a mesh, or the reason there is none. `failure` non-empty means the build failed.
+struct NavTileSet {
+    float tileWidth = 0;
+    std::vector<NavTile> tiles;  // ordered by (z, x); only tiles with data
+    std::string failure;
+};
+
+// Builds every tile of the input (reading unchanged tiles from `cacheDir` when it is not
+// empty, and writing the new ones there). Counts go into `stats`.
+NavTileSet BuildNavMeshTiles(const NavMeshBuildInput& input, const std::string& cacheDir,
+                             NavMeshBuildStats& stats);
+
+// The whole-mesh cache payload: the tile set (or its failure) as bytes, and back.
+std::vector<unsigned char> SerializeTileSet(const NavTileSet& set);
+bool DeserializeTileSet(const std::vector<unsigned char>& bytes, NavTileSet& set);
+
+// Cache files are "<dir>/navmesh-<hash>.bin" (a whole mesh) and "<dir>/navtile-<hash>.bin" (one
+// tile): a header (magic, version, key, size, data hash) and the data. A file that fails any
+// check is reported in `problem` and not used.
 std::string NavMeshCachePath(const std::string& dir, uint64_t inputHash);
+std::string NavTileCachePath(const std::string& dir, uint64_t tileHash);
 bool ReadNavMeshCache(const std::string& path, uint64_t inputHash,
                       std::vector<unsigned char>& data, std::string& problem);
 // Writes through a temporary file and a rename, so a crash never leaves a half file.

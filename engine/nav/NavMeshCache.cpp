@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 constexpr char kMagic[8] = {'C', 'D', 'N', 'A', 'V', 'M', 'S', 'H'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
 
 struct CacheHeader {
     char magic[8];
@@ -25,12 +25,20 @@ struct CacheHeader {
 
 char HexDigit(unsigned v) { return "0123456789abcdef"[v & 15]; }
 
+std::string CachePath(const std::string& dir, const char* prefix, uint64_t key) {
+    std::string hex(16, '0');
+    for (int i = 0; i < 16; ++i) hex[15 - i] = HexDigit(static_cast<unsigned>(key >> (i * 4)));
+    return (std::filesystem::path(dir) / (prefix + hex + ".bin")).string();
+}
+
 }  // namespace
 
 std::string NavMeshCachePath(const std::string& dir, uint64_t inputHash) {
-    std::string hex(16, '0');
-    for (int i = 0; i < 16; ++i) hex[15 - i] = HexDigit(static_cast<unsigned>(inputHash >> (i * 4)));
-    return (std::filesystem::path(dir) / ("navmesh-" + hex + ".bin")).string();
+    return CachePath(dir, "navmesh-", inputHash);
+}
+
+std::string NavTileCachePath(const std::string& dir, uint64_t tileHash) {
+    return CachePath(dir, "navtile-", tileHash);
 }
 
 bool ReadNavMeshCache(const std::string& path, uint64_t inputHash,

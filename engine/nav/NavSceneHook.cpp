@@ -20,7 +20,7 @@ void NavSceneHook::Install(const std::string& cacheDir) {
             return;
         }
         Log::Info("navigation mesh of '" + scene->name() + "': " + std::to_string(stats.polygons) +
-                  " polygons " + (stats.fromCache ? "from the cache" : "built") + " in " +
+                  " polygons in " + std::to_string(stats.tiles) + " tiles " + (stats.fromCache ? "from the cache" : "built") + " in " +
                   std::to_string(static_cast<int>(stats.milliseconds)) + " ms");
     });
 }

@@ -32,6 +32,11 @@ TEST(AppStart, BadOptionsAndBadScenesFailClearly) {
         {{"--headless", "--seconds", "soon"}, "--seconds needs a number"},
         {{"--headless", "--scene", "99", "--seconds", "0"}, "not in the build list"},
         {{"--headless", "--content", "/nonexistent", "--seconds", "0"}, "build list"},
+        {{"--headless", "--data-dir", "", "--seconds", "0"}, "--data-dir needs a directory"},
+        {{"--headless", "--screenshot", "shot.png"}, "--screenshot needs a window"},
+        {{"--headless", "--size", "1280by720"}, "--size needs WIDTHxHEIGHT"},
+        {{"--headless", "--size", "10x10"}, "--size needs WIDTHxHEIGHT"},
+        {{"--headless", "--script", "/tmp"}, "/tmp: is a directory, not a script file"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -48,4 +53,26 @@ TEST(AppStart, SameSeedSameRun) {
     auto r2 = RunGame({"--headless", "--seed", "7", "--data-dir", b.path(), "--seconds", "2"});
     EXPECT_EQ(r1.exitCode, 0);
     EXPECT_EQ(r1.out, r2.out);
+}
+
+TEST(AppStart, WithoutADisplayItSaysHowToRunInsteadOfRunningUnseen) {
+    TempDir data;
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{}, 2, "--headless --seconds N"},
+        {{"--screenshot", data.path() + "/x.png"}, 2, "--screenshot needs a display"},
+        {{"--seconds", "0.1"}, 0, "no display found; running headless"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", CD_GAME_BINARY,
+                                         "--data-dir", data.path()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = scenario::Run("/usr/bin/env", args, 60);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
 }

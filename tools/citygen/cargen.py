@@ -303,7 +303,9 @@ def car_template(spec):
     return {
         "name": root, "layer": "Car", "tag": "Car",
         "components": [
-            {"type": "Rigidbody", "fields": {"mass": h["mass"], "drag": 0.05, "angularDrag": 0.2}},
+            # No linear damping on the body: the handling's airDrag and rollingResistance are the
+            # car's whole resistance, so it reaches the handling's topSpeed.
+            {"type": "Rigidbody", "fields": {"mass": h["mass"], "drag": 0, "angularDrag": 0.2}},
             {"type": "BoxCollider", "fields": {"size": [hx * 2, hy * 2, hz * 2]}},
             {"type": "VehicleController", "fields": {"handling": handling}},
             {"type": "EnterExitCar", "fields": {"getOutPosition": f"{root}/Get Out"}},

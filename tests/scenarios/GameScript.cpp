@@ -1,0 +1,34 @@
+#include "GameScript.h"
+
+#include <fstream>
+
+#include "ProcessRunner.h"
+
+namespace scenario {
+
+std::vector<nlohmann::json> ScriptResult::Lines(const std::string& key) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& j : lines)
+        if (j.is_object() && j.contains(key)) out.push_back(j);
+    return out;
+}
+
+ScriptResult RunScript(const std::string& dataDir, const std::string& script,
+                       const std::vector<std::string>& extraArgs) {
+    const std::string path = dataDir + "/script.txt";
+    std::ofstream(path) << script;
+    std::vector<std::string> args = {"--headless", "--data-dir", dataDir, "--script", path};
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    RunResult r = Run(CD_GAME_BINARY, args);
+    ScriptResult out;
+    out.exitCode = r.exitCode;
+    out.err = r.err;
+    for (const std::string& line : r.OutLines()) {
+        if (line.empty() || line[0] != '{') continue;
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_discarded()) out.lines.push_back(std::move(j));
+    }
+    return out;
+}
+
+}  // namespace scenario

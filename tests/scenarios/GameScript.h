@@ -1,0 +1,23 @@
+#pragma once
+// Runs the game headless on a script and sorts the JSON lines it prints by the command that
+// printed them (`ui`, `inspect`, `find`, `call`, `set`, `select`, `clock`, `dump`, trace events).
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace scenario {
+
+struct ScriptResult {
+    int exitCode = -1;
+    std::string err;
+    std::vector<nlohmann::json> lines;  // every JSON line, in order
+    // The lines holding `key` ("ui", "inspect", "find", "event", "t" for dump), in order.
+    std::vector<nlohmann::json> Lines(const std::string& key) const;
+};
+
+// Writes `script` into `dataDir` and runs it with --headless --data-dir dataDir plus `extraArgs`.
+ScriptResult RunScript(const std::string& dataDir, const std::string& script,
+                       const std::vector<std::string>& extraArgs = {});
+
+}  // namespace scenario
