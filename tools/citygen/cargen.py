@@ -247,13 +247,14 @@ def interior(h):
     top = hy + cab["height"]
     out = [
         box("Dashboard", [0, round(hy + 0.1, 3), dash_z], [round(hx * 1.76, 3), 0.22, 0.4], "#26282B"),
-        box("Dial Left", [round(driver_x - 0.09, 3), round(hy + 0.17, 3), round(dash_z - 0.205, 3)],
-            [0.12, 0.12, 0.01], "#D8D8D0"),
-        box("Dial Right", [round(driver_x + 0.09, 3), round(hy + 0.17, 3), round(dash_z - 0.205, 3)],
-            [0.12, 0.12, 0.01], "#D8D8D0"),
-        {"name": "Steering Wheel", "transform": {"position": [driver_x, round(hy + 0.1, 3), round(dash_z - 0.3, 3)],
-                                                 "rotation": [-60, 0, 0], "scale": [0.32, 0.015, 0.32]},
-         "components": mesh("Cylinder", "#2C2C2E")},
+        box("Dial Left", [round(driver_x - 0.08, 3), round(hy + 0.16, 3), round(dash_z - 0.205, 3)],
+            [0.09, 0.09, 0.01], "#D8D8D0"),
+        box("Dial Right", [round(driver_x + 0.08, 3), round(hy + 0.16, 3), round(dash_z - 0.205, 3)],
+            [0.09, 0.09, 0.01], "#D8D8D0"),
+        box("Centre Screen", [0, round(hy + 0.12, 3), round(dash_z - 0.205, 3)], [0.22, 0.13, 0.01], "#1E3550"),
+        box("Dash Top", [0, round(hy + 0.225, 3), round(dash_z + 0.02, 3)], [round(hx * 1.76, 3), 0.03, 0.36],
+            "#1A1B1D"),
+        steering_wheel(driver_x, hy, dash_z),
         box("Seat Driver", [driver_x, round(hy + 0.02, 3), round(dash_z - 1.0, 3)], [0.5, 0.14, 0.5], "#3A3430"),
         box("Seat Back Driver", [driver_x, round(hy + 0.3, 3), round(dash_z - 1.25, 3)], [0.5, 0.55, 0.12],
             "#3A3430"),
@@ -268,6 +269,25 @@ def interior(h):
     out.append({"name": "Driver Eye", "transform": {
         "position": [driver_x, round(min(hy + cab["height"] * 0.62, top - 0.12), 3), round(dash_z - 1.05, 3)]}})
     return out
+
+
+def steering_wheel(x, hy, dash_z):
+    """A ring of eight short bars round a hub, tilted toward the driver, so the road shows
+    through it."""
+    import math
+    r = 0.17
+    seg = round(2 * math.pi * r / 8 * 1.08, 3)
+    parts = [{"name": "Hub", "transform": {"scale": [0.07, 0.07, 0.04]}, "components": mesh("Cube", "#202022")},
+             {"name": "Spoke", "transform": {"position": [0, -r / 2, 0], "scale": [0.03, r, 0.02]},
+              "components": mesh("Cube", "#202022")}]
+    for k in range(8):
+        a = k * 45.0
+        parts.append({"name": f"Rim {k + 1}", "transform": {
+            "position": [round(r * math.cos(math.radians(a)), 4), round(r * math.sin(math.radians(a)), 4), 0],
+            "rotation": [0, 0, a], "scale": [0.028, seg, 0.028]}, "components": mesh("Cube", "#1A1A1A")})
+    return {"name": "Steering Wheel", "transform": {"position": [x, round(hy + 0.12, 3), round(dash_z - 0.32, 3)],
+                                                    "rotation": [20, 0, 0]},
+            "children": parts}
 
 
 def shadow(h):
