@@ -163,17 +163,18 @@ SceneDrawer::~SceneDrawer() {
 bool SceneDrawer::Init(std::string& error) {
     for (int p = 0; p < kPatterns; ++p)
         for (int n = 0; n <= kMaxObjectLights; ++n)
-            for (int perPixel = 0; perPixel < 2; ++perPixel) {
-                if (perPixel && !LitPerPixel(p, true)) continue;
+            for (int variant = 0; variant < 3; ++variant) {
+                if (variant > 0 && !LitPerPixel(p, true)) continue;
+                const bool perPixel = variant > 0;
                 const std::string vertexLights = std::to_string(perPixel ? 0 : n);
                 const std::string pixelLights = std::to_string(perPixel ? n : 0);
                 std::string vertex = "#version 330 core\n#define LIGHTS " + vertexLights + "\n" +
                                      shaders::kLamps + shaders::kMeshVertexBody;
                 std::string fragment = "#version 330 core\n#define LIGHTS " + pixelLights +
                                        "\n#define PATTERN " + std::to_string(p) +
-                                       "\n#define PIXEL_FOG " + std::to_string(perPixel) + "\n" +
+                                       "\n#define PIXEL_FOG " + std::to_string(variant == 1) + "\n" +
                                        shaders::kLamps + shaders::kMeshFragmentBody;
-                if (!meshPrograms_[p][n][perPixel].Build(vertex.c_str(), fragment.c_str(), error))
+                if (!meshPrograms_[p][n][variant].Build(vertex.c_str(), fragment.c_str(), error))
                     return false;
             }
     if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
@@ -263,7 +264,9 @@ void SceneDrawer::DrawRuns(const Batch& batch, const Item* begin, const Item* en
         run_.clear();
         while (runEnd != end && runEnd->key == begin->key) run_.push_back((runEnd++)->instance);
         GlProgram& program = meshPrograms_[begin->pattern][begin->lamps.count]
-                                          [LitPerPixel(begin->pattern, begin->big)];
+                                          [!LitPerPixel(begin->pattern, begin->big) ? 0
+                                           : RenderSettings::fog                       ? 1
+                                                                                       : 2];
         program.Use();
         float positionRange[kMaxObjectLights * 4], color[kMaxObjectLights * 4],
             spot[kMaxObjectLights * 4], edge[kMaxObjectLights * 2];

@@ -58,10 +58,10 @@ private:
     void SetFrameUniforms(const Camera& camera, float aspect);
 
     // meshPrograms_[p][n][0] draws surface pattern p lit by the object's first n lamps, lamps
-    // and fog per vertex; [p][n][1] per pixel (big flat things only: the plain ground, streets
-    // and pavements).
+    // and fog per vertex; [p][n][1] both per pixel (big flat things only: the plain ground,
+    // streets and pavements); [p][n][2] lamps per pixel, for big things while there is no fog.
     static constexpr int kPatterns = 5;
-    GlProgram meshPrograms_[kPatterns][kMaxObjectLights + 1][2];
+    GlProgram meshPrograms_[kPatterns][kMaxObjectLights + 1][3];
     static bool LitPerPixel(int pattern, bool big) {
         return big && (pattern == 0 || pattern == 2 || pattern == 3);
     }
