@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/nav/NavSceneHook.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -43,6 +44,10 @@ bool GameApp::Start() {
     }
     engine::PlayerPrefs::Open(dataDir_);
     engine::World::Get().AddSystem(&prefsCommit_, 1000);
+    if (!options_.audioOut.empty() && !engine::AudioSystem::Get().StartCapture(options_.audioOut, error)) {
+        std::cerr << "citydrive: --audio-out: " << error << "\n";
+        return false;
+    }
 
     auto& scenes = engine::SceneManager::Get();
     scenes.SetDataRoot(ContentRoot(options_));
@@ -81,6 +86,7 @@ void GameApp::Shutdown() {
     if (!started_) return;
     started_ = false;
     engine::World::Get().SendApplicationQuit();
+    engine::AudioSystem::Get().StopCapture();
     engine::World::Get().RemoveSystem(&prefsCommit_);
     engine::World::Reset();
     engine::PlayerPrefs::Close();

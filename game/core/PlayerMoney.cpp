@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Format.h"
 #include "engine/runtime/Log.h"
@@ -38,6 +39,7 @@ std::optional<int32_t> PlayerMoney::DecodeMoney(std::string_view text) {
 }
 
 void PlayerMoney::OnEnable() {
+    if (!coinSound && withSound) coinSound = engine::OneShotPlayer(gameObject(), "coin");
     mDefaultMoney = EncodeMoney(defaultMoney);
     LoadMoney();
 }
