@@ -161,6 +161,8 @@ SceneDrawer::~SceneDrawer() {
 }
 
 bool SceneDrawer::Init(std::string& error) {
+    for (PrimitiveType t : {PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Capsule})
+        round_.push_back({Mesh::Primitive(t), Mesh::CoarsePrimitive(t)});
     for (int p = 0; p < kPatterns; ++p)
         for (int n = 0; n <= kMaxObjectLights; ++n)
             for (int variant = 0; variant < 3; ++variant) {
@@ -361,7 +363,7 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
         b->transparent.clear();
         byMesh[b->mesh.get()] = b.get();
     }
-    Vector3 eye = camera->transform()->position();
+    const Vector3 eye = camera->transform()->position();
     const int objectLights = ObjectLightsForQuality();
     const MeshPtr plane = Mesh::Primitive(PrimitiveType::Plane);
     for (Renderer* r : RenderSystem::Get().renderers()) {
@@ -375,6 +377,15 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
         ModelMatrix(*r->transform(), item.instance.model);
         const Bounds bounds = WorldBounds(item.instance.model, mesh->bounds);
         if (!camera->CanSee(bounds, go->layer())) continue;
+        // Round things small on screen (far, or thin like a pole) go with fewer segments: on a
+        // software renderer each triangle costs the drawing thread as much as many pixels.
+        for (const RoundPrimitive& round : round_)
+            if (mesh == round.fine) {
+                float across = std::max(bounds.extents.x, bounds.extents.z);
+                if (Vector3::Distance(bounds.center, eye) > across * kCoarseDistancePerSize)
+                    mesh = round.coarse;
+                break;
+            }
         Batch*& batch = byMesh[mesh.get()];
         if (!batch) {
             batches_.push_back(std::make_unique<Batch>());

@@ -74,6 +74,12 @@ private:
     SceneDrawStats stats_;
     int framesSinceTrim_ = 0;
     std::vector<Ref<Light>> knownLights_;
+    struct RoundPrimitive {
+        MeshPtr fine, coarse;
+    };
+    std::vector<RoundPrimitive> round_;
+    // A round primitive farther than this many times its width is drawn coarse.
+    static constexpr float kCoarseDistancePerSize = 15.0f;
     struct FilterEntry {
         Ref<Renderer> renderer;
         Ref<MeshFilter> filter;
