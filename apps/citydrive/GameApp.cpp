@@ -1,5 +1,9 @@
 #include "apps/citydrive/GameApp.h"
 
+#ifdef CD_HAVE_GAME
+#include "apps/citydrive/GameHooks.h"
+#endif
+
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -61,6 +65,9 @@ bool GameApp::Start() {
                   << std::endl;
     });
     engine::NavSceneHook::Install((dataDir_ / "navcache").string());
+#ifdef CD_HAVE_GAME
+    InstallGameHooks();
+#endif
     int first = options_.scene.value_or(0);
     if (first >= scenes.sceneCountInBuildSettings()) {
         std::cerr << "citydrive: scene index " << first << " is not in the build list (it has "
@@ -89,6 +96,9 @@ void GameApp::Shutdown() {
     engine::AudioSystem::Get().StopCapture();
     engine::World::Get().RemoveSystem(&prefsCommit_);
     engine::World::Reset();
+#ifdef CD_HAVE_GAME
+    RemoveGameHooks();
+#endif
     engine::PlayerPrefs::Close();
 }
 
