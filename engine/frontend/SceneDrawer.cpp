@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/matrix.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 
 #include "engine/frontend/SceneLights.h"
 #include "engine/frontend/SceneShaders.h"
@@ -54,10 +54,9 @@ void ModelMatrix(const Transform& t, float out[16]) {
     Quaternion q = t.rotation();
     Vector3 p = t.position(), s = t.lossyScale();
     const float x = q.x, y = q.y, z = q.z, w = q.w;
-    const float r[3][3] = {
-        {1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)},
-        {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)},
-        {2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)}};
+    const float r[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)},
+                           {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)},
+                           {2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)}};
     const float scale[3] = {s.x, s.y, s.z};
     for (int col = 0; col < 3; ++col) {
         for (int row = 0; row < 3; ++row) out[col * 4 + row] = r[row][col] * scale[col];
@@ -75,7 +74,8 @@ Bounds WorldBounds(const float m[16], const Bounds& local) {
     const Vector3 c = local.center, e = local.extents;
     for (int row = 0; row < 3; ++row) {
         float centre = m[12 + row] + m[row] * c.x + m[4 + row] * c.y + m[8 + row] * c.z;
-        float extent = std::fabs(m[row]) * e.x + std::fabs(m[4 + row]) * e.y + std::fabs(m[8 + row]) * e.z;
+        float extent =
+            std::fabs(m[row]) * e.x + std::fabs(m[4 + row]) * e.y + std::fabs(m[8 + row]) * e.z;
         (row == 0 ? out.center.x : row == 1 ? out.center.y : out.center.z) = centre;
         (row == 0 ? out.extents.x : row == 1 ? out.extents.y : out.extents.z) = extent;
     }
@@ -126,8 +126,12 @@ FogTerms FogTermsOf() {
             t.linear[1] = -slope;
             break;
         }
-        case FogMode::Exponential: t.exp2[0] = density * kLog2e; break;
-        case FogMode::ExponentialSquared: t.exp2[1] = density * density * kLog2e; break;
+        case FogMode::Exponential:
+            t.exp2[0] = density * kLog2e;
+            break;
+        case FogMode::ExponentialSquared:
+            t.exp2[1] = density * density * kLog2e;
+            break;
     }
     return t;
 }
@@ -174,8 +178,8 @@ bool SceneDrawer::Init(std::string& error) {
                                      shaders::kLamps + shaders::kMeshVertexBody;
                 std::string fragment = "#version 330 core\n#define LIGHTS " + pixelLights +
                                        "\n#define PATTERN " + std::to_string(p) +
-                                       "\n#define PIXEL_FOG " + std::to_string(variant == 1) + "\n" +
-                                       shaders::kLamps + shaders::kMeshFragmentBody;
+                                       "\n#define PIXEL_FOG " + std::to_string(variant == 1) +
+                                       "\n" + shaders::kLamps + shaders::kMeshFragmentBody;
                 if (!meshPrograms_[p][n][variant].Build(vertex.c_str(), fragment.c_str(), error))
                     return false;
             }
@@ -186,8 +190,8 @@ bool SceneDrawer::Init(std::string& error) {
 
 void SceneDrawer::DrawSky(const Camera& camera) {
     Color top = SkyColor(camera);
-    Color horizon = RenderSettings::fog ? RenderSettings::fogColor
-                                        : Color::Lerp(top, Color::white(), 0.35f);
+    Color horizon =
+        RenderSettings::fog ? RenderSettings::fogColor : Color::Lerp(top, Color::white(), 0.35f);
     // Only where the depth buffer is still clear: the sky sits at the far plane. Its one
     // screen-covering triangle winds the other way from our meshes.
     glDepthMask(GL_FALSE);
@@ -229,9 +233,11 @@ void SceneDrawer::SetFrameUniforms(const Camera& camera, float aspect) {
     sunDirection_ = frame.sunDirection;
     sunColor_ = frame.hasSun ? frame.sunColor : Color::black();
     // Windows light up as the sun goes down.
-    float daylight = frame.hasSun ? Mathf::Clamp01((-frame.sunDirection.y + 0.05f) * 5.0f) *
-                                        Mathf::Clamp01((frame.sunColor.r + frame.sunColor.g + frame.sunColor.b) * 0.67f)
-                                  : 0.0f;
+    float daylight =
+        frame.hasSun
+            ? Mathf::Clamp01((-frame.sunDirection.y + 0.05f) * 5.0f) *
+                  Mathf::Clamp01((frame.sunColor.r + frame.sunColor.g + frame.sunColor.b) * 0.67f)
+            : 0.0f;
     float night = 1.0f - daylight;
     Color fog = RenderSettings::fogColor;
     FogTerms terms = FogTermsOf();
@@ -240,21 +246,22 @@ void SceneDrawer::SetFrameUniforms(const Camera& camera, float aspect) {
     for (auto& byPattern : meshPrograms_)
         for (auto& byLamps : byPattern)
             for (GlProgram& program : byLamps) {
-        if (program.id() == 0) continue;
-        program.Use();
-        glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(vp));
-        glUniform3f(program.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
-        glUniform3f(program.Uniform("uSunDirection"), frame.sunDirection.x, frame.sunDirection.y,
-                    frame.sunDirection.z);
-        glUniform3f(program.Uniform("uSunColor"), frame.sunColor.r, frame.sunColor.g,
-                    frame.sunColor.b);
-        glUniform3f(program.Uniform("uAmbient"), frame.ambient.r, frame.ambient.g,
-                    frame.ambient.b);
-        glUniform3f(program.Uniform("uFogColor"), fog.r, fog.g, fog.b);
-        glUniform2f(program.Uniform("uFogLinear"), terms.linear[0], terms.linear[1]);
-        glUniform2f(program.Uniform("uFogExp"), terms.exp2[0], terms.exp2[1]);
-        glUniform1f(program.Uniform("uNight"), night);
-        }
+                if (program.id() == 0) continue;
+                program.Use();
+                glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE,
+                                   glm::value_ptr(vp));
+                glUniform3f(program.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+                glUniform3f(program.Uniform("uSunDirection"), frame.sunDirection.x,
+                            frame.sunDirection.y, frame.sunDirection.z);
+                glUniform3f(program.Uniform("uSunColor"), frame.sunColor.r, frame.sunColor.g,
+                            frame.sunColor.b);
+                glUniform3f(program.Uniform("uAmbient"), frame.ambient.r, frame.ambient.g,
+                            frame.ambient.b);
+                glUniform3f(program.Uniform("uFogColor"), fog.r, fog.g, fog.b);
+                glUniform2f(program.Uniform("uFogLinear"), terms.linear[0], terms.linear[1]);
+                glUniform2f(program.Uniform("uFogExp"), terms.exp2[0], terms.exp2[1]);
+                glUniform1f(program.Uniform("uNight"), night);
+            }
     stats_.lights = n;
     frameLights_ = std::move(frame.local);
 }
@@ -267,8 +274,8 @@ void SceneDrawer::DrawRuns(const Batch& batch, const Item* begin, const Item* en
         while (runEnd != end && runEnd->key == begin->key) run_.push_back((runEnd++)->instance);
         GlProgram& program = meshPrograms_[begin->pattern][begin->lamps.count]
                                           [!LitPerPixel(begin->pattern, begin->big) ? 0
-                                           : RenderSettings::fog                       ? 1
-                                                                                       : 2];
+                                           : RenderSettings::fog                    ? 1
+                                                                                    : 2];
         program.Use();
         float positionRange[kMaxObjectLights * 4], color[kMaxObjectLights * 4],
             spot[kMaxObjectLights * 4], edge[kMaxObjectLights * 2];
@@ -285,7 +292,8 @@ void SceneDrawer::DrawRuns(const Batch& batch, const Item* begin, const Item* en
             // Soft over the outer fifth of the cone; a point light's edge lies out of reach.
             bool isSpot = l.cosHalfAngle > -1.0f;
             edge[k * 2] = isSpot ? l.cosHalfAngle : -2.0f;
-            edge[k * 2 + 1] = isSpot ? 1.0f / std::max(0.2f * (1.0f - l.cosHalfAngle), 1e-6f) : 1.0f;
+            edge[k * 2 + 1] =
+                isSpot ? 1.0f / std::max(0.2f * (1.0f - l.cosHalfAngle), 1e-6f) : 1.0f;
         }
         if (n > 0) {
             glUniform4fv(program.Uniform("uLightPositionRange"), n, positionRange);
@@ -321,7 +329,8 @@ void SceneDrawer::AddTiles(const Camera& camera, int layer, const Bounds& bounds
         for (int j = 0; j < deep; ++j) {
             Item tile = whole;
             float* t = tile.instance.model;
-            const float sx = 1.0f / static_cast<float>(across), sz = 1.0f / static_cast<float>(deep);
+            const float sx = 1.0f / static_cast<float>(across),
+                        sz = 1.0f / static_cast<float>(deep);
             const float ox = -5.0f + 10.0f * (static_cast<float>(i) + 0.5f) * sx;
             const float oz = -5.0f + 10.0f * (static_cast<float>(j) + 0.5f) * sz;
             for (int row = 0; row < 3; ++row) {
@@ -408,7 +417,8 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
         item.big = bounds.extents.x > kBigObject || bounds.extents.z > kBigObject;
         const bool transparent = IsTransparent(material);
         ++stats_.drawn;
-        if (!transparent && item.pattern == 0 && mesh == plane && !frameLights_.empty() && item.big) {
+        if (!transparent && item.pattern == 0 && mesh == plane && !frameLights_.empty() &&
+            item.big) {
             AddTiles(*camera, go->layer(), bounds, item, objectLights, batch->opaque);
             continue;
         }

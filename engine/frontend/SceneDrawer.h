@@ -10,8 +10,8 @@
 // "City/Road", "City/Pavement" and "City/Shadow" add procedural detail (windows and doors,
 // lane markings and crossings, kerbs and slabs, a soft-edged shadow).
 #include <memory>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -29,7 +29,7 @@ struct SceneDrawStats {
     int renderers = 0;  // considered
     int drawn = 0;      // inside the view and their layer's cull distance
     int drawCalls = 0;
-    int lights = 0;     // local lights used
+    int lights = 0;  // local lights used
 };
 
 class SceneDrawer {

@@ -14,17 +14,22 @@ namespace engine {
 
 const char* CarCameraModeName(CarCameraMode mode) {
     switch (mode) {
-        case CarCameraMode::Chase: return "Chase";
-        case CarCameraMode::Far: return "Far";
-        case CarCameraMode::Hood: return "Hood";
-        case CarCameraMode::Interior: return "Interior";
+        case CarCameraMode::Chase:
+            return "Chase";
+        case CarCameraMode::Far:
+            return "Far";
+        case CarCameraMode::Hood:
+            return "Hood";
+        case CarCameraMode::Interior:
+            return "Interior";
     }
     return "Chase";
 }
 
 CarCameraMode CarCameraModeFromName(const std::string& name) {
     for (int i = 0; i < kCarCameraModeCount; ++i)
-        if (name == CarCameraModeName(static_cast<CarCameraMode>(i))) return static_cast<CarCameraMode>(i);
+        if (name == CarCameraModeName(static_cast<CarCameraMode>(i)))
+            return static_cast<CarCameraMode>(i);
     return CarCameraMode::Chase;
 }
 
@@ -84,7 +89,8 @@ void CarCamera::DesiredPose(Vector3& position, Quaternion& rotation) const {
             float distance = far ? farDistance : chaseDistance;
             float height = far ? farHeight : chaseHeight;
             Vector3 pivot = car->position() + Vector3::up() * (height * 0.5f);
-            position = pivot - look * Vector3::forward() * distance + Vector3::up() * (height * 0.5f);
+            position =
+                pivot - look * Vector3::forward() * distance + Vector3::up() * (height * 0.5f);
             Vector3 toPivot = pivot + Vector3::up() * 0.5f - position;
             rotation = Quaternion::LookRotation(toPivot);
             return;
@@ -143,13 +149,18 @@ void CarCamera::LateUpdate() {
     Vector3 trailed = Vector3::Lerp(transform()->position(), p, k);
     // The cast is from the car's roof line, so the car itself never counts as in the way.
     Transform* car = target_->transform();
-    Vector3 pivot = car->position() + Vector3::up() * (mode_ == CarCameraMode::Far ? farHeight : chaseHeight) * 0.5f;
+    Vector3 pivot = car->position() +
+                    Vector3::up() * (mode_ == CarCameraMode::Far ? farHeight : chaseHeight) * 0.5f;
     Vector3 placed = KeepClear(pivot, trailed);
     // Measured against where the view wants to be, not the trailing point on the way there.
-    pulledIn_ = pulledIn_ > 0 ? std::max((p - pivot).magnitude() - (placed - pivot).magnitude(), 0.0f) : 0.0f;
+    pulledIn_ = pulledIn_ > 0
+                    ? std::max((p - pivot).magnitude() - (placed - pivot).magnitude(), 0.0f)
+                    : 0.0f;
     transform()->SetPositionAndRotation(placed, Quaternion::Slerp(transform()->rotation(), q, k));
 }
 
-void CarCamera::Snap() { snapNext_ = true; }
+void CarCamera::Snap() {
+    snapNext_ = true;
+}
 
 }  // namespace engine

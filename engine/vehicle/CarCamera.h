@@ -45,7 +45,7 @@ public:
     std::string driverEyeName = "Driver Eye";
     // What the outside views keep in front of: layer names (resolved on use).
     std::vector<std::string> obstacleLayers{"Building", "Ground"};
-    float obstacleRadius = 0.3f;  // the camera's clearance from walls
+    float obstacleRadius = 0.3f;   // the camera's clearance from walls
     float followSharpness = 8.0f;  // 1/s
     float dragDegreesPerPixel = 0.25f;
     float orbitHoldTime = 2.0f;

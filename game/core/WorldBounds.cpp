@@ -28,12 +28,15 @@ float Heading(const engine::Transform* t) {
     return std::atan2(f.x, f.z) * engine::Mathf::Rad2Deg;
 }
 
-bool Finite(Vector3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool Finite(Vector3 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 }  // namespace
 
 bool WorldBounds::IsOutside(Vector3 p) const {
     if (!Finite(p)) return true;
-    return p.y < floorHeight || p.x < areaMin.x || p.x > areaMax.x || p.z < areaMin.y || p.z > areaMax.y;
+    return p.y < floorHeight || p.x < areaMin.x || p.x > areaMax.x || p.z < areaMin.y ||
+           p.z > areaMax.y;
 }
 
 Vector3 WorldBounds::NearestRoadPoint(Vector3 p) const {
@@ -60,8 +63,10 @@ int WorldBounds::CheckNow() {
     int moved = 0;
     auto report = [&](engine::GameObject* go, Vector3 to) {
         ++moved;
-        engine::Log::Info("WorldBounds: '" + go->name() + "' left the city; put back on the road at (" +
-                          std::to_string(static_cast<int>(to.x)) + ", " + std::to_string(static_cast<int>(to.z)) + ")");
+        engine::Log::Info("WorldBounds: '" + go->name() +
+                          "' left the city; put back on the road at (" +
+                          std::to_string(static_cast<int>(to.x)) + ", " +
+                          std::to_string(static_cast<int>(to.z)) + ")");
     };
     for (engine::Rigidbody* body : engine::FindObjectsOfType<engine::Rigidbody>()) {
         if (body->isKinematic || !body->isActiveAndEnabled()) continue;

@@ -25,7 +25,8 @@ public:
     engine::Vector2 areaMin{-1000, -1000};  // x, z
     engine::Vector2 areaMax{1000, 1000};
     float floorHeight = -3.0f;  // below this, a thing has fallen out of the world
-    float liftHeight = 1.0f;    // a body is put this far above the road (a car's root is its body's centre)
+    float liftHeight =
+        1.0f;  // a body is put this far above the road (a car's root is its body's centre)
     float checkInterval = 0.25f;  // seconds of game time between checks
     std::vector<RoadSegment> roads;
 

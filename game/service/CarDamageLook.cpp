@@ -36,7 +36,8 @@ void CarDamageLook::Update() {
 #ifdef CD_HAVE_ENGINE_VEHICLE
     auto* car = GetComponent<engine::VehicleController>();
     if (!car) return;
-    float share = engine::Mathf::Clamp01(car->damage().damage() / engine::VehicleDamage::kMaxDamage);
+    float share =
+        engine::Mathf::Clamp01(car->damage().damage() / engine::VehicleDamage::kMaxDamage);
     if (!car->damage().useDamage) share = 0;
 #else
     float share = 0;
@@ -56,7 +57,8 @@ void CarDamageLook::Smoke(bool on, float dt) {
 #ifdef CD_HAVE_ENGINE_RENDER
     if (on && puffs_.empty()) {
         for (int i = 0; i < smokePuffs; ++i) {
-            engine::GameObject* go = engine::CreatePrimitive(engine::PrimitiveType::Sphere, "Smoke");
+            engine::GameObject* go =
+                engine::CreatePrimitive(engine::PrimitiveType::Sphere, "Smoke");
             go->transform()->SetParent(transform(), false);
             auto* r = go->GetComponent<engine::Renderer>();
             if (auto m = r ? r->material() : nullptr) {
@@ -64,7 +66,8 @@ void CarDamageLook::Smoke(bool on, float dt) {
                 m->renderQueue = 3000;
             }
             // Spread over a puff's life, so the column is even from the start.
-            puffs_.push_back({go, kPuffLife * static_cast<float>(i) / static_cast<float>(smokePuffs)});
+            puffs_.push_back(
+                {go, kPuffLife * static_cast<float>(i) / static_cast<float>(smokePuffs)});
         }
     }
     if (on != smoking_)

@@ -14,7 +14,7 @@ class CarDamageLook : public engine::Component {
 public:
     std::string TypeName() const override { return "CarDamageLook"; }
 
-    float heavyDamage = 0.6f;   // share of the most damage a car takes from which it smokes
+    float heavyDamage = 0.6f;        // share of the most damage a car takes from which it smokes
     std::string smokeFrom = "Hood";  // the child the smoke rises from (else the body's front)
     int smokePuffs = 6;
 

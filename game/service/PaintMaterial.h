@@ -16,7 +16,7 @@ struct PaintMaterial {
     std::string name;
     std::string shader;
     engine::Color color = engine::Color::white();  // the main colour
-    std::map<std::string, engine::Color> colors;    // named colour properties ("_MaskColor")
+    std::map<std::string, engine::Color> colors;   // named colour properties ("_MaskColor")
 
     bool operator==(const PaintMaterial&) const = default;
 };

@@ -47,6 +47,8 @@ press FPS Canvas/Enter Car Button
 wait 1
 )";
 
-inline float Coord(const nlohmann::json& position, int axis) { return position[axis].get<float>(); }
+inline float Coord(const nlohmann::json& position, int axis) {
+    return position[axis].get<float>();
+}
 
 }  // namespace scenario

@@ -11,7 +11,9 @@
 
 namespace {
 
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool HaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 // Share of the pixels of the region where the player's car stands at the start that pass `test`.
 double CarShare(const std::string& png, const std::function<bool(int, int, int)>& test) {
@@ -51,7 +53,8 @@ TEST(CarPaintScreenshot, AnotherBodyColourInTheSaveChangesTheCarsPixels) {
     EXPECT_LT(CarShare(factory, blue), 0.05);
 
     // The car's tuning as the game saves it, with the fifth body colour (blue) chosen.
-    auto hash = scenario::Run(CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "hash", "hatchback"});
+    auto hash =
+        scenario::Run(CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "hash", "hatchback"});
     ASSERT_EQ(hash.exitCode, 0) << hash.err;
     std::string tag = hash.out.substr(0, hash.out.find_first_of("\r\n"));
     auto set = scenario::Run(CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "set-string", tag,

@@ -14,12 +14,15 @@
 
 namespace {
 
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool HaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 struct Shot {
     int width = 0, height = 0;
     std::vector<unsigned char> rgb;
-    double Share(int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& test) const {
+    double Share(int x0, int y0, int x1, int y1,
+                 const std::function<bool(int, int, int)>& test) const {
         int hits = 0, total = 0;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x, ++total) {
@@ -34,8 +37,8 @@ struct Shot {
 Shot Take(const std::string& dataDir, const std::string& script, const std::string& png) {
     std::ofstream(dataDir + "/look.txt") << script;
     auto r = scenario::Run("/usr/bin/env",
-                           {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY, "--data-dir",
-                            dataDir, "--script", dataDir + "/look.txt"},
+                           {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
+                            "--data-dir", dataDir, "--script", dataDir + "/look.txt"},
                            180);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     Shot s;
@@ -47,8 +50,12 @@ Shot Take(const std::string& dataDir, const std::string& script, const std::stri
     return s;
 }
 
-auto paint = [](int r, int g, int b) { return r > 120 && std::abs(r - g) < 12 && std::abs(r - b) < 25; };
-auto asphalt = [](int r, int g, int b) { return r < 90 && std::abs(r - g) < 12 && std::abs(g - b) < 14; };
+auto paint = [](int r, int g, int b) {
+    return r > 120 && std::abs(r - g) < 12 && std::abs(r - b) < 25;
+};
+auto asphalt = [](int r, int g, int b) {
+    return r < 90 && std::abs(r - g) < 12 && std::abs(g - b) < 14;
+};
 auto glass = [](int r, int g, int b) { return b > r + 8 && r < 90 && g < 100 && b < 130; };
 auto wall = [](int r, int g, int b) { return r + g + b > 300; };
 auto sky = [](int r, int g, int b) { return b > 170 && b > r + 40 && b > g; };
@@ -59,8 +66,10 @@ TEST(CityLookScreenshot, FromTheCarAMarkedStreetBetweenFacadesWithWindows) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     scenario::TempDir data;
     const std::string png = data.path() + "/street.png";
-    Shot s = Take(data.path(),
-                  std::string(scenario::kGetIntoTheCar) + "hold throttle 1\nwait 4\nscreenshot " + png + "\n", png);
+    Shot s = Take(
+        data.path(),
+        std::string(scenario::kGetIntoTheCar) + "hold throttle 1\nwait 4\nscreenshot " + png + "\n",
+        png);
     ASSERT_EQ(s.width, 1280) << "no picture";
     // The street: asphalt beside the car, the zebra crossing of the side street to its right.
     EXPECT_GT(s.Share(250, 420, 540, 600, asphalt), 0.8) << "asphalt beside the car";
@@ -78,7 +87,9 @@ TEST(CityLookScreenshot, TheSunIsInTheSky) {
     scenario::TempDir data;
     const std::string png = data.path() + "/sun.png";
     // On the square's pavement, facing the low sun behind the start.
-    Shot s = Take(data.path(), "wait 0.3\nteleport player -64 0.2 -20 220\nwait 0.3\nscreenshot " + png + "\n", png);
+    Shot s =
+        Take(data.path(),
+             "wait 0.3\nteleport player -64 0.2 -20 220\nwait 0.3\nscreenshot " + png + "\n", png);
     ASSERT_EQ(s.width, 1280) << "no picture";
     auto disc = [](int r, int g, int b) { return r > 245 && g > 245 && b > 245; };
     EXPECT_GT(s.Share(600, 30, 680, 110, disc), 0.1) << "the sun's disc";

@@ -90,8 +90,8 @@ TEST(WorldEdge, AFallenCarComesBackOnTheNearestRoadAtRest) {
 
 TEST(WorldEdge, AWalkerWhoFallsThroughTheGroundStandsOnTheRoadAgain) {
     scenario::TempDir data;
-    scenario::ScriptOutput run =
-        scenario::PlayScript(data.path(), "wait 0.5\nteleport player -60 -15 -20 0\nwait 2\ndump\n");
+    scenario::ScriptOutput run = scenario::PlayScript(
+        data.path(), "wait 0.5\nteleport player -60 -15 -20 0\nwait 2\ndump\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 1u) << run.err;
     const json& p = run.dumps[0]["player"]["position"];

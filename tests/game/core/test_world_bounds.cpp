@@ -38,7 +38,8 @@ TEST_F(WorldBoundsTest, OutIsBelowTheFloorOrPastTheRimOrNotANumber) {
         bool out;
     } cases[] = {{{0, 0.5f, 0}, false}, {{99, 40, -99}, false}, {{0, -3.5f, 0}, true},
                  {{101, 1, 0}, true},   {{0, 1, -101}, true},   {{nan, 1, 0}, true}};
-    for (const Case& c : cases) EXPECT_EQ(net->IsOutside(c.p), c.out) << c.p.x << " " << c.p.y << " " << c.p.z;
+    for (const Case& c : cases)
+        EXPECT_EQ(net->IsOutside(c.p), c.out) << c.p.x << " " << c.p.y << " " << c.p.z;
 }
 
 TEST_F(WorldBoundsTest, TheNearestRoadIsFoundInTheGroundPlane) {
@@ -59,7 +60,8 @@ TEST_F(WorldBoundsTest, TheNearestRoadIsFoundInTheGroundPlane) {
 
 TEST_F(WorldBoundsTest, AFallingBodyIsPutBackUprightAndAtRestAndOthersAreLeftAlone) {
     auto* fallen = engine::GameObject::Create("fallen car");
-    fallen->transform()->SetPositionAndRotation({-30, -20, 6}, engine::Quaternion::Euler(70, 30, 40));
+    fallen->transform()->SetPositionAndRotation({-30, -20, 6},
+                                                engine::Quaternion::Euler(70, 30, 40));
     fallen->AddComponent<engine::BoxCollider>();
     auto* body = fallen->AddComponent<engine::Rigidbody>();
     auto* fine = engine::GameObject::Create("car on the road");

@@ -38,10 +38,12 @@ protected:
 
 TEST_F(PaintShows, EachShaderKindsColourIsDrawn) {
     const Color blue{0.1f, 0.2f, 0.9f, 1};
-    for (const char* shader : {"Standard", "KV/MaskedStandart(Specular setup)", "ColorMask/Standard"}) {
+    for (const char* shader :
+         {"Standard", "KV/MaskedStandart(Specular setup)", "ColorMask/Standard"}) {
         game::PaintedRenderer* panel = Panel();
         auto paint = game::MaterialPainter::ApplyColor(
-            std::make_shared<game::PaintMaterial>(game::PaintMaterial{"body", shader, Color::white(), {}}),
+            std::make_shared<game::PaintMaterial>(
+                game::PaintMaterial{"body", shader, Color::white(), {}}),
             blue, false);
         game::MaterialPainter::ApplyMaterial(*paint, 0, panel);
         Color c = Drawn(panel);
