@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "engine/net/Enet.h"
 #include "engine/runtime/Log.h"

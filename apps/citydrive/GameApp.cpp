@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "apps/citydrive/SaveProblemNotice.h"
+#include "apps/citydrive/StopSignal.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/nav/NavSceneHook.h"
 #include "engine/prefs/DataDirectory.h"
@@ -41,12 +43,15 @@ bool GameApp::Start() {
     if (options_.headless && !options_.seed) seed = 1;  // headless runs repeat by default
     engine::Random::InitState(seed);
 
+    StopSignal::Install();
     std::string error;
-    if (!engine::DataDirectory::Prepare(options_.dataDir, dataDir_, error)) {
+    if (!engine::DataDirectory::Prepare(options_.dataDir, dataDir_, error) ||
+        !dataLock_.Acquire(dataDir_, error)) {
         std::cerr << "citydrive: " << error << "\n";
         return false;
     }
     engine::PlayerPrefs::Open(dataDir_);
+    SaveProblemNotice::Report(engine::PlayerPrefs::Store().Problem());
     engine::World::Get().AddSystem(&prefsCommit_, 1000);
     if (!options_.audioOut.empty() && !engine::AudioSystem::Get().StartCapture(options_.audioOut, error)) {
         std::cerr << "citydrive: --audio-out: " << error << "\n";
@@ -83,7 +88,10 @@ bool GameApp::Start() {
     return true;
 }
 
-void GameApp::Frame(float dt) { engine::World::Get().Tick(dt); }
+void GameApp::Frame(float dt) {
+    StopSignal::Poll();
+    engine::World::Get().Tick(dt);
+}
 
 double GameApp::gameTime() const { return engine::World::Get().time().time; }
 
@@ -100,6 +108,7 @@ void GameApp::Shutdown() {
     RemoveGameHooks();
 #endif
     engine::PlayerPrefs::Close();
+    dataLock_.Release();
 }
 
 }  // namespace app

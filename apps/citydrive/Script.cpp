@@ -107,6 +107,23 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
             c.kind = ScriptCommand::Kind::Key;
             c.text = w[1];
             c.down = w[2] == "down";
+        } else if (cmd == "touch") {
+            double id = 0, x = 0, y = 0;
+            if (w.size() < 3 || !ParseDouble(w[1], id) || id < 0 || id != std::floor(id))
+                return fail("touch needs ID down PATH|X Y, ID move DX DY or ID up");
+            c.kind = ScriptCommand::Kind::Touch;
+            if (w[2] == "up" && w.size() == 3) {
+                c.numbers = {id, 2};
+            } else if (w[2] == "move" && w.size() == 5 && ParseDouble(w[3], x) && ParseDouble(w[4], y)) {
+                c.numbers = {id, 1, x, y};
+            } else if (w[2] == "down" && w.size() == 5 && ParseDouble(w[3], x) && ParseDouble(w[4], y)) {
+                c.numbers = {id, 0, x, y};
+            } else if (w[2] == "down" && w.size() > 3) {
+                c.numbers = {id, 0};
+                c.text = line.RestFrom(3);
+            } else {
+                return fail("touch needs ID down PATH|X Y, ID move DX DY or ID up");
+            }
         } else if (cmd == "teleport") {
             if (w.size() < 5 || w.size() > 6 || (w[1] != "player" && w[1] != "car"))
                 return fail("teleport needs player|car X Y Z [YAW]");

@@ -15,6 +15,8 @@ namespace game {
 
 class PlayerMoney : public engine::Component {
 public:
+    std::string TypeName() const override { return "PlayerMoney"; }
+
     // --- scene data
     int defaultMoney = 0;
     bool withSound = true;
