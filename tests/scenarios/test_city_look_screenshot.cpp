@@ -71,13 +71,15 @@ TEST(CityLookScreenshot, FromTheCarAMarkedStreetBetweenFacadesWithWindows) {
         std::string(scenario::kGetIntoTheCar) + "hold throttle 1\nwait 4\nscreenshot " + png + "\n",
         png);
     ASSERT_EQ(s.width, 1280) << "no picture";
-    // The street: asphalt beside the car, the zebra crossing of the side street to its right.
-    EXPECT_GT(s.Share(250, 420, 540, 600, asphalt), 0.8) << "asphalt beside the car";
-    EXPECT_GT(s.Share(760, 410, 1040, 560, paint), 0.25) << "a zebra crossing";
+    // The street (where the on-screen controls leave it clear): asphalt beside the car, the
+    // zebra crossing ahead of it.
+    EXPECT_GT(s.Share(340, 440, 540, 600, asphalt), 0.8) << "asphalt beside the car";
+    EXPECT_GT(s.Share(340, 387, 560, 403, paint), 0.3) << "a zebra crossing";
+    EXPECT_GT(s.Share(340, 387, 560, 403, asphalt), 0.2) << "between its stripes";
     // Facades on both sides: walls with rows of windows.
     for (int x0 : {0, 880}) {
-        EXPECT_GT(s.Share(x0, 130, x0 + 399, 330, glass), 0.08) << "windows at x=" << x0;
-        EXPECT_GT(s.Share(x0, 130, x0 + 399, 330, wall), 0.15) << "walls at x=" << x0;
+        EXPECT_GT(s.Share(x0, 130, x0 + 399, 300, glass), 0.08) << "windows at x=" << x0;
+        EXPECT_GT(s.Share(x0, 130, x0 + 399, 300, wall), 0.15) << "walls at x=" << x0;
     }
     EXPECT_GT(s.Share(600, 140, 650, 290, sky), 0.9) << "sky down the street";
 }
