@@ -169,20 +169,25 @@ bool SceneDrawer::Init(std::string& error) {
         round_.push_back({Mesh::Primitive(t), Mesh::CoarsePrimitive(t)});
     for (int p = 0; p < kPatterns; ++p)
         for (int n = 0; n <= kMaxObjectLights; ++n)
-            for (int variant = 0; variant < 3; ++variant) {
-                if (variant > 0 && !LitPerPixel(p, true)) continue;
-                const bool perPixel = variant > 0;
-                const std::string vertexLights = std::to_string(perPixel ? 0 : n);
-                const std::string pixelLights = std::to_string(perPixel ? n : 0);
-                std::string vertex = "#version 330 core\n#define LIGHTS " + vertexLights + "\n" +
-                                     shaders::kLamps + shaders::kMeshVertexBody;
-                std::string fragment = "#version 330 core\n#define LIGHTS " + pixelLights +
-                                       "\n#define PATTERN " + std::to_string(p) +
-                                       "\n#define PIXEL_FOG " + std::to_string(variant == 1) +
-                                       "\n" + shaders::kLamps + shaders::kMeshFragmentBody;
-                if (!meshPrograms_[p][n][variant].Build(vertex.c_str(), fragment.c_str(), error))
-                    return false;
-            }
+            for (int variant = 0; variant < 3; ++variant)
+                for (int spots = 0; spots < 2; ++spots) {
+                    if (variant > 0 && !LitPerPixel(p, true)) continue;
+                    const bool perPixel = variant > 0;
+                    if (!perPixel && !spots) continue;  // per vertex the cone test costs little
+                    const std::string vertexLights = std::to_string(perPixel ? 0 : n);
+                    const std::string pixelLights = std::to_string(perPixel ? n : 0);
+                    const std::string spotDefine =
+                        "\n#define SPOTS " + std::to_string(spots) + "\n";
+                    std::string vertex = "#version 330 core\n#define LIGHTS " + vertexLights +
+                                         spotDefine + shaders::kLamps + shaders::kMeshVertexBody;
+                    std::string fragment = "#version 330 core\n#define LIGHTS " + pixelLights +
+                                           spotDefine + "#define PATTERN " + std::to_string(p) +
+                                           "\n#define PIXEL_FOG " + std::to_string(variant == 1) +
+                                           "\n" + shaders::kLamps + shaders::kMeshFragmentBody;
+                    if (!meshPrograms_[p][n][variant][spots].Build(vertex.c_str(), fragment.c_str(),
+                                                                   error))
+                        return false;
+                }
     if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     glGenVertexArrays(1, &skyVao_);
     return true;
@@ -245,23 +250,24 @@ void SceneDrawer::SetFrameUniforms(const Camera& camera, float aspect) {
     const int n = static_cast<int>(frame.local.size());
     for (auto& byPattern : meshPrograms_)
         for (auto& byLamps : byPattern)
-            for (GlProgram& program : byLamps) {
-                if (program.id() == 0) continue;
-                program.Use();
-                glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE,
-                                   glm::value_ptr(vp));
-                glUniform3f(program.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
-                glUniform3f(program.Uniform("uSunDirection"), frame.sunDirection.x,
-                            frame.sunDirection.y, frame.sunDirection.z);
-                glUniform3f(program.Uniform("uSunColor"), frame.sunColor.r, frame.sunColor.g,
-                            frame.sunColor.b);
-                glUniform3f(program.Uniform("uAmbient"), frame.ambient.r, frame.ambient.g,
-                            frame.ambient.b);
-                glUniform3f(program.Uniform("uFogColor"), fog.r, fog.g, fog.b);
-                glUniform2f(program.Uniform("uFogLinear"), terms.linear[0], terms.linear[1]);
-                glUniform2f(program.Uniform("uFogExp"), terms.exp2[0], terms.exp2[1]);
-                glUniform1f(program.Uniform("uNight"), night);
-            }
+            for (auto& byVariant : byLamps)
+                for (GlProgram& program : byVariant) {
+                    if (program.id() == 0) continue;
+                    program.Use();
+                    glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE,
+                                       glm::value_ptr(vp));
+                    glUniform3f(program.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+                    glUniform3f(program.Uniform("uSunDirection"), frame.sunDirection.x,
+                                frame.sunDirection.y, frame.sunDirection.z);
+                    glUniform3f(program.Uniform("uSunColor"), frame.sunColor.r, frame.sunColor.g,
+                                frame.sunColor.b);
+                    glUniform3f(program.Uniform("uAmbient"), frame.ambient.r, frame.ambient.g,
+                                frame.ambient.b);
+                    glUniform3f(program.Uniform("uFogColor"), fog.r, fog.g, fog.b);
+                    glUniform2f(program.Uniform("uFogLinear"), terms.linear[0], terms.linear[1]);
+                    glUniform2f(program.Uniform("uFogExp"), terms.exp2[0], terms.exp2[1]);
+                    glUniform1f(program.Uniform("uNight"), night);
+                }
     stats_.lights = n;
     frameLights_ = std::move(frame.local);
 }
@@ -272,14 +278,18 @@ void SceneDrawer::DrawRuns(const Batch& batch, const Item* begin, const Item* en
         const Item* runEnd = begin;
         run_.clear();
         while (runEnd != end && runEnd->key == begin->key) run_.push_back((runEnd++)->instance);
-        GlProgram& program = meshPrograms_[begin->pattern][begin->lamps.count]
-                                          [!LitPerPixel(begin->pattern, begin->big) ? 0
-                                           : RenderSettings::fog                    ? 1
-                                                                                    : 2];
+        const int n = begin->lamps.count;
+        const int variant = !LitPerPixel(begin->pattern, begin->big) ? 0
+                            : RenderSettings::fog                    ? 1
+                                                                     : 2;
+        bool anySpot = variant == 0;
+        for (int k = 0; k < n; ++k)
+            anySpot = anySpot ||
+                      frameLights_[static_cast<size_t>(begin->lamps.index[k])].cosHalfAngle > -1.0f;
+        GlProgram& program = meshPrograms_[begin->pattern][n][variant][anySpot ? 1 : 0];
         program.Use();
         float positionRange[kMaxObjectLights * 4], color[kMaxObjectLights * 4],
             spot[kMaxObjectLights * 4], edge[kMaxObjectLights * 2];
-        const int n = begin->lamps.count;
         for (int k = 0; k < n; ++k) {
             const LocalLight& l = frameLights_[static_cast<size_t>(begin->lamps.index[k])];
             float* pr = positionRange + k * 4;

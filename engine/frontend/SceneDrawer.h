@@ -61,7 +61,9 @@ private:
     // and fog per vertex; [p][n][1] both per pixel (big flat things only: the plain ground,
     // streets and pavements); [p][n][2] lamps per pixel, for big things while there is no fog.
     static constexpr int kPatterns = 5;
-    GlProgram meshPrograms_[kPatterns][kMaxObjectLights + 1][3];
+    // The last index: 1 when the lamps include spot lights (the pixel-lit ones also come
+    // without the cone test).
+    GlProgram meshPrograms_[kPatterns][kMaxObjectLights + 1][3][2];
     static bool LitPerPixel(int pattern, bool big) {
         return big && (pattern == 0 || pattern == 2 || pattern == 3);
     }

@@ -8,7 +8,8 @@ namespace engine::frontend::shaders {
 // the rest of its shading on a software renderer.
 // Each draw holds objects reached by the same lamps, set as uniforms; indexing them per object
 // would cost a gather per pixel on a software renderer.
-// The lamps reaching an object, as uniforms (the drawer puts "#define LIGHTS n" in front).
+// The lamps reaching an object, as uniforms (the drawer puts "#define LIGHTS n" and
+// "#define SPOTS s" in front; without spot lights among them the cone test is left out).
 inline constexpr const char* kLamps = R"(
 #if LIGHTS > 0
 uniform vec4 uLightPositionRange[LIGHTS];  // position, 1 / range
@@ -24,9 +25,11 @@ vec3 Lamps(vec3 world, vec3 n) {
         float falloff = max(1.0 - dot(toLight, toLight) * inverse * uLightPositionRange[i].w, 0.0);
         vec3 l = toLight * inverse;
         float a = falloff * falloff * max(dot(n, l), 0.0);
+#if SPOTS
         float t = clamp((dot(-l, uLightSpot[i].xyz) - uLightSpotEdge[i].x) * uLightSpotEdge[i].y,
                         0.0, 1.0);
         a *= t * t * (3.0 - 2.0 * t);
+#endif
         lamps += uLightColor[i].rgb * a;
     }
     return lamps;
