@@ -155,7 +155,7 @@ def light(root, name, position, light_type, color, intensity, rng, lamp, rotatio
                                           "scale": size},
             "components": mesh("Cube", unlit)}
     emit = {"renderer": f"{root}/Lights/{name}/Lens", "material": 0,
-            "color": {"colorKeys": [{"color": "#000000", "time": 0}, {"color": glow, "time": 1}]}}
+            "color": {"keys": [{"color": "#000000", "time": 0}, {"color": glow, "time": 1}]}}
     return {"name": name, "transform": t,
             "components": [{"type": "Light", "fields": fields},
                            {"type": "CarLightGeneric", "fields": {"lightType": lamp,
