@@ -106,6 +106,19 @@ btCollisionWorld* CharacterMotor::world() const {
 #endif
 }
 
+namespace {
+std::vector<CharacterMotor*>& EnabledMotors() {
+    static std::vector<CharacterMotor*> motors;
+    return motors;
+}
+}  // namespace
+
+const std::vector<CharacterMotor*>& CharacterMotor::Enabled() { return EnabledMotors(); }
+
+void CharacterMotor::OnEnable() { EnabledMotors().push_back(this); }
+
+void CharacterMotor::OnDisable() { std::erase(EnabledMotors(), this); }
+
 void CharacterMotor::Awake() {
     yaw_ = transform()->eulerAngles().y;
     if (Transform* view = FPSmain.Get()) {

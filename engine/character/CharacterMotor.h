@@ -57,7 +57,13 @@ public:
     void IgnoreObject(const btCollisionObject* object) { ignored_.push_back(object); }
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
+
+    // The motors enabled on active objects, so systems that look at every walker need no
+    // scene walk.
+    static const std::vector<CharacterMotor*>& Enabled();
 
     // One motion step of dt seconds (Update calls it with the frame time).
     void Step(float dt);

@@ -47,7 +47,7 @@ ObjectInfo Describe(const btCollisionObject* o) {
 }
 
 // Which pairs of objects Bullet may even look at: the layer matrix, never a body with itself,
-// and (as in the engine the game was made for) nothing between two non-dynamic objects
+// and nothing between two non-dynamic objects (static and kinematic things never touch)
 // unless one is a trigger on a rigid body.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {

@@ -54,6 +54,8 @@ public:
     btDiscreteDynamicsWorld* bulletWorld() const { return world_.get(); }
 
     void FixedStep(float dt) override;
+    // The rigid bodies in the world (enabled, on active objects).
+    const std::vector<Rigidbody*>& bodies() const { return bodies_; }
     // Brings Bullet up to date with the scene (run before each step): what was queued, and
     // every body's settings (mass, kinematic, ...), joints and wheels.
     void Sync();

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/character/CharacterMotor.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
@@ -68,7 +69,9 @@ int WorldBounds::CheckNow() {
                           std::to_string(static_cast<int>(to.x)) + ", " +
                           std::to_string(static_cast<int>(to.z)) + ")");
     };
-    for (engine::Rigidbody* body : engine::FindObjectsOfType<engine::Rigidbody>()) {
+    // Copies: putting a thing back may wake others that join or leave the lists.
+    const std::vector<engine::Rigidbody*> bodies = engine::PhysicsWorld::Get().bodies();
+    for (engine::Rigidbody* body : bodies) {
         if (body->isKinematic || !body->isActiveAndEnabled()) continue;
         engine::Transform* t = body->transform();
         if (!IsOutside(t->position())) continue;
@@ -78,7 +81,8 @@ int WorldBounds::CheckNow() {
         body->SetAngularVelocity(Vector3::zero());
         report(body->gameObject(), to);
     }
-    for (engine::CharacterMotor* walker : engine::FindObjectsOfType<engine::CharacterMotor>()) {
+    const std::vector<engine::CharacterMotor*> walkers = engine::CharacterMotor::Enabled();
+    for (engine::CharacterMotor* walker : walkers) {
         if (!walker->isActiveAndEnabled()) continue;
         engine::Transform* t = walker->transform();
         if (!IsOutside(t->position())) continue;

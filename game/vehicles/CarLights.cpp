@@ -101,11 +101,14 @@ void CarLightGeneric::Lighting(float intensity) {
         if (f) f->brightness = engine::Mathf::Lerp(f->brightness, maxFlareBrightness * intensity, k);
     for (auto& l : lights)
         if (l) l->intensity = engine::Mathf::Lerp(l->intensity, maxLightIntencity * intensity, k);
-    for (auto& e : emitRenderers) {
-        if (!e.renderer) continue;
-        const auto& materials = e.renderer->materials();
-        if (e.material >= 0 && e.material < static_cast<int>(materials.size()) && materials[e.material])
-            materials[e.material]->SetColor("_EmissionColor", e.color.Evaluate(intensity));
+    if (intensity != emissionShown_) {
+        emissionShown_ = intensity;
+        for (auto& e : emitRenderers) {
+            if (!e.renderer) continue;
+            const auto& materials = e.renderer->materials();
+            if (e.material >= 0 && e.material < static_cast<int>(materials.size()) && materials[e.material])
+                materials[e.material]->SetColor("_EmissionColor", e.color.Evaluate(intensity));
+        }
     }
     if (lightType == CarLightType::Indicator) TickIndicator();
 }

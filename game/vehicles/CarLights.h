@@ -78,6 +78,8 @@ public:
 private:
     void TickIndicator();
     bool useControllerTick_ = false;  // the controller keeps the car's indicator source
+    // The intensity the emissive materials show: a lamp at rest writes no material each frame.
+    float emissionShown_ = -1;
 };
 
 }  // namespace game
