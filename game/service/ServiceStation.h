@@ -1,0 +1,52 @@
+#pragma once
+// What the city service and the garage share: the categories among the station's children,
+// the active and default category, the camera that follows the active category's anchor, and
+// onChangesApplied.
+#include <vector>
+
+#include "engine/runtime/Events.h"
+#include "game/service/CarServiceCategory.h"
+#include "game/service/TuningBehaviour.h"
+
+namespace game {
+
+class TuningController;
+
+class ServiceStation : public TuningBehaviour {
+public:
+    engine::Ref<engine::Transform> camTransform;
+    engine::Ref<GUIGroup> ui;  // the station's screen
+    engine::Notification<> onChangesApplied;
+
+    TuningController* car() const { return car_.Get(); }
+    CarServiceCategory* activeCategory() const { return activeCategory_.Get(); }
+    CarServiceCategory* defaultCategory() const { return defaultCategory_.Get(); }
+    const std::vector<engine::Ref<CarServiceCategory>>& categories() const { return categories_; }
+    bool InService() const { return inService_; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    virtual void OnServiceCategoryChanged(CarServiceCategory* category) = 0;
+    virtual void OnExitCategory() = 0;
+
+protected:
+    void BeginService(TuningController* tuned);
+    void EndService();
+    // Shows the active panel only, drops the unapplied preview.
+    void ShowCategory(CarServiceCategory* category);
+    engine::Routine FollowCamera();
+
+    engine::Ref<TuningController> car_;
+    engine::Ref<CarServiceCategory> activeCategory_;
+    engine::Ref<CarServiceCategory> defaultCategory_;
+    std::vector<engine::Ref<CarServiceCategory>> categories_;
+    bool inService_ = false;
+
+private:
+    engine::ListenerId categoryListener_ = 0;
+    engine::RoutineId follow_ = 0;
+};
+
+}  // namespace game
