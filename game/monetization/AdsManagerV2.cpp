@@ -30,7 +30,8 @@ void AdsManagerV2::ResetForTests() {
 
 void AdsManagerV2::Awake() {
     if (instance_ && instance_.Get() != this) {
-        engine::DestroyImmediate(gameObject());
+        // At the end of the frame: this object is still being set up.
+        engine::Destroy(gameObject());
         return;
     }
     gameObject()->DontDestroyOnLoad();
