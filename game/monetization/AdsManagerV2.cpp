@@ -5,6 +5,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/World.h"
+#include "game/monetization/AdScreen.h"
 #include "game/monetization/UrlOpener.h"
 
 namespace game {
@@ -37,6 +38,7 @@ void AdsManagerV2::Awake() {
     gameObject()->DontDestroyOnLoad();
     instance_ = engine::Ref<AdsManagerV2>(this);
     WireNetworks();
+    AdScreen::Build(*this);
 }
 
 void AdsManagerV2::OnEnable() {

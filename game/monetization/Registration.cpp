@@ -1,5 +1,6 @@
 // Scene data names of the ads, shop, consent, rating and daily bonus components.
 #include "engine/scene/TypeRegistry.h"
+#include "game/monetization/AdScreen.h"
 #include "game/monetization/AdsManagerV2.h"
 #include "game/monetization/AdsShower.h"
 #include "game/monetization/ShopScreens.h"
@@ -18,6 +19,8 @@ CD_REGISTER_COMPONENT(AdsManagerV2) {
         .Operation("ShowMoreGames", &T::ShowMoreGames)
         .Operation("Initialize", &T::Initialize);
 }
+
+CD_REGISTER_COMPONENT(AdScreen) { type.Operation("Skip", &AdScreen::Skip); }
 
 CD_REGISTER_COMPONENT(AdsShower) {
     using T = AdsShower;
