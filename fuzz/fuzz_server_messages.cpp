@@ -36,7 +36,7 @@ struct World {
         return c;
     }
     void Greet(server::ConnectionId id) {
-        core.OnConnected(id);
+        core.OnConnected(id, now);
         auto hello = engine::net::Encode(engine::net::ClientMessage(engine::net::msg::Hello{}));
         core.OnPacket(id, engine::net::kControlChannel, hello.data(), hello.size(), now);
     }

@@ -26,6 +26,13 @@ bool ServerCore::JoinChecks(Client& c, MsgType op) {
         Refuse(c, op, ErrorCode::AlreadyInRoom, "already in " + Quoted(c.room));
         return false;
     }
+    // Each join replays the room's objects to the joiner: a client that joins and leaves in a
+    // loop would make the server send a whole room's cache many times a second.
+    if (!c.joins.Allow(now_, 0)) {
+        ++stats_.joinsRefused;
+        Refuse(c, op, ErrorCode::LimitExceeded, "joining too often");
+        return false;
+    }
     return true;
 }
 

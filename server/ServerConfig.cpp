@@ -45,23 +45,29 @@ bool ParseServerConfig(const std::string& jsonText, ServerConfig& c, std::string
         return false;
     }
     constexpr double big = 1e9;
-    bool ok = ReadString(j, "bind", c.bindAddress, error) &&
-              ReadNumber(j, "port", c.port, 0, 65535, error) &&
-              ReadString(j, "appId", c.appId, error) &&
-              ReadNumber(j, "maxConnections", c.maxConnections, 1, 4000, error) &&
-              ReadNumber(j, "maxRooms", c.maxRooms, 1, big, error) &&
-              ReadNumber(j, "maxPlayersPerRoom", c.maxPlayersPerRoom, 1, 64, error) &&
-              ReadNumber(j, "maxObjectsPerPlayer", c.maxObjectsPerPlayer, 1, 4096, error) &&
-              ReadNumber(j, "maxObjectsPerRoom", c.maxObjectsPerRoom, 1, 65536, error) &&
-              ReadNumber(j, "maxPropertyBytes", c.maxPropertyBytes, 64, 64 * 1024, error) &&
-              ReadNumber(j, "maxMessageBytes", c.maxMessageBytes, 64, 32 * 1024, error) &&
-              ReadNumber(j, "messagesPerSecond", c.messagesPerSecond, 1, big, error) &&
-              ReadNumber(j, "burstMessages", c.burstMessages, 1, big, error) &&
-              ReadNumber(j, "bytesPerSecond", c.bytesPerSecond, 1024, big, error) &&
-              ReadNumber(j, "floodDropsBeforeKick", c.floodDropsBeforeKick, 1, big, error) &&
-              ReadNumber(j, "malformedBeforeKick", c.malformedBeforeKick, 1, big, error) &&
-              ReadNumber(j, "peerTimeoutMs", c.peerTimeoutMs, 100, 600000, error) &&
-              ReadNumber(j, "seed", c.seed, 0, 9.007199254740992e15, error);
+    bool ok =
+        ReadString(j, "bind", c.bindAddress, error) &&
+        ReadNumber(j, "port", c.port, 0, 65535, error) && ReadString(j, "appId", c.appId, error) &&
+        ReadNumber(j, "maxConnections", c.maxConnections, 1, 4000, error) &&
+        ReadNumber(j, "maxRooms", c.maxRooms, 1, big, error) &&
+        ReadNumber(j, "maxPlayersPerRoom", c.maxPlayersPerRoom, 1, 64, error) &&
+        ReadNumber(j, "maxObjectsPerPlayer", c.maxObjectsPerPlayer, 1, 4096, error) &&
+        ReadNumber(j, "maxObjectsPerRoom", c.maxObjectsPerRoom, 1, 65536, error) &&
+        ReadNumber(j, "maxPropertyBytes", c.maxPropertyBytes, 64, 64 * 1024, error) &&
+        ReadNumber(j, "maxMessageBytes", c.maxMessageBytes, 64, 32 * 1024, error) &&
+        ReadNumber(j, "messagesPerSecond", c.messagesPerSecond, 1, big, error) &&
+        ReadNumber(j, "burstMessages", c.burstMessages, 1, big, error) &&
+        ReadNumber(j, "bytesPerSecond", c.bytesPerSecond, 1024, big, error) &&
+        ReadNumber(j, "floodDropsBeforeKick", c.floodDropsBeforeKick, 1, big, error) &&
+        ReadNumber(j, "malformedBeforeKick", c.malformedBeforeKick, 1, big, error) &&
+        ReadNumber(j, "peerTimeoutMs", c.peerTimeoutMs, 100, 600000, error) &&
+        ReadNumber(j, "helloTimeoutMs", c.helloTimeoutMs, 100, 600000, error) &&
+        ReadNumber(j, "maxConnectionsPerAddress", c.maxConnectionsPerAddress, 1, 4000, error) &&
+        ReadNumber(j, "maxQueuedBytesPerClient", c.maxQueuedBytesPerClient, 64 * 1024,
+                   1024.0 * 1024 * 1024, error) &&
+        ReadNumber(j, "joinsPerSecond", c.joinsPerSecond, 0.01, big, error) &&
+        ReadNumber(j, "burstJoins", c.burstJoins, 1, big, error) &&
+        ReadNumber(j, "seed", c.seed, 0, 9.007199254740992e15, error);
     if (!ok) return false;
     if (j.contains("masterOnlyCalls")) {
         const json& list = j["masterOnlyCalls"];

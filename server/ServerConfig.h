@@ -25,6 +25,17 @@ struct ServerConfig {
     uint32_t floodDropsBeforeKick = 400;  // rate-limited messages within one second
     uint32_t malformedBeforeKick = 8;
     uint32_t peerTimeoutMs = 10000;  // silence after which a client counts as gone
+    // A connection must greet within this time, or it is dropped (cause 10).
+    uint32_t helloTimeoutMs = 5000;
+    // Connections held at once from one IP address; more are refused (cause 9).
+    size_t maxConnectionsPerAddress = 32;
+    // Reliable output waiting for one client (queued or not yet acknowledged); a client that lets
+    // more pile up is dropped (cause 11). A join replays the room's objects at once, so keep it
+    // well above what a busy room's objects take.
+    size_t maxQueuedBytesPerClient = 8 * 1024 * 1024;
+    // Joins (create, random, by name) per connection, token bucket; the rest are refused.
+    double joinsPerSecond = 2;
+    double burstJoins = 10;
     std::vector<std::string> masterOnlyCalls = {"StartCountDown", "OnRaceStart"};
     uint64_t seed = 1;  // random join picks among matching rooms with it
 };

@@ -29,13 +29,41 @@ bool ShouldLog(uint32_t count) {
 ServerCore::ServerCore(ServerConfig config, ServerOutput& output)
     : config_(std::move(config)), out_(output), random_(config_.seed) {}
 
-void ServerCore::OnConnected(ConnectionId id) {
+void ServerCore::OnConnected(ConnectionId id, double now) {
+    now_ = std::max(now_, now);
     Client c;
     c.id = id;
     c.limiter =
         RateLimiter(config_.messagesPerSecond, config_.burstMessages, config_.bytesPerSecond);
+    // Joins carry no size limit of their own: the message bucket bounds their bytes.
+    c.joins = RateLimiter(config_.joinsPerSecond, config_.burstJoins, 1e18);
     clients_[id] = std::move(c);
+    awaitingHello_.emplace_back(now, id);
     stats_.connections = clients_.size();
+}
+
+void ServerCore::Tick(double now) {
+    now_ = std::max(now_, now);
+    const double limit = config_.helloTimeoutMs / 1000.0;
+    while (!awaitingHello_.empty() && now - awaitingHello_.front().first >= limit) {
+        const ConnectionId id = awaitingHello_.front().second;
+        awaitingHello_.pop_front();
+        auto it = clients_.find(id);
+        if (it == clients_.end() || it->second.welcomed || it->second.kicked) continue;
+        ++stats_.helloTimeouts;
+        // Quietly: a flood of silent connections must not flood the log either.
+        if (ShouldLog(static_cast<uint32_t>(stats_.helloTimeouts)))
+            Log::Warning("server: player " + std::to_string(id) + " sent no greeting within " +
+                         std::to_string(config_.helloTimeoutMs) + " ms; disconnecting");
+        it->second.kicked = true;
+        ++stats_.kicked;
+        out_.Kick(id, DisconnectCause::HelloTimeout);
+    }
+}
+
+void ServerCore::Drop(ConnectionId id, DisconnectCause cause, const std::string& why) {
+    auto it = clients_.find(id);
+    if (it != clients_.end()) Kick(it->second, cause, why);
 }
 
 void ServerCore::OnDisconnected(ConnectionId id) {
@@ -52,6 +80,7 @@ void ServerCore::OnPacket(ConnectionId id, uint8_t channel, const uint8_t* data,
     auto it = clients_.find(id);
     if (it == clients_.end() || it->second.kicked) return;
     Client& c = it->second;
+    now_ = std::max(now_, now);
     ++stats_.messagesIn;
 
     if (!c.limiter.Allow(now, size)) {

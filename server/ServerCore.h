@@ -3,6 +3,7 @@
 // instantiation cache, master hand-over, and the checks on what each client may do. ServerHost
 // feeds it packets from ENet; tests and fuzzers can feed it directly.
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <random>
 #include <span>
@@ -36,15 +37,26 @@ struct ServerStats {
     uint64_t refused = 0;
     uint64_t rateLimited = 0;
     uint64_t kicked = 0;
+    uint64_t joinsRefused = 0;   // over the join rate
+    uint64_t helloTimeouts = 0;  // dropped for not greeting in time
+    // Counted by the transport (ServerHost):
+    uint64_t addressRefusals = 0;  // connections refused over the per-address limit
+    uint64_t outputOverflows = 0;  // dropped for letting output pile up
+    uint64_t queuedBytes = 0;      // reliable output waiting for clients now
+    uint64_t peakQueuedBytes = 0;
 };
 
 class ServerCore {
 public:
     ServerCore(ServerConfig config, ServerOutput& output);
 
-    void OnConnected(ConnectionId id);
+    void OnConnected(ConnectionId id, double now);
     void OnDisconnected(ConnectionId id);  // goes quietly: the peer is gone already
     void OnPacket(ConnectionId id, uint8_t channel, const uint8_t* data, size_t size, double now);
+    // Drops connections that have not greeted within the configured time.
+    void Tick(double now);
+    // The transport gives up on a client (its output piled up): it leaves its room at once.
+    void Drop(ConnectionId id, engine::net::DisconnectCause cause, const std::string& why);
 
     const ServerStats& Stats() const { return stats_; }
     const ServerConfig& Config() const { return config_; }
@@ -60,6 +72,7 @@ private:
         engine::net::LobbyRef lobby;
         std::string room;  // empty: not in a room
         RateLimiter limiter;
+        RateLimiter joins;
         uint32_t malformed = 0;
         uint32_t refusals = 0;
         double floodWindowStart = -1;
@@ -123,6 +136,8 @@ private:
     std::mt19937_64 random_;
     ServerStats stats_;
     std::vector<ConnectionId> scratch_;
+    std::deque<std::pair<double, ConnectionId>> awaitingHello_;  // in connection order
+    double now_ = 0;
 };
 
 }  // namespace server

@@ -71,7 +71,8 @@ int RunNetBots(const tool::ToolOptions&, const std::vector<std::string>& args) {
 CD_TOOL_COMMAND(tool::CommandInfo{
     "net bots",
     "  net bots N --server HOST:PORT [--room-type T] [--map M] [--seconds S]\n"
-    "      N load-test clients: join or create rooms, stream car records, report latencies",
+    "      N load-test clients: join or create rooms, stream car records, report latencies\n"
+    "      (the server must take N connections from one address: maxConnectionsPerAddress)",
     RunNetBots});
 
 }  // namespace

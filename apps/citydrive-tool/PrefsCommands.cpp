@@ -1,7 +1,9 @@
 // citydrive-tool prefs: inspect and edit the preference store (prefs.db in the data directory)
-// with the game's own encodings. Safe while the game runs: only the keys touched here are
-// written, in one transaction, waiting for the game's commit when it holds the file.
+// with the game's own encodings. Reading is safe while the game runs. Writing is refused while
+// a game holds the data directory (it would overwrite the change with its own values), and
+// otherwise holds the directory's lock itself so no game starts half-way through.
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "apps/citydrive-tool/ToolCommand.h"
+#include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Format.h"
@@ -288,6 +291,17 @@ int RunOnStore(const std::string& command, const Args& a, engine::LogCapture& ca
     throw UsageError{"unknown prefs command '" + command + "' (see --help)"};
 }
 
+// Commands that change the save.
+bool Writes(const std::string& command, const Args& a) {
+    if (command == "set-int" || command == "set-float" || command == "set-string" ||
+        command == "clear" || command == "set-array")
+        return true;
+    if (command == "money" || command == "long")
+        for (const std::string& arg : a)
+            if (arg == "--set" || arg.rfind("--set=", 0) == 0) return true;
+    return false;
+}
+
 int RunPrefs(const tool::ToolOptions& options, const Args& args) {
     try {
         if (args.empty()) throw UsageError{"usage: citydrive-tool prefs COMMAND ... (see --help)"};
@@ -300,18 +314,40 @@ int RunPrefs(const tool::ToolOptions& options, const Args& args) {
         }
 
         engine::LogCapture capture(true);
-        std::filesystem::path dir;
+        const bool writes = Writes(command, rest);
+        std::filesystem::path dir = engine::DataDirectory::Resolve(options.dataDir);
+        std::error_code ec;
+        engine::DataDirLock lock;
         std::string error;
-        if (!engine::DataDirectory::Prepare(options.dataDir, dir, error)) return tool::Fail(error);
+        if (!writes) {
+            // Reading never creates anything: a mistyped --data-dir is an error, not a new save.
+            if (!std::filesystem::is_directory(dir, ec))
+                return tool::Fail("no data directory " + dir.string());
+            if (!std::filesystem::exists(dir / engine::PrefsStore::kFileName, ec))
+                return RunOnStore(command, rest, capture);  // no save yet: nothing stored
+        } else {
+            if (!engine::DataDirectory::Prepare(options.dataDir, dir, error)) return tool::Fail(error);
+            if (!lock.Acquire(dir, error))
+                return tool::Fail(error + "; close the game to change its save");
+        }
         // The game may hold the write lock for a frame's commit: wait for it.
         bool opened = PlayerPrefs::Open(dir, engine::PrefsStore::Options{5000});
+        // A save that had to be moved aside is an error for the tool, even when the command
+        // itself worked on the fresh one; one that can only be read is fine for reading.
+        const bool troubled =
+            !PlayerPrefs::Store().Problem().empty() && !PlayerPrefs::Store().IsReadOnly();
         ReportLogged(capture);
         if (!opened) return tool::Fail("cannot use the preferences in " + dir.string());
+        if (writes && PlayerPrefs::Store().IsReadOnly()) {
+            PlayerPrefs::Close();
+            return tool::Fail("the save in " + dir.string() + " cannot be written");
+        }
 
         int status = RunOnStore(command, rest, capture);
         if (status == 0 && !PlayerPrefs::Flush()) status = 2;
         PlayerPrefs::Close();
         if (ReportLogged(capture) > 0 && status == 0) status = 2;
+        if (troubled && status == 0) status = 2;
         return status;
     } catch (const UsageError& e) {
         PlayerPrefs::Close();

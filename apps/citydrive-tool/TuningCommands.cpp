@@ -1,4 +1,5 @@
 // citydrive-tool tuning: a car's stored tuning state, and the canonical text of any tuning text.
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -22,28 +23,30 @@ constexpr const char* kUsage =
     "  tuning normalize TEXT           the text form of the state read from TEXT (the default\n"
     "                                  state, with a warning, when TEXT cannot be read)";
 
-void WarnUnreadable(const std::string& what, const std::string& text) {
-    game::TuningState ignored;
-    std::string error;
-    if (!game::TuningState::TryRead(text, ignored, error))
-        std::cerr << "citydrive-tool: " << what << " is not a readable tuning state (" << error
-                  << "); the default state is used\n";
+// The game's own warning for an unreadable text, as the tool's message.
+void PrintWarnings(engine::LogCapture& capture) {
+    for (const auto& e : capture.Entries())
+        if (e.level >= engine::LogLevel::Warning) std::cerr << "citydrive-tool: " << e.text << "\n";
+    capture.Clear();
 }
 
 int Show(const tool::ToolOptions& options, const std::string& carId) {
     engine::LogCapture capture(true);
-    std::filesystem::path dir;
-    std::string error;
-    if (!engine::DataDirectory::Prepare(options.dataDir, dir, error)) return tool::Fail(error);
+    // Read only: where there is no data directory nothing is stored, and none is made.
+    std::filesystem::path dir = engine::DataDirectory::Resolve(options.dataDir);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        std::cout << game::TuningController::GetTuningState(carId).Serialize() << '\n';
+        return 0;
+    }
     // The game may hold the write lock for a frame's commit: wait for it.
     bool opened = PlayerPrefs::Open(dir, engine::PrefsStore::Options{5000});
-    for (const auto& e : capture.Entries())
-        if (e.level >= engine::LogLevel::Warning) std::cerr << "citydrive-tool: " << e.text << "\n";
+    PrintWarnings(capture);
     if (!opened) return tool::Fail("cannot use the preferences in " + dir.string());
 
-    std::string tag = game::HashedPrefsTag(carId);
-    if (PlayerPrefs::HasKey(tag)) WarnUnreadable("the stored state of '" + carId + "'", PlayerPrefs::GetString(tag));
-    std::cout << game::TuningController::GetTuningState(carId).Serialize() << '\n';
+    std::string text = game::TuningController::GetTuningState(carId).Serialize();
+    PrintWarnings(capture);
+    std::cout << text << '\n';
     PlayerPrefs::Close();
     return 0;
 }
@@ -51,8 +54,10 @@ int Show(const tool::ToolOptions& options, const std::string& carId) {
 int RunTuning(const tool::ToolOptions& options, const Args& args) {
     if (args.size() == 2 && args[0] == "show") return Show(options, args[1]);
     if (args.size() == 2 && args[0] == "normalize") {
-        WarnUnreadable("the text", args[1]);
-        std::cout << game::TuningState::Create(args[1]).Serialize() << '\n';
+        engine::LogCapture capture(true);
+        std::string text = game::TuningState::CreateOrWarn(args[1], "the text").Serialize();
+        PrintWarnings(capture);
+        std::cout << text << '\n';
         return 0;
     }
     return tool::Fail("usage: citydrive-tool tuning show CAR_ID | tuning normalize TEXT");

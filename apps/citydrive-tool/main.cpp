@@ -49,8 +49,10 @@ int main(int argc, char** argv) {
         if (a == "--data-dir") {
             if (i + 1 >= argc) return tool::Fail("--data-dir needs a directory");
             options.dataDir = argv[++i];
+            if (options.dataDir.empty()) return tool::Fail("--data-dir needs a directory, not an empty name");
         } else if (a.rfind("--data-dir=", 0) == 0) {
             options.dataDir = a.substr(11);
+            if (options.dataDir.empty()) return tool::Fail("--data-dir needs a directory, not an empty name");
         } else if (args.empty() && (a == "--help" || a == "-h")) {
             PrintUsage(std::cout);
             return 0;

@@ -1,5 +1,9 @@
 #include "apps/citydrive/GameApp.h"
 
+#ifdef CD_HAVE_GAME
+#include "apps/citydrive/GameHooks.h"
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -7,6 +11,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "apps/citydrive/SaveProblemNotice.h"
+#include "apps/citydrive/StopSignal.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/nav/NavSceneHook.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -58,13 +65,20 @@ bool GameApp::Start() {
     if (options_.headless && !options_.seed) seed = 1;  // headless runs repeat by default
     engine::Random::InitState(seed);
 
+    StopSignal::Install();
     std::string error;
-    if (!engine::DataDirectory::Prepare(options_.dataDir, dataDir_, error)) {
+    if (!engine::DataDirectory::Prepare(options_.dataDir, dataDir_, error) ||
+        !dataLock_.Acquire(dataDir_, error)) {
         std::cerr << "citydrive: " << error << "\n";
         return false;
     }
     engine::PlayerPrefs::Open(dataDir_);
+    SaveProblemNotice::Report(engine::PlayerPrefs::Store().Problem());
     engine::World::Get().AddSystem(&prefsCommit_, 1000);
+    if (!options_.audioOut.empty() && !engine::AudioSystem::Get().StartCapture(options_.audioOut, error)) {
+        std::cerr << "citydrive: --audio-out: " << error << "\n";
+        return false;
+    }
 
     auto& scenes = engine::SceneManager::Get();
     scenes.SetDataRoot(ContentRoot(options_));
@@ -78,6 +92,9 @@ bool GameApp::Start() {
                   << std::endl;
     });
     engine::NavSceneHook::Install((dataDir_ / "navcache").string());
+#ifdef CD_HAVE_GAME
+    InstallGameHooks();
+#endif
 #ifdef CD_HAVE_MONETIZATION
     game::InstallEconomyHooks();
     game::AdsSettingsV2::forceFailure = options_.adsFail;
@@ -104,7 +121,10 @@ bool GameApp::Start() {
     return true;
 }
 
-void GameApp::Frame(float dt) { engine::World::Get().Tick(dt); }
+void GameApp::Frame(float dt) {
+    StopSignal::Poll();
+    engine::World::Get().Tick(dt);
+}
 
 double GameApp::gameTime() const { return engine::World::Get().time().time; }
 
@@ -114,9 +134,14 @@ void GameApp::Shutdown() {
     if (!started_) return;
     started_ = false;
     engine::World::Get().SendApplicationQuit();
+    engine::AudioSystem::Get().StopCapture();
     engine::World::Get().RemoveSystem(&prefsCommit_);
     engine::World::Reset();
+#ifdef CD_HAVE_GAME
+    RemoveGameHooks();
+#endif
     engine::PlayerPrefs::Close();
+    dataLock_.Release();
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/citydrive/Options.h"
+#include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/PrefsFrameCommit.h"
 
 namespace app {
@@ -33,6 +34,7 @@ public:
 private:
     Options options_;
     std::filesystem::path dataDir_;
+    engine::DataDirLock dataLock_;  // one game per data directory
     engine::PrefsFrameCommit prefsCommit_;
     bool started_ = false;
 };

@@ -1,7 +1,5 @@
 #include "apps/citydrive/HeadlessRunner.h"
 
-#include <atomic>
-#include <csignal>
 #include <iostream>
 #include <optional>
 
@@ -15,14 +13,7 @@
 #endif
 
 namespace app {
-namespace {
-std::atomic<bool> gStop{false};
-void OnSignal(int) { gStop = true; }
-}  // namespace
-
 int RunHeadless(const Options& options) {
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
     std::optional<Script> script;
     if (!options.script.empty()) {
         std::string error;
@@ -57,7 +48,7 @@ int RunHeadless(const Options& options) {
     // A game paused for good (time scale 0) must not hang a timed run.
     double realLimit = end >= 0 ? end * 10 + 60 : -1;
     double real = 0;
-    while (!gStop && !game.quitRequested()) {
+    while (!game.quitRequested()) {
         if (end >= 0 && game.gameTime() + 1e-9 >= end) break;
         if (realLimit >= 0 && real >= realLimit) {
             std::cerr << "citydrive: game time stood still; stopping the timed run\n";

@@ -21,7 +21,7 @@ constexpr int kMaxSize = 7680;
 const char* UsageText() {
     return "usage: citydrive [--headless] [--data-dir DIR] [--content DIR] [--seed N] [--scene INDEX|NAME]\n"
            "                 [--seconds S] [--script FILE] [--trace] [--screenshot FILE [--frames N]]\n"
-           "                 [--size WxH] [--ads fail]\n";
+           "                 [--size WxH] [--audio-out FILE.wav] [--ads fail]\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -53,6 +53,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.contentDir)) return std::nullopt;
         } else if (a == "--script") {
             if (!value(o.script)) return std::nullopt;
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut)) return std::nullopt;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--seed") {

@@ -20,6 +20,7 @@ struct Options {
     std::string screenshot;     // --screenshot FILE
     int frames = 1;             // --frames N (with --screenshot)
     int width = 0, height = 0;  // --size WxH: the window (and screenshot) size; 0: the default
+    std::string audioOut;       // --audio-out FILE.wav: the game's mix, in game time
     bool help = false;
 };
 

@@ -19,6 +19,8 @@ bool ParseDouble(const std::string& s, double& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
+constexpr double kCenturySeconds = 100.0 * 366 * 86400;
+
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char ch) { return std::tolower(ch); });
@@ -105,6 +107,23 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
             c.kind = ScriptCommand::Kind::Key;
             c.text = w[1];
             c.down = w[2] == "down";
+        } else if (cmd == "touch") {
+            double id = 0, x = 0, y = 0;
+            if (w.size() < 3 || !ParseDouble(w[1], id) || id < 0 || id != std::floor(id))
+                return fail("touch needs ID down PATH|X Y, ID move DX DY or ID up");
+            c.kind = ScriptCommand::Kind::Touch;
+            if (w[2] == "up" && w.size() == 3) {
+                c.numbers = {id, 2};
+            } else if (w[2] == "move" && w.size() == 5 && ParseDouble(w[3], x) && ParseDouble(w[4], y)) {
+                c.numbers = {id, 1, x, y};
+            } else if (w[2] == "down" && w.size() == 5 && ParseDouble(w[3], x) && ParseDouble(w[4], y)) {
+                c.numbers = {id, 0, x, y};
+            } else if (w[2] == "down" && w.size() > 3) {
+                c.numbers = {id, 0};
+                c.text = line.RestFrom(3);
+            } else {
+                return fail("touch needs ID down PATH|X Y, ID move DX DY or ID up");
+            }
         } else if (cmd == "teleport") {
             if (w.size() < 5 || w.size() > 6 || (w[1] != "player" && w[1] != "car"))
                 return fail("teleport needs player|car X Y Z [YAW]");
@@ -124,8 +143,9 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
             double s = 0;
             std::string arg = w.size() == 2 ? w[1] : "";
             if (!arg.empty() && arg[0] == '+') arg.erase(0, 1);
-            if (w.size() != 2 || !ParseDouble(arg, s) || s < 0)
-                return fail("clock needs +SECONDS (0 or more; the clock only moves forward)");
+            // A century at most keeps the clock's ticks far inside their range.
+            if (w.size() != 2 || !ParseDouble(arg, s) || s < 0 || s > kCenturySeconds)
+                return fail("clock needs +SECONDS (0 to a century; the clock only moves forward)");
             c.kind = ScriptCommand::Kind::Clock;
             c.numbers = {s};
         } else if (cmd == "find" || cmd == "call" || cmd == "set" || cmd == "select") {

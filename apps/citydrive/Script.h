@@ -8,6 +8,10 @@
 //   hold AXIS VALUE             keep an input axis until changed (move-x, move-y, look-x,
 //                               look-y, throttle, brake, steer, handbrake)
 //   key NAME down|up            a key goes down or up (the names the keyboard reports)
+//   touch ID down PATH|X Y      finger ID comes down on the centre of that UI element (or at
+//                               X Y screen pixels from the bottom-left corner) and stays
+//   touch ID move DX DY         the finger moves by DX DY pixels
+//   touch ID up                 the finger lifts
 //   teleport player|car X Y Z [YAW]
 //   dump                        one JSON line with the game's state
 //   screenshot FILE             a PNG of the frame (when the front end can draw)
@@ -34,6 +38,7 @@ struct ScriptCommand {
         Interact,
         Hold,
         Key,
+        Touch,
         Teleport,
         Dump,
         Screenshot,
@@ -49,7 +54,7 @@ struct ScriptCommand {
     Kind kind;
     int line = 0;
     std::string text;             // PATH, NAME, AXIS, key name, FILE, "player"/"car", TYPE (find)
-    std::vector<double> numbers;  // seconds, axis value, X Y Z [YAW], INDEX
+    std::vector<double> numbers;  // seconds, axis value, X Y Z [YAW], INDEX; touch: ID PHASE [X Y]
     bool down = false;            // key
     std::string type;             // call, set: the component type
     std::string member;           // call: the operation; set: the field

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,7 @@
 #include "engine/runtime/Clock.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/World.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UI.h"
 #include "engine/vehicle/VehicleController.h"
@@ -66,6 +68,29 @@ game::InteractiveThumb* ShownThumbOf(const std::string& name) {
         if (own == name || object == name) return thumb;
     }
     return nullptr;
+}
+
+// Where a finger lands on a UI element: the centre of its screen rectangle.
+bool CentreOf(const std::string& path, engine::Vector2& out, std::string& error) {
+    engine::GameObject* go = nullptr;
+    if (engine::Scene* scene = engine::World::Get().ActiveScene()) go = scene->FindByPath(path);
+    if (!go) go = engine::GameObject::Find(path);
+    auto* rect = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) {
+        error = "no UI element at '" + path + "'";
+        return false;
+    }
+    if (!go->activeInHierarchy()) {
+        error = "'" + path + "' is not shown";
+        return false;
+    }
+    out = rect->ScreenRect().center();
+    return true;
+}
+
+std::map<int, engine::Vector2>& Fingers() {
+    static std::map<int, engine::Vector2> fingers;
+    return fingers;
 }
 
 // One JSON line; text from scene data that is not valid UTF-8 is printed with replacement marks.
@@ -130,6 +155,30 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
             if (c.down) engine::Input::InjectKeyDown(c.text);
             else engine::Input::InjectKeyUp(c.text);
             return true;
+        case Kind::Touch: {
+            const int id = static_cast<int>(c.numbers[0]);
+            const int phase = static_cast<int>(c.numbers[1]);
+            auto& fingers = Fingers();
+            if (phase == 0) {
+                engine::Vector2 at{static_cast<float>(c.numbers.size() > 2 ? c.numbers[2] : 0),
+                                   static_cast<float>(c.numbers.size() > 3 ? c.numbers[3] : 0)};
+                if (!c.text.empty() && !CentreOf(c.text, at, error)) return false;
+                fingers[id] = at;
+                engine::Input::InjectTouchDown(id, at);
+            } else if (!fingers.count(id)) {
+                error = "finger " + std::to_string(id) + " is not down";
+                return false;
+            } else if (phase == 1) {
+                fingers[id] = fingers[id] + engine::Vector2{static_cast<float>(c.numbers[2]),
+                                                            static_cast<float>(c.numbers[3])};
+                engine::Input::InjectTouchMove(id, fingers[id]);
+            } else {
+                fingers.erase(id);
+                engine::Input::InjectTouchUp(id);
+            }
+            game_.Frame(frameTime_);
+            return true;
+        }
         case Kind::Teleport: {
             game::GameController* gc = game::GameController::Instance();
             engine::Vector3 p{static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]),

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UI.h"
 #include "game/localization/Dropdown.h"
 
@@ -31,9 +32,11 @@ std::string WhyNotUsable(engine::GameObject* go, engine::Selectable* control) {
     return {};
 }
 
+// What `press` accepts: a button or toggle (a drag surface or a held pedal is used otherwise).
 bool Pressable(engine::GameObject* go) {
     for (engine::Selectable* s : go->GetComponents<engine::Selectable>())
-        if (WhyNotUsable(go, s).empty()) return true;
+        if ((dynamic_cast<engine::Button*>(s) || dynamic_cast<engine::Toggle*>(s)) && WhyNotUsable(go, s).empty())
+            return true;
     return false;
 }
 
@@ -64,7 +67,9 @@ json UiState() {
                             {"alpha", Round(shown->EffectiveColor().a, 0.001)},
                             {"pressable", Pressable(go)}});
     }
-    return {{"ui", {{"screen", {screen.x, screen.y}}, {"elements", std::move(elements)}}}};
+    return {{"ui",
+             {{"screen", {static_cast<int>(screen.x), static_cast<int>(screen.y)}},
+              {"elements", std::move(elements)}}}};
 }
 
 bool SelectOption(const std::string& key, int index, json& out, std::string& error) {

@@ -75,9 +75,13 @@ int RunWindowed(const Options& options) {
             last = SDL_GetPerformanceCounter();
             return frontend.PumpEvents();
         };
+        frontend.ResetStats();
         int scripted = ScriptRunner(game, std::move(*script), kHeadlessFrameTime).Run();
         ScriptRunner::screenshot = nullptr;
         ScriptRunner::beforeFrame = nullptr;
+        if (frameStats)
+            std::cout << "frame stats: " << frontend.stats().framesDrawn << " frames drawn in "
+                      << game.gameTime() << " s of game time\n";
         game.Shutdown();
         if (options.trace) UninstallTrace();
         frontend.Close();

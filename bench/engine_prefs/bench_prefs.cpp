@@ -3,11 +3,15 @@
 // interleaved in one benchmark so the "ratio" counter compares like with like on this machine
 // in this run (target: at most 1.5).
 #include <benchmark/benchmark.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,6 +111,91 @@ void BM_FrameCommitVsRawSqlite(benchmark::State& state) {
     std::filesystem::remove_all(storeDir);
     std::filesystem::remove_all(rawDir);
 }
+
+// Another program holding the save's write lock: a child process with an open write
+// transaction, until the object goes.
+class LockHolder {
+public:
+    explicit LockHolder(const std::filesystem::path& db) {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(release_) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            sqlite3* h = nullptr;
+            char byte = 1;
+            if (sqlite3_open(db.c_str(), &h) != SQLITE_OK ||
+                sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                _exit(3);
+            if (write(ready[1], &byte, 1) != 1 || read(release_[0], &byte, 1) < 0) _exit(4);
+            _exit(0);
+        }
+        char byte = 0;
+        held_ = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        close(ready[1]);
+    }
+    ~LockHolder() {
+        char byte = 1;
+        if (write(release_[1], &byte, 1) != 1) kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool held() const { return held_; }
+
+private:
+    pid_t pid_ = -1;
+    int release_[2] = {-1, -1};
+    bool held_ = false;
+};
+
+// A frame's save work as the game does it (a few dozen writes, then the frame's commit),
+// without and with the write lock held by another process. Same run, same file layout:
+// bench/ratios.py BINARY BM_FrameLockHeld/real_time:BM_FrameLockFree/real_time
+constexpr int kFrameWrites = 40;
+
+void FrameLoop(benchmark::State& state, bool lockHeld, int retryFirstMs) {
+    engine::LogCapture quiet;
+    auto dir = MakeDir("cd-bench-lock");
+    std::vector<std::string> keys = Keys();
+    keys.resize(kFrameWrites);
+    engine::PrefsStore::Options options;
+    options.retryFirstMs = retryFirstMs;
+    options.closeWaitMs = 0;
+    {
+        engine::PrefsStore store;
+        store.Open(dir, options);
+        StoreFrame(store, keys, -1);
+    }
+    {
+        std::unique_ptr<LockHolder> holder;
+        if (lockHeld) {
+            holder = std::make_unique<LockHolder>(dir / "prefs.db");
+            if (!holder->held()) state.SkipWithError("the other process could not take the lock");
+        }
+        engine::PrefsStore store;
+        store.Open(dir, options);
+        int value = 0;
+        for (auto _ : state) StoreFrame(store, keys, ++value);
+        state.counters["pending"] = benchmark::Counter(store.HasPendingChanges() ? 1 : 0);
+        holder.reset();
+        store.Close();
+    }
+    std::filesystem::remove_all(dir);
+}
+
+void BM_FrameLockFree(benchmark::State& state) {
+    FrameLoop(state, false, 50);
+}
+void BM_FrameLockHeld(benchmark::State& state) {
+    FrameLoop(state, true, 50);
+}
+// The worst case: no pause between attempts, every frame asks for the lock again.
+void BM_FrameLockHeldRetryEveryFrame(benchmark::State& state) {
+    FrameLoop(state, true, 0);
+}
+
+BENCHMARK(BM_FrameLockFree)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameLockHeld)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameLockHeldRetryEveryFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The in-memory half alone: what a frame of writes costs before any commit.
 void BM_MemoryWritesOnly(benchmark::State& state) {

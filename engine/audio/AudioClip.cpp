@@ -48,13 +48,16 @@ float DecodeSample(const unsigned char* p, int bits, bool isFloat) {
         return std::isfinite(f) ? std::clamp(f, -1.0f, 1.0f) : 0.0f;
     }
     switch (bits) {
-        case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
-        case 16: return static_cast<float>(static_cast<int16_t>(ReadLE(p, 2))) / 32768.0f;
+        case 8:
+            return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
+        case 16:
+            return static_cast<float>(static_cast<int16_t>(ReadLE(p, 2))) / 32768.0f;
         case 24: {
             int32_t v = static_cast<int32_t>(ReadLE(p, 3) << 8) >> 8;
             return static_cast<float>(v) / 8388608.0f;
         }
-        default: return static_cast<float>(static_cast<int32_t>(ReadLE(p, 4))) / 2147483648.0f;
+        default:
+            return static_cast<float>(static_cast<int32_t>(ReadLE(p, 4))) / 2147483648.0f;
     }
 }
 
@@ -97,8 +100,8 @@ AudioClipPtr AudioClip::DecodeWav(const std::string& name, const std::vector<uns
             if (rate < 1000 || rate > 384000) return fail("unsupported sample rate");
             size = std::min(size, available);  // a truncated file keeps what it holds
             size_t stride = static_cast<size_t>(bits / 8);
-            size_t count = size / stride / static_cast<size_t>(channels) *
-                           static_cast<size_t>(channels);
+            size_t count =
+                size / stride / static_cast<size_t>(channels) * static_cast<size_t>(channels);
             std::vector<float> data(count);
             for (size_t i = 0; i < count; ++i)
                 data[i] = DecodeSample(b.data() + body + i * stride, bits, isFloat);
@@ -152,12 +155,7 @@ AudioClipPtr AudioClip::Find(const std::string& name) {
         std::lock_guard lock(lib.mutex);
         if (auto it = lib.clips.find(name); it != lib.clips.end()) return it->second;
     }
-    AudioClipPtr made;
-    if (name == "engine") made = ClipSynth::Engine(900.0f);
-    else if (name == "horn") made = ClipSynth::Horn();
-    else if (name == "siren") made = ClipSynth::Siren();
-    else if (name == "coin") made = ClipSynth::Coin();
-    else if (name == "click") made = ClipSynth::Click();
+    AudioClipPtr made = ClipSynth::Named(name);
     if (!made) return nullptr;
     made = std::make_shared<AudioClip>(name, made->frequency(), made->channels(), made->data());
     Register(made);

@@ -33,7 +33,7 @@ public:
                                   std::string& error);
 
     // Clips by name, for scene data and content: registered ones, then the built-in
-    // synthesised sounds ("engine", "horn", "siren", "coin", "click"). Null when unknown.
+    // synthesised sounds (ClipSynth::Named lists them). Null when unknown.
     static void Register(AudioClipPtr clip);
     static AudioClipPtr Find(const std::string& name);
 

@@ -2,6 +2,9 @@
 
 #ifdef CD_HAVE_SDL2
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <cstdio>
 #endif
 
 namespace engine {
@@ -9,10 +12,37 @@ namespace engine {
 #ifdef CD_HAVE_SDL2
 namespace {
 
+// The sound libraries under SDL (ALSA above all) print their own complaints to the terminal when
+// there is no device; the game says so itself, in one line. Standard error is muted while the
+// device is looked for, and restored after.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 class SdlOutput final : public AudioOutput {
 public:
     SdlOutput(SDL_AudioDeviceID device, int frequency) : device_(device), frequency_(frequency) {}
     ~SdlOutput() override {
+        QuietStderr quiet;
         SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
@@ -34,6 +64,7 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioOutput> AudioOutput::Open(int frequency, std::string& error) {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

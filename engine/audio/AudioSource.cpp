@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 // Frame times do not add up exactly; a clip is over once less than half a sample remains.
-double HalfSample(const AudioClip& clip) { return 0.5 / clip.frequency(); }
+double HalfSample(const AudioClip& clip) {
+    return 0.5 / clip.frequency();
+}
 }  // namespace
 
 void AudioSource::Play() {
@@ -32,7 +34,9 @@ void AudioSource::Pause() {
     if (playing_ || !oneShots_.empty()) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+    paused_ = false;
+}
 
 void AudioSource::Stop() {
     playing_ = paused_ = false;
@@ -86,7 +90,8 @@ void AudioSource::Advance(float dt) {
         }
     }
     for (auto& v : oneShots_) v.position += step;
-    std::erase_if(oneShots_, [](const Voice& v) { return v.position + HalfSample(*v.clip) >= v.clip->length();
+    std::erase_if(oneShots_, [](const Voice& v) {
+        return v.position + HalfSample(*v.clip) >= v.clip->length();
     });
 }
 
@@ -106,6 +111,20 @@ void AudioSource::OnDisable() {
     // A disabled source stops, as on the platform; it resumes only by playing again.
     Stop();
     AudioSystem::Get().Unregister(this);
+}
+
+std::function<void()> OneShotPlayer(GameObject* go, const std::string& clipName) {
+    if (!go) return {};
+    AudioSource* source = go->GetComponent<AudioSource>();
+    if (!source) {
+        source = go->AddComponent<AudioSource>();
+        source->playOnAwake = false;
+        source->Stop();
+    }
+    if (!source->clip) source->clip = AudioClip::Find(clipName);
+    return [ref = Ref<AudioSource>(source)] {
+        if (AudioSource* s = ref.Get(); s && s->clip) s->PlayOneShot(s->clip);
+    };
 }
 
 }  // namespace engine

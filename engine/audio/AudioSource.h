@@ -5,6 +5,7 @@
 // AudioListener::pause holds every source where it is. A non-looping clip stops at its end.
 //
 // `isPlaying` describes the main clip only; one-shots play beside it and never stop it.
+#include <functional>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -19,12 +20,12 @@ public:
     std::string TypeName() const override { return "AudioSource"; }
 
     // --- settings (scene data)
-    AudioClipPtr clip;  // changing it while playing stops the old clip at the next frame
-    float volume = 1.0f;    // 0-1
-    float pitch = 1.0f;     // playback speed; below 0 is taken as 0
+    AudioClipPtr clip;    // changing it while playing stops the old clip at the next frame
+    float volume = 1.0f;  // 0-1
+    float pitch = 1.0f;   // playback speed; below 0 is taken as 0
     bool loop = false;
     bool mute = false;
-    bool playOnAwake = true;  // plays `clip` each time the source is enabled
+    bool playOnAwake = true;    // plays `clip` each time the source is enabled
     float spatialBlend = 0.0f;  // 0 = 2-D (no distance fade), 1 = fully 3-D
     float panStereo = 0.0f;     // -1 left .. 1 right, for 2-D sound
     float minDistance = 1.0f;
@@ -79,5 +80,10 @@ private:
     std::vector<Voice> oneShots_;
     float gain_ = 0, pan_ = 0;
 };
+
+// A player of a short sound on `go`: the object's audio source (one that does not play by
+// itself is added when it has none; a source without a clip is given `clipName`), playing its
+// clip once per call beside whatever plays. Calls after the source is gone do nothing.
+std::function<void()> OneShotPlayer(GameObject* go, const std::string& clipName);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/audio/WavWriter.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Transform.h"
 
@@ -83,7 +84,7 @@ void AudioSystem::UpdateGains() {
         anyPlaying = anyPlaying || sounding;
         if (s->mute || !s->isActiveAndEnabled() || !ears) continue;
         float blend = Mathf::Clamp01(s->spatialBlend);
-        float base = Mathf::Clamp01(s->volume) * masterVolume_;
+        float base = soundEnabled_ ? Mathf::Clamp01(s->volume) * masterVolume_ : 0.0f;
         Vector3 offset = s->transform()->position() - earPos;
         float fade = s->Attenuation(offset.magnitude());
         s->gain_ = base * Mathf::Lerp(1.0f, fade, blend);
@@ -104,10 +105,24 @@ void AudioSystem::FrameEnd() {
         AudioSource* s = r.Get();
         if (!paused_ || s->ignoreListenerPause) running.push_back(s);
     }
+    std::vector<const AudioSource*> mixed(running.begin(), running.end());
+    std::vector<float> mix;
+    bool mixedForCapture = false;
+    if (capture_) {
+        // Carry the fraction over, so the file's length tracks game time to the sample.
+        captureCarry_ += static_cast<double>(std::max(dt, 0.0f)) * capture_->rate();
+        int frames = static_cast<int>(std::floor(captureCarry_));
+        captureCarry_ -= frames;
+        AudioMixer::Mix(mixed, frames, capture_->rate(), maxVoices, mix);
+        capture_->Write(mix);
+        mixedForCapture = true;
+    }
     if (output_ && output_->queuedSeconds() < kMaxQueuedSeconds) {
-        int frames = static_cast<int>(std::lround(dt * static_cast<float>(output_->frequency())));
-        std::vector<float> mix;
-        AudioMixer::Mix({running.begin(), running.end()}, frames, output_->frequency(), maxVoices, mix);
+        if (!mixedForCapture || capture_->rate() != output_->frequency()) {
+            int frames =
+                static_cast<int>(std::lround(dt * static_cast<float>(output_->frequency())));
+            AudioMixer::Mix(mixed, frames, output_->frequency(), maxVoices, mix);
+        }
         output_->Queue(mix);
     }
     for (AudioSource* s : running) s->Advance(dt);
@@ -125,7 +140,31 @@ bool AudioSystem::OpenOutput(int frequency) {
     return output_ != nullptr;
 }
 
-void AudioSystem::CloseOutput() { output_.reset(); }
-bool AudioSystem::outputOpen() const { return output_ != nullptr; }
+bool AudioSystem::StartCapture(const std::string& path, std::string& error, int rate) {
+    auto writer = std::make_unique<WavWriter>();
+    if (!writer->Open(path, rate, 2, error)) return false;
+    StopCapture();
+    capture_ = std::move(writer);
+    captureCarry_ = 0;
+    // Frames with no source yet (a loading screen) are recorded as silence.
+    Install();
+    return true;
+}
+
+void AudioSystem::StopCapture() {
+    if (capture_) capture_->Close();
+    capture_.reset();
+}
+
+bool AudioSystem::capturing() const {
+    return capture_ != nullptr;
+}
+
+void AudioSystem::CloseOutput() {
+    output_.reset();
+}
+bool AudioSystem::outputOpen() const {
+    return output_ != nullptr;
+}
 
 }  // namespace engine

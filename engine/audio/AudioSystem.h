@@ -6,6 +6,7 @@
 // It installs itself from the first AudioSource's Update (never from inside another system's
 // hook). The overall volume and pause are process-wide and survive World::Reset.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioListener.h"
@@ -15,6 +16,7 @@
 namespace engine {
 
 class AudioOutput;
+class WavWriter;
 
 class AudioSystem final : public System {
 public:
@@ -40,6 +42,19 @@ public:
     bool OpenOutput(int frequency = 44100);
     void CloseOutput();
     bool outputOpen() const;
+    // Writes the game's mix to a WAV file from now on, in game time: each frame adds exactly
+    // the frame's (unscaled) time of sound, so a scripted or headless run is recorded as played,
+    // with or without a sound device. False with `error` when the file cannot be created.
+    bool StartCapture(const std::string& path, std::string& error, int rate = 44100);
+    // Finishes the file (also safe when nothing is being captured).
+    void StopCapture();
+    bool capturing() const;
+
+    // The settings' sound switch: off, every source is silent (a gain of 0), whatever the
+    // overall volume that pause and drowning set.
+    bool soundEnabled() const { return soundEnabled_; }
+    void SetSoundEnabled(bool on) { soundEnabled_ = on; }
+
     // Mixed voices at most; the least important (priority, then quietest) are dropped.
     int maxVoices = 32;
 
@@ -57,7 +72,10 @@ private:
     float masterVolume_ = 1.0f;
     bool paused_ = false;
     bool warnedNoListener_ = false;
+    bool soundEnabled_ = true;
     std::unique_ptr<AudioOutput> output_;
+    std::unique_ptr<WavWriter> capture_;
+    double captureCarry_ = 0;  // fraction of a sample frame not yet written
 };
 
 }  // namespace engine

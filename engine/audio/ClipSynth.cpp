@@ -1,56 +1,13 @@
 #include "engine/audio/ClipSynth.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-
-#include "engine/runtime/Math.h"
+#include "engine/audio/ClipSynthDetail.h"
 
 namespace engine::ClipSynth {
-namespace {
-
-constexpr float kTwoPi = 2.0f * Mathf::PI;
-
-std::vector<float> Frames(float seconds) {
-    return std::vector<float>(static_cast<size_t>(std::max(0.0f, seconds) * kFrequency), 0.0f);
-}
-
-float Time(size_t i) { return static_cast<float>(i) / kFrequency; }
-
-// Short linear fades so that a one-shot does not click at its ends.
-void Fade(std::vector<float>& s, float seconds) {
-    size_t n = std::min(s.size() / 2, static_cast<size_t>(seconds * kFrequency));
-    for (size_t i = 0; i < n; ++i) {
-        float g = static_cast<float>(i) / static_cast<float>(n);
-        s[i] *= g;
-        s[s.size() - 1 - i] *= g;
-    }
-}
-
-AudioClipPtr Make(std::string name, std::vector<float> s) {
-    return std::make_shared<AudioClip>(std::move(name), kFrequency, 1, std::move(s));
-}
-
-}  // namespace
-
-AudioClipPtr Engine(float rpm, float seconds) {
-    rpm = std::clamp(rpm, 300.0f, 12000.0f);
-    float firing = rpm / 60.0f * 2.0f;  // four cylinders, four strokes: two firings per turn
-    // A whole number of firing cycles makes the loop seamless.
-    float cycles = std::max(1.0f, std::round(firing * seconds));
-    float length = cycles / firing;
-    auto s = Frames(length);
-    for (size_t i = 0; i < s.size(); ++i) {
-        float phase = std::fmod(Time(i) * firing, 1.0f);
-        float pulse = std::exp(-phase * 6.0f);  // each firing decays before the next
-        float body = std::sin(kTwoPi * firing * Time(i)) * 0.5f +
-                     std::sin(kTwoPi * firing * 2.0f * Time(i)) * 0.25f;
-        s[i] = 0.6f * pulse * body;
-    }
-    return Make("engine_" + std::to_string(static_cast<int>(rpm)), std::move(s));
-}
+using namespace detail;
 
 AudioClipPtr Horn(float seconds) {
+    // Whole cycles of both notes (420 and 500 Hz share a 20 Hz period), so the loop is seamless.
+    seconds = std::max(0.05f, std::round(seconds * 20.0f) / 20.0f);
     auto s = Frames(seconds);
     for (size_t i = 0; i < s.size(); ++i) {
         float t = Time(i);
@@ -59,7 +16,6 @@ AudioClipPtr Horn(float seconds) {
         float b = std::tanh(3.0f * std::sin(kTwoPi * 500.0f * t));
         s[i] = 0.3f * (a + b);
     }
-    Fade(s, 0.01f);
     return Make("horn", std::move(s));
 }
 
@@ -72,7 +28,8 @@ AudioClipPtr Siren(float seconds) {
         float freq = 650.0f + 700.0f * sweep;
         phase += freq / kFrequency;
         phase -= std::floor(phase);
-        s[i] = 0.5f * std::sin(kTwoPi * phase);
+        // A little of the third harmonic gives the siren its horn-speaker edge.
+        s[i] = 0.45f * std::sin(kTwoPi * phase) + 0.1f * std::sin(3.0f * kTwoPi * phase);
     }
     return Make("siren", std::move(s));
 }
@@ -95,6 +52,59 @@ AudioClipPtr Click() {
         s[i] = 0.6f * std::sin(kTwoPi * 2000.0f * t) * std::exp(-t * 200.0f);
     }
     return Make("click", std::move(s));
+}
+
+AudioClipPtr Music() {
+    // Four bars of two seconds (A minor, F, C, G) at 120 beats a minute.
+    constexpr float kBar = 2.0f;
+    const float roots[4] = {110.0f, 87.31f, 130.81f, 98.0f};
+    const float thirds[4] = {1.1892f, 1.2599f, 1.2599f, 1.2599f};  // minor, then major thirds
+    auto s = Frames(4 * kBar);
+    Noise noise(7);
+    LowPass hatTone(6000.0f);
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = Time(i);
+        int bar = std::min(3, static_cast<int>(t / kBar));
+        float inBeat = std::fmod(t, 0.5f);
+        float root = roots[bar];
+        // Bass on every beat, plucked.
+        float bass = std::sin(kTwoPi * root * t) * std::exp(-inBeat * 4.0f);
+        // A soft pad of the triad an octave up.
+        float pad = 0.0f;
+        for (float ratio : {2.0f, 2.0f * thirds[bar], 3.0f})
+            pad += std::sin(kTwoPi * root * ratio * t) +
+                   0.3f * std::sin(2.0f * kTwoPi * root * ratio * t);
+        float inBar = std::fmod(t, kBar);
+        pad *= std::min(1.0f, inBar * 8.0f) * std::min(1.0f, (kBar - inBar) * 8.0f);
+        // An arpeggio of eighth notes over the chord.
+        int step = static_cast<int>(t / 0.25f) % 4;
+        const float arp[4] = {4.0f, 4.0f * thirds[bar], 6.0f, 8.0f};
+        float inEighth = std::fmod(t, 0.25f);
+        float lead = std::sin(kTwoPi * root * arp[step] * t) * std::exp(-inEighth * 10.0f);
+        // A closed hi-hat on the off-beats.
+        float offBeat = std::fmod(t + 0.25f, 0.5f);
+        float hat = (noise.Next() - hatTone(noise.Next())) * std::exp(-offBeat * 60.0f);
+        s[i] = 0.22f * bass + 0.05f * pad + 0.08f * lead + 0.06f * hat;
+    }
+    Normalize(s, 0.7f);
+    Fade(s, 0.005f);
+    return Make("music", std::move(s));
+}
+
+AudioClipPtr Named(const std::string& name) {
+    if (name == "engine") return Engine(900.0f);
+    if (auto layer = EngineLayer(name)) return layer;
+    if (name == "horn") return Horn();
+    if (name == "siren") return Siren();
+    if (name == "coin") return Coin();
+    if (name == "click") return Click();
+    if (name == "indicator") return Indicator();
+    if (name == "brake" || name == "skid") return Brake();
+    if (name == "crash") return Crash();
+    if (name == "door_open") return DoorOpen();
+    if (name == "door_close") return DoorClose();
+    if (name == "music") return Music();
+    return nullptr;
 }
 
 }  // namespace engine::ClipSynth

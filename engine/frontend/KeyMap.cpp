@@ -40,16 +40,16 @@ std::string ControllerButtonKey(SDL_GameControllerButton button) {
         case SDL_CONTROLLER_BUTTON_B: return "E";
         case SDL_CONTROLLER_BUTTON_X: return "F";
         case SDL_CONTROLLER_BUTTON_Y: return "C";
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "Q";
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "R";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "PageDown";  // gear down
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "PageUp";   // gear up
         case SDL_CONTROLLER_BUTTON_START: return "Escape";
         case SDL_CONTROLLER_BUTTON_BACK: return "M";
         case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "H";
         case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "L";
         case SDL_CONTROLLER_BUTTON_DPAD_UP: return "UpArrow";
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Z";
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "LeftArrow";
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "RightArrow";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Q";   // left indicator
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "R";  // right indicator
         default: return {};
     }
 }

@@ -1,8 +1,13 @@
 #include "engine/net/BotSwarm.h"
 
+#include <sys/epoll.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <set>
 #include <thread>
@@ -15,13 +20,15 @@ namespace engine::net {
 namespace {
 
 constexpr size_t kCarRecordBytes = 27;  // a packed car record: 3 raw floats and 7 16-bit values
+constexpr double kSweepMs = 50;   // every client is serviced at least this often (acks, pings)
+constexpr double kDrainMs = 100;  // after the last send, records still in flight are counted
 
 double SteadyMs() {
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
-class Bot : public NetListener {
+class Bot : public NetListener, public SwarmClient {
 public:
     Bot(const BotSwarmOptions& o, int index) : options_(o) {
         client_.SetSendRate(1000);  // matchmaking at once; streaming at the game's rate
@@ -32,17 +39,39 @@ public:
     NetClient& client() { return client_; }
     bool failed() const { return failed_; }
     bool inRoom() const { return client_.InRoom() && car_ != 0; }
-    bool streaming = false;
-    std::vector<double> relayMs, roundTripMs;
-    uint64_t sent = 0, received = 0;
+    bool connected() const { return connected_; }
+    std::vector<double> roundTripMs;
 
     Properties Expected() const {
         return {{"room_type", NetValue(options_.roomType)}, {"room_map", NetValue(options_.map)}};
     }
     void StartMatchmaking() { client_.JoinRandomRoom(Expected(), options_.playersPerRoom); }
 
+    // The driver's side: the record goes out as the car's stream, at once, as a view written on
+    // a send tick would.
+    int Socket() const override { return client_.SocketHandle(); }
+    void SendRecord(const std::vector<uint8_t>& record) override {
+        client_.SendStream(
+            {client_.LocalPlayerId(), car_, 0},
+            {NetValue(Bytes(record)), NetValue(static_cast<int32_t>(record.size()))});
+        if (options_.pings && records_++ % options_.streamRate == 0) {  // one a second
+            pings_[++pingToken_] = SteadyMs();
+            client_.Ping(pingToken_);
+        }
+        client_.SendNow();
+    }
+    void Receive(const RecordSink& sink) override {
+        sink_ = &sink;
+        client_.Service();
+        sink_ = nullptr;
+    }
+
     void OnConnectedToMaster() override { connected_ = true; }
-    void OnConnectionFailed(DisconnectCause) override { failed_ = true; }
+    void OnConnectionFailed(DisconnectCause cause) override {
+        failed_ = true;
+        cause_ = cause;
+    }
+    DisconnectCause cause() const { return cause_; }
     void OnJoinRandomFailed(ErrorCode, const std::string&) override {
         RoomOptions room;
         room.maxPlayers = options_.playersPerRoom;
@@ -54,28 +83,10 @@ public:
     void OnJoinedRoom() override {
         if (auto id = client_.Instantiate("bot_car", {}, {})) car_ = *id;
     }
-    void OnSerialize() override {
-        if (!streaming || car_ == 0) return;
-        Bytes record(kCarRecordBytes, 0);
-        const double stamp = SteadyMs();
-        std::memcpy(record.data(), &stamp, sizeof stamp);  // same process: one clock for all bots
-        client_.SendStream(
-            {client_.LocalPlayerId(), car_, 0},
-            {NetValue(std::move(record)), NetValue(static_cast<int32_t>(kCarRecordBytes))});
-        ++sent;
-        if (ticks_++ % options_.streamRate == 0) {  // one round trip a second, from the first tick
-            pings_[++pingToken_] = SteadyMs();
-            client_.Ping(pingToken_);
-        }
-    }
     void OnStream(const ViewId&, uint32_t, const Values& values) override {
-        if (!streaming || values.empty()) return;
+        if (!sink_ || values.empty() || values[0].type() != ValueType::ByteArray) return;
         const Bytes record = values[0].asBytes();
-        if (record.size() != kCarRecordBytes) return;
-        double stamp = 0;
-        std::memcpy(&stamp, record.data(), sizeof stamp);
-        relayMs.push_back(SteadyMs() - stamp);
-        ++received;
+        (*sink_)(record.data(), record.size());
     }
     void OnPong(uint32_t token) override {
         auto it = pings_.find(token);
@@ -83,16 +94,17 @@ public:
         roundTripMs.push_back(SteadyMs() - it->second);
         pings_.erase(it);
     }
-    bool connected() const { return connected_; }
 
 private:
     const BotSwarmOptions& options_;
     NetClient client_;
     bool connected_ = false, failed_ = false;
+    DisconnectCause cause_ = DisconnectCause::None;
     uint32_t car_ = 0;
-    int ticks_ = 0;
+    uint64_t records_ = 0;
     uint32_t pingToken_ = 0;
     std::unordered_map<uint32_t, double> pings_;
+    const RecordSink* sink_ = nullptr;
 };
 
 template <class Pred>
@@ -105,6 +117,15 @@ bool PumpUntil(std::vector<std::unique_ptr<Bot>>& bots, double timeoutS, Pred do
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return false;
+}
+
+// Waits until a socket is readable or `untilMs` (steady clock) comes, to the microsecond.
+int WaitReady(int epoll, std::vector<epoll_event>& events, double untilMs) {
+    const double waitMs = std::max(0.0, untilMs - SteadyMs());
+    timespec timeout{};
+    timeout.tv_sec = static_cast<time_t>(waitMs / 1000);
+    timeout.tv_nsec = static_cast<long>(std::fmod(waitMs, 1000.0) * 1e6);
+    return epoll_pwait2(epoll, events.data(), static_cast<int>(events.size()), &timeout, nullptr);
 }
 
 }  // namespace
@@ -122,6 +143,65 @@ Percentiles ComputePercentiles(std::vector<double> samples) {
     p.p90 = at(0.90);
     p.p99 = at(0.99);
     return p;
+}
+
+SwarmRun DriveSwarm(const std::vector<SwarmClient*>& clients, double seconds, int rate,
+                    size_t recordBytes) {
+    SwarmRun run;
+    const size_t n = clients.size();
+    if (n == 0 || rate <= 0) return run;
+    const int epoll = epoll_create1(EPOLL_CLOEXEC);
+    if (epoll < 0) return run;
+    for (size_t i = 0; i < n; ++i) {
+        epoll_event e{};
+        e.events = EPOLLIN;
+        e.data.u64 = i;
+        epoll_ctl(epoll, EPOLL_CTL_ADD, clients[i]->Socket(), &e);
+    }
+    std::vector<epoll_event> events(std::min<size_t>(n, 1024));
+    std::vector<double> samples;
+    samples.reserve(static_cast<size_t>(static_cast<double>(n) * rate * seconds * 8));
+    std::vector<uint8_t> record(std::max(recordBytes, sizeof(double)), 0);
+
+    const double period = 1000.0 / rate;
+    const double start = SteadyMs();
+    const double end = start + seconds * 1000;
+    const SwarmClient::RecordSink sink = [&](const uint8_t* data, size_t size) {
+        double stamp = 0;
+        if (size < sizeof stamp) return;
+        std::memcpy(&stamp, data, sizeof stamp);
+        if (stamp < start) return;  // from before the run
+        samples.push_back(SteadyMs() - stamp);
+        ++run.received;
+    };
+    // Client i sends at start + (k + i/n) * period: one after another, evenly spread.
+    size_t next = 0;
+    uint64_t round = 0;
+    double nextDue = start, nextSweep = start + kSweepMs;
+    for (double now = start; now < end + kDrainMs; now = SteadyMs()) {
+        for (; now < end && nextDue <= now; now = SteadyMs()) {
+            const double stamp = SteadyMs();
+            std::memcpy(record.data(), &stamp, sizeof stamp);
+            clients[next]->SendRecord(record);
+            ++run.sent;
+            if (++next == n) {
+                next = 0;
+                ++round;
+            }
+            nextDue = start + (static_cast<double>(round) + static_cast<double>(next) / n) * period;
+        }
+        if (now >= nextSweep) {
+            for (SwarmClient* c : clients) c->Receive(sink);
+            nextSweep = now + kSweepMs;
+        }
+        const double wakeAt = std::min({now < end ? nextDue : end + kDrainMs, nextSweep});
+        const int ready = WaitReady(epoll, events, wakeAt);
+        for (int k = 0; k < ready; ++k) clients[events[k].data.u64]->Receive(sink);
+    }
+    close(epoll);
+    run.seconds = seconds;
+    run.relay = ComputePercentiles(std::move(samples));
+    return run;
 }
 
 BotSwarmReport RunBotSwarm(const BotSwarmOptions& options) {
@@ -144,6 +224,13 @@ BotSwarmReport RunBotSwarm(const BotSwarmOptions& options) {
                    }) ||
         anyFailed()) {
         report.error = "not every bot could connect";
+        for (auto& b : bots)
+            if (b->failed()) {
+                report.error += std::string(" (") + DisconnectCauseName(b->cause()) + ")";
+                if (b->cause() == DisconnectCause::AddressLimit)
+                    report.error += "; the server's maxConnectionsPerAddress is below the bots";
+                break;
+            }
         return report;
     }
     // One at a time, so bots fill rooms in turn instead of all creating their own.
@@ -162,32 +249,27 @@ BotSwarmReport RunBotSwarm(const BotSwarmOptions& options) {
     report.botsInRooms = options.bots;
 
     std::vector<uint64_t> wireStart;
+    std::vector<SwarmClient*> clients;
     for (auto& b : bots) {
         b->client().SetSendRate(options.sendRate);
-        b->streaming = true;
         wireStart.push_back(b->client().Stats().wireBytesSent);
+        clients.push_back(b.get());
     }
-    const auto start = std::chrono::steady_clock::now();
-    PumpUntil(bots, options.seconds, [] { return false; });
-    const double elapsed =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const SwarmRun run = DriveSwarm(clients, options.seconds, options.streamRate, kCarRecordBytes);
 
-    std::vector<double> relay, roundTrip;
-    uint64_t sent = 0, received = 0, wire = 0;
+    std::vector<double> roundTrip;
+    uint64_t wire = 0;
     for (size_t i = 0; i < bots.size(); ++i) {
         auto& b = *bots[i];
-        relay.insert(relay.end(), b.relayMs.begin(), b.relayMs.end());
         roundTrip.insert(roundTrip.end(), b.roundTripMs.begin(), b.roundTripMs.end());
-        sent += b.sent;
-        received += b.received;
         wire += b.client().Stats().wireBytesSent - wireStart[i];
     }
-    report.relay = ComputePercentiles(std::move(relay));
+    report.relay = run.relay;
     report.roundTrip = ComputePercentiles(std::move(roundTrip));
-    report.recordsSentPerSecond = static_cast<double>(sent) / elapsed;
-    report.recordsReceivedPerSecond = static_cast<double>(received) / elapsed;
+    report.recordsSentPerSecond = static_cast<double>(run.sent) / options.seconds;
+    report.recordsReceivedPerSecond = static_cast<double>(run.received) / options.seconds;
     report.wireBytesPerCarPerSecond =
-        static_cast<double>(wire) / elapsed / std::max(options.bots, 1);
+        static_cast<double>(wire) / options.seconds / std::max(options.bots, 1);
     for (auto& b : bots) b->client().Disconnect();
     report.ok = true;
     return report;

@@ -2,6 +2,9 @@
 // Headless load clients: N bots that find or create rooms by room type and map, each stream a
 // 27-byte car record at 5 per second from a network-created car, and measure round trips and
 // relay latency. Used by `citydrive-tool net bots` and the network benchmark.
+//
+// The driver (DriveSwarm) is apart from the kind of client, so the benchmark drives a raw relay's
+// clients exactly as it drives the bots: the same schedule, the same wait, the same clock.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,6 +23,7 @@ struct BotSwarmOptions {
     double seconds = 5.0;        // streaming time once every bot is in a room
     int streamRate = 5;          // records per second per bot
     int sendRate = 10;
+    bool pings = true;  // one round trip a second per bot (off: only the records travel)
     double setupTimeoutSeconds = 30.0;
 };
 
@@ -42,5 +46,29 @@ struct BotSwarmReport {
 };
 
 BotSwarmReport RunBotSwarm(const BotSwarmOptions& options);
+
+// One load client as the driver sees it.
+class SwarmClient {
+public:
+    using RecordSink = std::function<void(const uint8_t* record, size_t size)>;
+    virtual ~SwarmClient() = default;
+    virtual int Socket() const = 0;  // readable when something has arrived
+    // Sends one record; it is on the wire when this returns.
+    virtual void SendRecord(const std::vector<uint8_t>& record) = 0;
+    // Handles what has arrived (or nothing), passing each record received to `sink`.
+    virtual void Receive(const RecordSink& sink) = 0;
+};
+
+struct SwarmRun {
+    Percentiles relay;
+    uint64_t sent = 0, received = 0;
+    double seconds = 0;
+};
+
+// Drives `clients` for `seconds`: each sends a `recordBytes` record `rate` times a second, their
+// phases spread evenly over the period as independent players' are. Records carry their send
+// time; the driver waits on every socket at once and times each record as it is read.
+SwarmRun DriveSwarm(const std::vector<SwarmClient*>& clients, double seconds, int rate,
+                    size_t recordBytes);
 
 }  // namespace engine::net

@@ -128,6 +128,12 @@ const char* DisconnectCauseName(DisconnectCause cause) {
             return "timeout";
         case DisconnectCause::ConnectFailed:
             return "connect failed";
+        case DisconnectCause::AddressLimit:
+            return "too many connections from this address";
+        case DisconnectCause::HelloTimeout:
+            return "no greeting in time";
+        case DisconnectCause::OutputOverflow:
+            return "too far behind the server's output";
     }
     return "unknown";
 }

@@ -84,8 +84,11 @@ enum class DisconnectCause : uint32_t {
     MalformedPackets = 4,
     Flooding = 5,
     ServerFull = 6,
-    Timeout = 7,        // local: the connection went silent
-    ConnectFailed = 8,  // local: no answer to the connect
+    Timeout = 7,          // local: the connection went silent
+    ConnectFailed = 8,    // local: no answer to the connect
+    AddressLimit = 9,     // too many connections from the client's address
+    HelloTimeout = 10,    // connected but never greeted
+    OutputOverflow = 11,  // let too much of the server's output pile up unread
 };
 const char* DisconnectCauseName(DisconnectCause cause);
 

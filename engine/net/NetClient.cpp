@@ -32,6 +32,14 @@ double NetClient::Now() const {
     return settings_.clock();
 }
 
+int NetClient::SocketHandle() const {
+    return host_ ? static_cast<int>(host_->socket) : -1;
+}
+
+void NetClient::SendNow() {
+    Flush();
+}
+
 void NetClient::AddListener(NetListener* listener) {
     if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
         listeners_.push_back(listener);

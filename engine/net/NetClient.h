@@ -80,6 +80,9 @@ public:
     bool Call(const ViewId& view, const std::string& method, RpcTarget target,
               const Values& args = {});
     bool Ping(uint32_t token);
+    // Puts what is queued on the wire now instead of at the next send tick (a load client that
+    // keeps its own schedule; views written on a send tick go out at once anyway).
+    void SendNow();
     // Sends bytes as they are, bypassing the encoder (tools and tests of the server's checks).
     bool SendRaw(const Bytes& bytes, uint8_t channel);
 
@@ -104,6 +107,8 @@ public:
     const std::vector<RoomInfo>& RoomList() const { return roomList_; }
     const NetClientStats& Stats() const;
     double Now() const;
+    // The socket the client receives on (-1 before Connect): readable when Service has work.
+    int SocketHandle() const;
 
     // Forgets the connection without telling the server, as a crashed client would.
     void DropWithoutGoodbye();

@@ -1,12 +1,17 @@
 #include "engine/prefs/PrefsFile.h"
 
+#include "engine/prefs/PrefsFileSystem.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdio.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -25,16 +30,20 @@ enum class Outcome { Ok, Corrupt, Unavailable };
 
 struct Attempt {
     Outcome outcome = Outcome::Ok;
-    std::string reason;
+    std::string reason;   // for the log
+    std::string problem;  // for the player (Unavailable only)
 };
 
-// Codes that mean "this file is not a usable preferences file", as opposed to a transient
-// condition (busy, out of memory, disk full) that must never cost the player the file.
+// Opening waits this long for a lock another program holds: start-up is not a frame.
+constexpr int kOpenWaitMs = 1000;
+
+// Codes that mean "this file is not a usable preferences file", as opposed to a condition
+// (permissions, busy, out of memory, disk full, cannot open) that must never cost the player
+// the file.
 bool MeansUnusableFile(int rc) {
     switch (rc & 0xff) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
-        case SQLITE_CANTOPEN:
         case SQLITE_FORMAT:
             return true;
         default:
@@ -42,9 +51,18 @@ bool MeansUnusableFile(int rc) {
     }
 }
 
-Attempt Failure(sqlite3* db, int rc, const std::string& what) {
+// The operating system's reason, where SQLite's code says there was one.
+int SystemErrno(sqlite3* db, int rc) {
+    int primary = rc & 0xff;
+    if (!db || (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN && primary != SQLITE_FULL))
+        return 0;
+    return sqlite3_system_errno(db);
+}
+
+Attempt Failure(sqlite3* db, int rc, const std::string& what, const std::filesystem::path& file) {
     std::string reason = what + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    return {MeansUnusableFile(rc) ? Outcome::Corrupt : Outcome::Unavailable, reason};
+    if (MeansUnusableFile(rc)) return {Outcome::Corrupt, reason, {}};
+    return {Outcome::Unavailable, reason, PlainFileProblem(file, rc, SystemErrno(db, rc), reason)};
 }
 
 // Runs a statement that returns at most one value of interest; `text`/`number` receive the
@@ -104,87 +122,53 @@ bool DecodeRow(sqlite3_stmt* stmt, PrefValue& out) {
     }
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-// rename() that never replaces an existing file.
-bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // The file system cannot do it atomically; check first instead.
-    std::error_code ec;
-    if (std::filesystem::exists(to, ec)) {
-        errno = EEXIST;
-        return false;
-    }
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
-// Moves the file (and its write-ahead log, which must not be replayed into a fresh file) to
-// "<name>.corrupt-<UTC stamp>[-n]". Returns the new path, or empty with `error` set.
-std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& error) {
-    std::string base = file.string() + ".corrupt-" + UtcStamp();
-    for (int n = 1; n < 1000; ++n) {
-        std::filesystem::path target = n == 1 ? base : base + "-" + std::to_string(n);
-        if (RenameNoReplace(file, target)) {
-            for (const char* side : {"-wal", "-shm"}) {
-                std::filesystem::path from = file.string() + side;
-                std::error_code ec;
-                if (std::filesystem::exists(from, ec))
-                    RenameNoReplace(from, target.string() + side);
-            }
-            return target;
-        }
-        if (errno != EEXIST) break;
-    }
-    error = std::strerror(errno);
-    return {};
-}
-
-Attempt Connect(const std::filesystem::path& file, int busyTimeoutMs, sqlite3*& db,
+// Opens `file` and reads every row into `rows`. Read-only connections (`uri` set) check the
+// file the same way but never write to it, not even to switch its journal mode.
+Attempt Connect(const std::filesystem::path& file, const std::string& uri, sqlite3*& db,
                 std::vector<std::pair<std::string, PrefValue>>& rows) {
-    int rc =
-        sqlite3_open_v2(file.c_str(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) return Failure(db, rc, "open");
+    const bool readOnly = !uri.empty();
+    const int flags = readOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX
+                               : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(readOnly ? uri.c_str() : file.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) return Failure(db, rc, "open", file);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    sqlite3_busy_timeout(db, kOpenWaitMs);
+    // SQLite quietly opens a write-protected file read-only; for us that is a refusal to write.
+    if (!readOnly && sqlite3_db_readonly(db, "main") == 1)
+        return {Outcome::Unavailable, "the file is write-protected",
+                PlainFileProblem(file, SQLITE_READONLY, 0, "write-protected")};
 
     // Everything is checked before anything is written: a file that is not ours must be moved
     // aside byte for byte as it was.
     std::string check;
     if ((rc = QueryOne(db, "PRAGMA quick_check", &check, nullptr)) != SQLITE_OK)
-        return Failure(db, rc, "integrity check");
-    if (check != "ok") return {Outcome::Corrupt, "integrity check: " + check};
+        return Failure(db, rc, "integrity check", file);
+    if (check != "ok") return {Outcome::Corrupt, "integrity check: " + check, {}};
 
     long long appId = 0, version = 0, tables = 0;
     if ((rc = QueryOne(db, "PRAGMA application_id", nullptr, &appId)) != SQLITE_OK ||
         (rc = QueryOne(db, "PRAGMA user_version", nullptr, &version)) != SQLITE_OK ||
         (rc = QueryOne(db, "SELECT count(*) FROM sqlite_master", nullptr, &tables)) != SQLITE_OK)
-        return Failure(db, rc, "reading the layout");
+        return Failure(db, rc, "reading the layout", file);
 
-    // WAL lets the tool read and write while the game holds the file open; NORMAL sync keeps
-    // every committed frame across a crash of the process (not of the machine).
+    // WAL lets the tool read while the game holds the file open; NORMAL sync keeps every
+    // committed frame across a crash of the process (not of the machine).
     auto useWal = [&]() -> Attempt {
+        if (readOnly) return {};
         std::string mode;
         if ((rc = QueryOne(db, "PRAGMA journal_mode=WAL", &mode, nullptr)) != SQLITE_OK)
-            return Failure(db, rc, "journal mode");
+            return Failure(db, rc, "journal mode", file);
         if ((rc = QueryOne(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr)) != SQLITE_OK)
-            return Failure(db, rc, "synchronous");
+            return Failure(db, rc, "synchronous", file);
         // Statement journals in memory, not temporary files: a frame of a thousand upserts
         // otherwise spends most of its time creating and dropping them.
         if ((rc = QueryOne(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr)) != SQLITE_OK)
-            return Failure(db, rc, "temp store");
+            return Failure(db, rc, "temp store", file);
         return {};
     };
 
     if (appId == 0 && tables == 0) {
+        if (readOnly) return {};  // an empty save
         if (Attempt wal = useWal(); wal.outcome != Outcome::Ok) return wal;
         char* message = nullptr;
         std::string create =
@@ -200,32 +184,32 @@ Attempt Connect(const std::filesystem::path& file, int busyTimeoutMs, sqlite3*& 
             "COMMIT;";
         rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, &message);
         sqlite3_free(message);
-        if (rc != SQLITE_OK) return Failure(db, rc, "creating the table");
+        if (rc != SQLITE_OK) return Failure(db, rc, "creating the table", file);
         return {};
     }
-    if (appId != kApplicationId) return {Outcome::Corrupt, "not a CityDrive preferences file"};
+    if (appId != kApplicationId) return {Outcome::Corrupt, "not a CityDrive preferences file", {}};
     if (version != kFormatVersion)
-        return {Outcome::Corrupt, "unknown format version " + std::to_string(version)};
+        return {Outcome::Corrupt, "unknown format version " + std::to_string(version), {}};
 
     std::string columns;
     {
         sqlite3_stmt* info = nullptr;
         rc = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", -1,
                                 &info, nullptr);
-        if (rc != SQLITE_OK) return Failure(db, rc, "reading the table layout");
+        if (rc != SQLITE_OK) return Failure(db, rc, "reading the table layout", file);
         while ((rc = sqlite3_step(info)) == SQLITE_ROW)
             columns +=
                 std::string(reinterpret_cast<const char*>(sqlite3_column_text(info, 0))) + ",";
         sqlite3_finalize(info);
-        if (rc != SQLITE_DONE) return Failure(db, rc, "reading the table layout");
+        if (rc != SQLITE_DONE) return Failure(db, rc, "reading the table layout", file);
     }
-    if (columns != "key,kind,value,") return {Outcome::Corrupt, "unexpected table layout"};
+    if (columns != "key,kind,value,") return {Outcome::Corrupt, "unexpected table layout", {}};
 
     if (Attempt wal = useWal(); wal.outcome != Outcome::Ok) return wal;
 
     sqlite3_stmt* select = nullptr;
     rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &select, nullptr);
-    if (rc != SQLITE_OK) return Failure(db, rc, "reading");
+    if (rc != SQLITE_OK) return Failure(db, rc, "reading", file);
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         const char* k = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
         std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
@@ -239,7 +223,7 @@ Attempt Connect(const std::filesystem::path& file, int busyTimeoutMs, sqlite3*& 
         }
     }
     sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return Failure(db, rc, "reading");
+    if (rc != SQLITE_DONE) return Failure(db, rc, "reading", file);
     return {};
 }
 
@@ -251,36 +235,80 @@ void CloseDb(sqlite3*& db) {
 }  // namespace
 
 std::unique_ptr<PrefsFile> PrefsFile::Open(const std::filesystem::path& file, int busyTimeoutMs,
-                                           const RowSink& sink) {
+                                           const RowSink& sink, std::string& problem) {
+    problem.clear();
     std::unique_ptr<PrefsFile> self(new PrefsFile());
     self->path_ = file;
     std::vector<std::pair<std::string, PrefValue>> rows;
-    Attempt attempt = Connect(file, busyTimeoutMs, self->db_, rows);
 
-    if (attempt.outcome == Outcome::Corrupt) {
+    std::string denied = PrefsWriteProblem(file);
+    if (denied.empty()) {
+        Attempt attempt = Connect(file, {}, self->db_, rows);
+        if (attempt.outcome == Outcome::Corrupt) {
+            CloseDb(self->db_);
+            rows.clear();
+            std::string moveError;
+            std::filesystem::path aside = MovePrefsFileAside(file, moveError);
+            if (aside.empty()) {
+                problem = "the save " + file.string() + " is damaged (" + attempt.reason +
+                          ") and could not be moved aside (" + moveError +
+                          "); progress is not saved this run";
+                Log::Error("Preferences file " + file.string() + " is unreadable (" +
+                           attempt.reason + ") and could not be moved aside (" + moveError +
+                           "); preferences will not be saved this run");
+                return nullptr;
+            }
+            problem = "the save " + file.string() + " was damaged and was moved to " +
+                      aside.string() + "; starting with fresh progress";
+            Log::Error("Preferences file " + file.string() + " is unreadable (" + attempt.reason +
+                       "); moved it to " + aside.string() + " and starting with fresh preferences");
+            attempt = Connect(file, {}, self->db_, rows);
+        }
+        std::string error;
+        if (attempt.outcome == Outcome::Ok && self->Prepare(error)) {
+            self->SetBusyTimeout(busyTimeoutMs);
+            for (auto& [key, value] : rows) sink(std::move(key), std::move(value));
+            return self;
+        }
         CloseDb(self->db_);
         rows.clear();
-        std::string moveError;
-        std::filesystem::path aside = MoveAside(file, moveError);
-        if (aside.empty()) {
-            Log::Error("Preferences file " + file.string() + " is unreadable (" + attempt.reason +
-                       ") and could not be moved aside (" + moveError +
-                       "); preferences will not be saved this run");
-            return nullptr;
+        denied =
+            attempt.outcome != Outcome::Ok ? attempt.problem : PlainFileProblem(file, 0, 0, error);
+        if (attempt.outcome != Outcome::Ok)
+            Log::Info("Preferences file " + file.string() + ": " + attempt.reason);
+    }
+
+    // The game may not write the save: read what it can, change nothing.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) {
+        // Reading through the write-ahead log needs its shared-memory file; without one, read
+        // the main file as a snapshot rather than create files (owned by us) beside another
+        // user's save.
+        std::filesystem::path shm = file.string() + "-shm";
+        const bool shared = access(shm.c_str(), R_OK) == 0;
+        std::vector<const char*> queries;
+        if (shared) queries.push_back("mode=ro");
+        queries.push_back("immutable=1");
+        for (const char* query : queries) {
+            Attempt attempt = Connect(file, PrefsFileUri(file, query), self->db_, rows);
+            if (attempt.outcome == Outcome::Ok) {
+                self->readOnly_ = true;
+                problem = denied + " (the save was loaded read-only; progress is not saved)";
+                Log::Error("Preferences: " + problem);
+                for (auto& [key, value] : rows) sink(std::move(key), std::move(value));
+                return self;
+            }
+            CloseDb(self->db_);
+            rows.clear();
         }
-        Log::Error("Preferences file " + file.string() + " is unreadable (" + attempt.reason +
-                   "); moved it to " + aside.string() + " and starting with fresh preferences");
-        attempt = Connect(file, busyTimeoutMs, self->db_, rows);
     }
-    std::string error;
-    if (attempt.outcome != Outcome::Ok || !self->Prepare(error)) {
-        Log::Error("Preferences file " + file.string() + " cannot be used (" +
-                   (attempt.outcome != Outcome::Ok ? attempt.reason : error) +
-                   "); preferences will not be saved this run");
-        return nullptr;
-    }
-    for (auto& [key, value] : rows) sink(std::move(key), std::move(value));
-    return self;
+    problem = denied + " (progress is not saved this run)";
+    Log::Error("Preferences: " + problem);
+    return nullptr;
+}
+
+void PrefsFile::SetBusyTimeout(int ms) {
+    if (db_) sqlite3_busy_timeout(db_, ms);
 }
 
 bool PrefsFile::Prepare(std::string& error) {
@@ -313,15 +341,35 @@ PrefsFile::~PrefsFile() {
     CloseDb(db_);
 }
 
-bool PrefsFile::Commit(bool deleteAll, const std::vector<Change>& changes, std::string& error) {
+bool PrefsFile::Commit(bool deleteAll, const std::vector<Change>& changes, std::string& error,
+                       Failure* failure) {
+    if (failure) *failure = Failure::None;
+    if (readOnly_) {
+        error = "the save is read-only this run";
+        if (failure) *failure = Failure::Other;
+        return false;
+    }
+    int rc = SQLITE_OK;
     auto run = [&](sqlite3_stmt* stmt) {
-        int rc = sqlite3_step(stmt);
+        rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         return rc == SQLITE_DONE || rc == SQLITE_ROW;
     };
     auto fail = [&](const char* what) {
-        error = std::string(what) + ": " + sqlite3_errmsg(db_);
+        const int failed = rc;
+        const int sysErrno = SystemErrno(db_, failed);
+        error = PlainFileProblem(path_, failed, sysErrno,
+                                 std::string(what) + ": " + sqlite3_errmsg(db_));
+        if (failure) {
+            const int primary = failed & 0xff;
+            if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+                *failure = Failure::Busy;
+            else if (primary == SQLITE_FULL || sysErrno == ENOSPC || sysErrno == EDQUOT)
+                *failure = Failure::Full;
+            else
+                *failure = Failure::Other;
+        }
         if (!sqlite3_get_autocommit(db_)) run(rollback_);
         return false;
     };

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/prefs/PrefsFile.h"
+#include "engine/runtime/Format.h"
 #include "engine/runtime/Log.h"
 
 namespace engine {
@@ -11,32 +12,42 @@ namespace engine {
 PrefsStore::PrefsStore() = default;
 
 PrefsStore::~PrefsStore() {
-    Flush();
+    FlushWaiting(options_.closeWaitMs);
 }
 
 bool PrefsStore::Open(const std::filesystem::path& directory, Options options) {
     Close();
+    options_ = options;
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
     if (ec) {
-        Log::Error("Cannot create the data directory " + directory.string() + " (" + ec.message() +
-                   "); preferences will not be saved this run");
+        problem_ = "cannot create the data directory " + directory.string() + " (" + ec.message() +
+                   "); progress is not saved this run";
+        Log::Error("Preferences: " + problem_);
         return false;
     }
-    file_ = PrefsFile::Open(directory / kFileName, options.busyTimeoutMs,
-                            [this](std::string key, PrefValue value) {
-                                values_.insert_or_assign(std::move(key), std::move(value));
-                            });
+    file_ = PrefsFile::Open(
+        directory / kFileName, options.busyTimeoutMs,
+        [this](std::string key, PrefValue value) {
+            values_.insert_or_assign(std::move(key), std::move(value));
+        },
+        problem_);
     return file_ != nullptr;
 }
 
 void PrefsStore::Close() {
-    Flush();
+    FlushWaiting(options_.closeWaitMs);
     file_.reset();
     values_.clear();
     dirty_.clear();
     clearAll_ = false;
     lastFlushFailed_ = false;
+    retryDelayMs_ = 0;
+    problem_.clear();
+}
+
+bool PrefsStore::IsReadOnly() const {
+    return file_ && file_->readOnly();
 }
 
 std::filesystem::path PrefsStore::FilePath() const {
@@ -112,6 +123,30 @@ void PrefsStore::DeleteAll() {
 
 bool PrefsStore::Flush() {
     if (!file_ || !HasPendingChanges()) return true;
+    if (file_->readOnly()) return false;  // said once when the file was opened
+    if (retryDelayMs_ > 0 && std::chrono::steady_clock::now() < retryAt_) return false;
+    return Commit();
+}
+
+bool PrefsStore::FlushWaiting(int waitMs) {
+    if (!file_ || !HasPendingChanges()) return true;
+    if (file_->readOnly()) {
+        Log::Error("Preferences: changes of this run were not saved (" + problem_ + ")");
+        return false;
+    }
+    if (Commit()) return true;
+    // Busy or full: say that the game waits, then give the other program its time.
+    Log::Warning("Preferences: waiting up to " +
+                 FloatToString(static_cast<float>(waitMs) / 1000.0f) + " s to save (" + problem_ +
+                 ")");
+    file_->SetBusyTimeout(waitMs);
+    bool ok = Commit();
+    file_->SetBusyTimeout(options_.busyTimeoutMs);
+    if (!ok) Log::Error("Preferences: the last changes could not be saved (" + problem_ + ")");
+    return ok;
+}
+
+bool PrefsStore::Commit() {
     std::vector<PrefsFile::Change> changes;
     changes.reserve(dirty_.size());
     for (const std::string& key : dirty_) {
@@ -119,16 +154,25 @@ bool PrefsStore::Flush() {
         changes.push_back({&key, it != values_.end() ? &it->second : nullptr});
     }
     std::string error;
-    if (!file_->Commit(clearAll_, changes, error)) {
-        // Keep everything pending for the next frame; say so once per failing streak.
+    PrefsFile::Failure failure = PrefsFile::Failure::None;
+    if (!file_->Commit(clearAll_, changes, error, &failure)) {
+        // Keep everything pending and try again after a pause that grows while it fails, so a
+        // locked or full store costs the frames nothing; say so once per failing streak.
         if (!lastFlushFailed_)
-            Log::Error("Saving preferences to " + file_->path().string() + " failed (" + error +
-                       "); retrying every frame");
+            Log::Error("Saving preferences failed: " + error + "; trying again shortly");
         lastFlushFailed_ = true;
+        problem_ = error;
+        retryDelayMs_ = retryDelayMs_ == 0 ? options_.retryFirstMs
+                                           : std::min(retryDelayMs_ * 2, options_.retryMaxMs);
+        retryAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(retryDelayMs_);
         return false;
     }
-    if (lastFlushFailed_) Log::Info("Preferences saved to " + file_->path().string() + " again");
+    if (lastFlushFailed_) {
+        Log::Info("Preferences saved to " + file_->path().string() + " again");
+        problem_.clear();
+    }
     lastFlushFailed_ = false;
+    retryDelayMs_ = 0;
     dirty_.clear();
     clearAll_ = false;
     return true;

@@ -2,8 +2,10 @@
 // A preference store: int, float and string values by key, kept in memory and committed to
 // <directory>/prefs.db. Writes are visible at once; Flush() commits every change since the
 // last commit in one transaction (the frame loop calls it once per frame; closing flushes too).
-// Only changed keys are written, so another process (citydrive-tool) writing other keys while
-// the game runs keeps its writes. Main thread only.
+// Only changed keys are written. A commit never waits in the frame: when another program holds
+// the file's write lock (or the disk is full) the changes stay pending and the commit is tried
+// again after a growing pause. Main thread only.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -22,9 +24,14 @@ class PrefsFile;
 class PrefsStore {
 public:
     struct Options {
-        // How long a commit waits for another process holding the file's write lock. A commit
-        // that times out is retried on the next Flush.
-        int busyTimeoutMs = 250;
+        // How long a commit waits for another process holding the file's write lock; 0 keeps
+        // the frame from ever waiting. A refused commit is retried after a pause (below).
+        int busyTimeoutMs = 0;
+        // Pause before retrying a refused commit, doubling up to the maximum.
+        int retryFirstMs = 50;
+        int retryMaxMs = 1000;
+        // Closing waits this long for the lock, so the last changes reach the file.
+        int closeWaitMs = 5000;
     };
     static constexpr const char* kFileName = "prefs.db";
 
@@ -41,10 +48,16 @@ public:
     // Flushes, closes the file and empties the store (memory-only again).
     void Close();
     bool IsOpen() const { return file_ != nullptr; }
+    // Loaded from a file the game may not write: changes stay in memory.
+    bool IsReadOnly() const;
     std::filesystem::path FilePath() const;
+    // What keeps the save from working normally, in plain words ("permission denied: PATH",
+    // "disk full: PATH", the save was moved aside, ...); empty when all is well. Set by Open
+    // and by failing commits, cleared when a commit succeeds again.
+    const std::string& Problem() const { return problem_; }
 
     bool HasKey(std::string_view key) const;
-    // A key holding another kind reads as the default, as on the phone store.
+    // A key holding another kind reads as the default.
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
     float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -60,8 +73,11 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Commits pending changes; true when nothing is left pending (also when memory-only).
+    // Commits pending changes; true when nothing is left pending (also when memory-only). During
+    // a pause after a refused commit it returns false at once.
     bool Flush();
+    // Commits now, waiting up to `waitMs` for another program's lock (shut-down).
+    bool FlushWaiting(int waitMs);
     void Save() { Flush(); }
     bool HasPendingChanges() const { return clearAll_ || !dirty_.empty(); }
 
@@ -74,11 +90,16 @@ private:
     using KeySet = std::unordered_set<std::string, Hash, std::equal_to<>>;
 
     void MarkDirty(std::string_view key);
+    bool Commit();
 
     Map values_;
     KeySet dirty_;           // keys changed (set or deleted) since the last commit
     bool clearAll_ = false;  // DeleteAll since the last commit
     bool lastFlushFailed_ = false;
+    Options options_;
+    int retryDelayMs_ = 0;
+    std::chrono::steady_clock::time_point retryAt_{};
+    std::string problem_;
     std::unique_ptr<PrefsFile> file_;
 };
 

@@ -12,6 +12,13 @@ bool KindAccepts(const std::string& opKind, const nlohmann::json& v) {
     if (opKind == "int") return v.is_number_integer();
     if (opKind == "float") return v.is_number();
     if (opKind == "string") return v.is_string();
+    if (opKind == "Vector2" || opKind == "Vector3") {
+        const size_t n = opKind == "Vector2" ? 2 : 3;
+        if (!v.is_array() || v.size() != n) return false;
+        for (const auto& c : v)
+            if (!c.is_number()) return false;
+        return true;
+    }
     return false;
 }
 }  // namespace

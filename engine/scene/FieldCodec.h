@@ -56,15 +56,44 @@ std::string ArgKind() {
     else if constexpr (std::is_integral_v<A>) return "int";
     else if constexpr (std::is_floating_point_v<A>) return "float";
     else if constexpr (std::is_same_v<A, std::string>) return "string";
+    else if constexpr (std::is_same_v<A, Vector2>) return "Vector2";  // a stick, a drag
+    else if constexpr (std::is_same_v<A, Vector3>) return "Vector3";
     else return "";
 }
+
+template <typename A>
+inline constexpr bool kBindableArg = std::is_arithmetic_v<A> || std::is_same_v<A, std::string> ||
+                                     std::is_same_v<A, Vector2> || std::is_same_v<A, Vector3>;
 
 // Converts a bound argument without throwing; the binding was checked when it was read.
 template <typename A>
 A ArgFromJson(const nlohmann::json& v) {
     if constexpr (std::is_same_v<A, bool>) return v.is_boolean() ? v.get<bool>() : false;
     else if constexpr (std::is_arithmetic_v<A>) return v.is_number() ? v.get<A>() : A{};
-    else return v.is_string() ? v.get<std::string>() : std::string();
+    else if constexpr (std::is_same_v<A, Vector2> || std::is_same_v<A, Vector3>) {
+        A out{};
+        float* c[] = {&out.x, &out.y, nullptr};
+        if constexpr (std::is_same_v<A, Vector3>) c[2] = &out.z;
+        for (size_t i = 0; i < 3 && c[i]; ++i)
+            if (v.is_array() && i < v.size() && v[i].is_number()) *c[i] = v[i].get<float>();
+        return out;
+    } else return v.is_string() ? v.get<std::string>() : std::string();
+}
+
+// A notification of these arguments hands its argument on to a bound operation.
+template <typename... Args>
+constexpr bool PassesArg() {
+    if constexpr (sizeof...(Args) == 1) return (kBindableArg<std::decay_t<Args>> && ...);
+    else return false;
+}
+
+// A notification's own argument as a bound operation receives it.
+template <typename A>
+nlohmann::json ArgToJson(const A& a) {
+    if constexpr (std::is_same_v<A, Vector2>) return nlohmann::json::array({a.x, a.y});
+    else if constexpr (std::is_same_v<A, Vector3>) return nlohmann::json::array({a.x, a.y, a.z});
+    else if constexpr (std::is_constructible_v<nlohmann::json, A>) return nlohmann::json(a);
+    else return nullptr;
 }
 }  // namespace detail
 
@@ -87,6 +116,11 @@ struct FieldCodec {
             const FieldInfo* f = info->FindField(it.key());
             if (!f) return ctx.Fail(error, "unknown field of " + info->name);
             if (!f->read(&out, it.value(), ctx, error)) return false;
+        }
+        std::string field, why;
+        if (info->check && !info->check(&out, field, why)) {
+            FieldScope scope(ctx, field.empty() ? "" : "." + field);
+            return ctx.Fail(error, why);
         }
         return true;
     }
@@ -238,6 +272,10 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         } else if (v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int>::min() &&
                    v.get<int64_t>() <= std::numeric_limits<int>::max()) {
             value = v.get<int>();
+            // A number must still be one of the named values.
+            if (!TypeRegistry::Get().EnumTypeName(typeid(E)).empty() &&
+                TypeRegistry::Get().EnumName(typeid(E), value).empty())
+                return ctx.Fail(error, std::to_string(value) + " is not a value of " + TypeName());
         } else {
             return ctx.Fail(error, "expected a name of " + TypeName() + " or an integer, got " +
                                        detail::JsonKind(v));
@@ -344,9 +382,8 @@ struct FieldCodec<Notification<Args...>> {
             FieldScope scope(ctx, "[" + std::to_string(i) + "]");
             auto add = [target](const Object* owner, std::function<void(const nlohmann::json*)> call) {
                 target->AddPersistentListener(owner, [call](Args... args) {
-                    if constexpr (sizeof...(Args) == 1 &&
-                                  std::is_constructible_v<nlohmann::json, std::decay_t<Args>...>) {
-                        nlohmann::json passed(args...);
+                    if constexpr (detail::PassesArg<Args...>()) {
+                        nlohmann::json passed = detail::ArgToJson(args...);
                         call(&passed);
                     } else {
                         call(nullptr);
@@ -450,13 +487,21 @@ template <typename B, typename A>
 TypeBuilder<T>& TypeBuilder<T>::Operation(const std::string& name, void (B::*method)(A)) {
     static_assert(std::is_base_of_v<B, T>, "the operation belongs to an unrelated type");
     using D = std::decay_t<A>;
-    static_assert(std::is_arithmetic_v<D> || std::is_same_v<D, std::string>,
-                  "bindable operations take bool, int, float or string");
+    static_assert(detail::kBindableArg<D>, "bindable operations take bool, int, float, string or a vector");
     OperationInfo op{name, detail::ArgKind<D>(), [method](void* instance, const nlohmann::json& arg) {
                          (static_cast<T*>(instance)->*method)(detail::ArgFromJson<D>(arg));
                      }};
     std::erase_if(info_.operations, [&](const OperationInfo& o) { return o.name == name; });
     info_.operations.push_back(std::move(op));
+    return *this;
+}
+
+template <typename T>
+TypeBuilder<T>& TypeBuilder<T>::Check(
+    std::function<bool(const T& value, std::string& field, std::string& why)> fn) {
+    info_.check = [fn = std::move(fn)](const void* instance, std::string& field, std::string& why) {
+        return fn(*static_cast<const T*>(instance), field, why);
+    };
     return *this;
 }
 

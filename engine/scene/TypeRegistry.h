@@ -64,6 +64,9 @@ public:
     std::function<void*(Component*)> castFromComponent;            // Component* -> T* (or null)
     std::vector<FieldInfo> fields;                                 // own and inherited
     std::vector<OperationInfo> operations;
+    // Records: checks a value once its fields are read (ranges, consistency). False refuses it,
+    // naming the `field` (relative to the record, "" for the whole) and `why`.
+    std::function<bool(const void* instance, std::string& field, std::string& why)> check;
 
     const FieldInfo* FindField(const std::string& field) const;
     const OperationInfo* FindOperation(const std::string& op) const;
@@ -115,6 +118,9 @@ public:
     TypeBuilder& Operation(const std::string& name, void (B::*method)());
     template <typename B, typename A>
     TypeBuilder& Operation(const std::string& name, void (B::*method)(A));
+
+    // A check run on every value of a record type read from data (see TypeInfo::check).
+    TypeBuilder& Check(std::function<bool(const T& value, std::string& field, std::string& why)> fn);
 
     // Copies the fields and operations of a base type registered earlier (call first).
     template <typename B>

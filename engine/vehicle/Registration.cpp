@@ -16,7 +16,9 @@ CD_REGISTER_RECORD(TorquePoint) {
     type.Field("rpm", &TorquePoint::rpm).Field("torque", &TorquePoint::torque);
 }
 
-CD_REGISTER_RECORD(TorqueCurve) { type.Field("points", &TorqueCurve::points); }
+CD_REGISTER_RECORD(TorqueCurve) {
+    type.Field("points", &TorqueCurve::points);
+}
 
 CD_REGISTER_RECORD(WheelSetup) {
     type.Field("radius", &WheelSetup::radius)
@@ -67,7 +69,8 @@ CD_REGISTER_RECORD(VehicleHandling) {
         .Field("antiFlipStrength", &H::antiFlipStrength)
         .Field("rollInfluence", &H::rollInfluence)
         .Field("impactThreshold", &H::impactThreshold)
-        .Field("damagePerImpact", &H::damagePerImpact);
+        .Field("damagePerImpact", &H::damagePerImpact)
+        .Check([](const H& h, std::string& field, std::string& why) { return h.Check(field, why); });
 }
 
 CD_REGISTER_COMPONENT(VehicleController) {
@@ -95,7 +98,15 @@ CD_REGISTER_COMPONENT(CarCamera) {
 }
 
 CD_REGISTER_COMPONENT(VehicleDashboard) {
-    type.Operation("Show", &VehicleDashboard::Show).Operation("Hide", &VehicleDashboard::Hide);
+    type.Operation("Show", &VehicleDashboard::Show)
+        .Operation("Hide", &VehicleDashboard::Hide)
+        .Operation("ThrottleInput", &VehicleDashboard::ThrottleInput)
+        .Operation("BrakeInput", &VehicleDashboard::BrakeInput)
+        .Operation("SteerLeft", &VehicleDashboard::SteerLeft)
+        .Operation("SteerRight", &VehicleDashboard::SteerRight)
+        .Operation("HandbrakeInput", &VehicleDashboard::HandbrakeInput)
+        .Operation("ShiftUp", &VehicleDashboard::ShiftUp)
+        .Operation("ShiftDown", &VehicleDashboard::ShiftDown);
 }
 
 }  // namespace engine

@@ -10,7 +10,7 @@ void VehicleAudio::Create(bool withIndicator, const std::string& indicatorClip) 
     sources_.push_back({"Engine Low", AudioType::EngineLow, false, "engine_low"});
     sources_.push_back({"Engine Idle", AudioType::EngineIdle, false, "engine_idle"});
     sources_.push_back({"Horn", AudioType::Horn, false, "horn"});
-    sources_.push_back({"Brake", AudioType::Brake, false, "skid"});
+    sources_.push_back({"Brake", AudioType::Brake, false, "brake"});
     if (withIndicator) {
         VehicleAudioSource s{"Indicator", AudioType::Horn, true, indicatorClip};
         s.volume = 1.0f;
@@ -40,27 +40,34 @@ void VehicleAudio::PlayIndicatorTick() {
 void VehicleAudio::Update(float dt, bool engineRunning, float r, float throttle, bool horn,
                           bool skidding) {
     const EngineSoundBand& b = lowBand;
+    // An engine under load is louder than one turning freely at the same speed; the sound
+    // follows the pedal within a tenth of a second or so.
+    load_ = Mathf::Lerp(load_, Mathf::Clamp01(throttle), dt * 10.0f);
+    const float loaded = Mathf::Lerp(1.0f - b.loadShare, 1.0f, load_);
     for (auto& s : sources_) {
         if (s.isIndicator) continue;
         switch (s.type) {
             case AudioType::EngineLow: {
                 float v = r < b.peak ? Mathf::InverseLerp(b.start, b.peak, r)
                                      : Mathf::InverseLerp(b.end, b.peak, r);
-                s.volume = engineRunning ? Mathf::Lerp(b.minVolume, b.maxVolume, v) : 0.0f;
-                float pitch = Mathf::Lerp(b.minPitch, b.maxPitch, Mathf::InverseLerp(b.start, b.end, r));
+                s.volume = engineRunning ? Mathf::Lerp(b.minVolume, b.maxVolume, v) * loaded : 0.0f;
+                float pitch =
+                    Mathf::Lerp(b.minPitch, b.maxPitch, Mathf::InverseLerp(b.start, b.end, r));
                 s.pitch = Mathf::Lerp(s.pitch, pitch, dt * 30.0f);
                 s.playing = engineRunning;
                 break;
             }
             case AudioType::EngineIdle: {
                 float t = Mathf::InverseLerp(0.0f, b.peak, r);
-                s.volume = engineRunning ? Mathf::Lerp(b.maxIdleVolume, b.minIdleVolume, t) : 0.0f;
-                s.pitch = Mathf::Lerp(s.pitch, Mathf::Lerp(b.minIdlePitch, b.maxIdlePitch, t), dt * 30.0f);
+                s.volume = engineRunning ? Mathf::Lerp(b.maxIdleVolume, b.minIdleVolume, t) * loaded
+                                         : 0.0f;
+                s.pitch = Mathf::Lerp(s.pitch, Mathf::Lerp(b.minIdlePitch, b.maxIdlePitch, t),
+                                      dt * 30.0f);
                 s.playing = engineRunning;
                 break;
             }
             case AudioType::EngineHigh:
-                s.volume = engineRunning ? Mathf::Lerp(s.volume, r * throttle, dt * 10.0f) : 0.0f;
+                s.volume = engineRunning ? Mathf::Lerp(s.volume, r * load_, dt * 10.0f) : 0.0f;
                 s.pitch = Mathf::Lerp(s.pitch, Mathf::Lerp(0.8f, 2.0f, r), dt * 10.0f);
                 s.playing = engineRunning;
                 break;

@@ -30,11 +30,15 @@ struct EngineSoundBand {
     float minPitch = 0.6f, maxPitch = 1.8f;
     float minIdleVolume = 0.0f, maxIdleVolume = 0.8f;
     float minIdlePitch = 0.9f, maxIdlePitch = 1.3f;
+    // The part of the idle and low layers' volume that comes with the throttle (engine load).
+    float loadShare = 0.45f;
 };
 
 class VehicleAudio {
 public:
     // Creates the engine, horn and brake sources, and the indicator source when asked.
+    // Volumes and pitches follow normalised rpm and the throttle (engine layers), the horn and
+    // tyre slip; Update runs once per physics step.
     void Create(bool withIndicator, const std::string& indicatorClip);
     void Update(float dt, bool engineRunning, float normalizedRpm, float throttle, bool horn,
                 bool skidding);
@@ -47,6 +51,7 @@ public:
 
 private:
     std::vector<VehicleAudioSource> sources_;
+    float load_ = 0.0f;  // smoothed throttle
 };
 
 }  // namespace engine

@@ -11,7 +11,9 @@ namespace {
 // Below this the automatic reverse may change direction: low enough that a car still rolling
 // under braking is never driven the other way.
 constexpr float kStandstillKmh = 1.0f;
-bool IsFront(int i) { return i < 2; }
+bool IsFront(int i) {
+    return i < 2;
+}
 
 }  // namespace
 
@@ -26,7 +28,8 @@ void VehicleController::Setup(const VehicleHandling& h, std::unique_ptr<VehicleC
     SyncTransform();
 }
 
-std::function<std::unique_ptr<VehicleChassis>(VehicleController&)>& VehicleController::DefaultChassis() {
+std::function<std::unique_ptr<VehicleChassis>(VehicleController&)>&
+VehicleController::DefaultChassis() {
     static std::function<std::unique_ptr<VehicleChassis>(VehicleController&)> factory;
     return factory;
 }
@@ -40,19 +43,42 @@ void VehicleController::Awake() {
     audio_.Create(s.indicatorSound, s.indicatorClip);
 }
 
-void VehicleController::StartEngine() { engineRunning_ = true; }
-void VehicleController::StopEngine() { engineRunning_ = false; }
+void VehicleController::StartEngine() {
+    engineRunning_ = true;
+}
+void VehicleController::StopEngine() {
+    engineRunning_ = false;
+}
 
 void VehicleController::SetInputs(float throttle, float brake, float steer, float handbrake) {
-    auto clean = [](float v, float lo, float hi) { return std::isfinite(v) ? Mathf::Clamp(v, lo, hi) : 0.0f; };
+    auto clean = [](float v, float lo, float hi) {
+        return std::isfinite(v) ? Mathf::Clamp(v, lo, hi) : 0.0f;
+    };
     throttleInput_ = clean(throttle, 0.0f, 1.0f);
     brakeInput_ = clean(brake, 0.0f, 1.0f);
     steerInput_ = clean(steer, -1.0f, 1.0f);
     handbrakeInput_ = clean(handbrake, 0.0f, 1.0f);
 }
 
+void VehicleController::ShiftUp() {
+    if (automaticGear && drivetrain_.gear() <= Drivetrain::kNeutral)
+        drivetrain_.SetGear(1);
+    else
+        drivetrain_.ShiftUp();
+}
+
+void VehicleController::ShiftDown() {
+    if (automaticGear && drivetrain_.gear() >= 1 && speed_ < kStandstillKmh)
+        drivetrain_.SetGear(Drivetrain::kReverse);
+    else if (automaticGear && drivetrain_.gear() == 1)
+        return;  // rolling: first is the lowest
+    else
+        drivetrain_.ShiftDown();
+}
+
 void VehicleController::SetEngineTorque(float peakTorque) {
-    handling.torqueCurve = TorqueCurve::FromPeak(std::max(0.0f, peakTorque), handling.idleRpm, handling.maxRpm);
+    handling.torqueCurve =
+        TorqueCurve::FromPeak(std::max(0.0f, peakTorque), handling.idleRpm, handling.maxRpm);
 }
 
 void VehicleController::SetAntiRoll(float front, float rear, float vertical) {
@@ -63,7 +89,8 @@ void VehicleController::SetAntiRoll(float front, float rear, float vertical) {
 
 void VehicleController::ApplyWheelSetup() {
     if (!chassis_) return;
-    for (int i = 0; i < kWheelCount; ++i) chassis_->ConfigureWheel(static_cast<WheelRole>(i), wheels_[i]);
+    for (int i = 0; i < kWheelCount; ++i)
+        chassis_->ConfigureWheel(static_cast<WheelRole>(i), wheels_[i]);
 }
 
 bool VehicleController::GetGroundHit(WheelRole role, WheelHit& hit) const {
@@ -84,9 +111,12 @@ void VehicleController::ReadBody() {
     forwardSpeed_ = Vector3::Dot(v, forward);
     speed_ = Vector3::ProjectOnPlane(v, rotation_ * Vector3::up()).magnitude() * 3.6f;
     // Direction follows the motion; near standstill it follows the selected gear.
-    if (forwardSpeed_ > 0.15f) direction_ = 1;
-    else if (forwardSpeed_ < -0.15f) direction_ = -1;
-    else direction_ = currentGear() == Drivetrain::kReverse ? -1 : 1;
+    if (forwardSpeed_ > 0.15f)
+        direction_ = 1;
+    else if (forwardSpeed_ < -0.15f)
+        direction_ = -1;
+    else
+        direction_ = currentGear() == Drivetrain::kReverse ? -1 : 1;
 }
 
 void VehicleController::FixedUpdate() {
@@ -110,8 +140,9 @@ void VehicleController::FixedUpdate() {
         drivenGrounded = drivenGrounded || grounded_[i];
     }
     if (driven > 0) wheelRpm /= static_cast<float>(driven);
-    float drive = drivetrain_.Step(dt, throttle, wheelRpm, engineRunning_, automaticGear, drivenGrounded) *
-                  damage_.powerFactor();
+    float drive =
+        drivetrain_.Step(dt, throttle, wheelRpm, engineRunning_, automaticGear, drivenGrounded) *
+        damage_.powerFactor();
 
     // Top speed: the drive fades out over the last few km/h before the limit.
     if (handling.topSpeed > 0.0f) {
@@ -125,8 +156,10 @@ void VehicleController::FixedUpdate() {
     signals_.Update(dt);
     damage_.DamageRoutine();
     bool skidding = false;
-    for (int i = 0; i < kWheelCount; ++i) skidding = skidding || (grounded_[i] && hits_[i].sidewaysSlip < 0.6f);
-    audio_.Update(dt, engineRunning_, drivetrain_.normalizedRpm(), throttle, signals_.hornOn, skidding);
+    for (int i = 0; i < kWheelCount; ++i)
+        skidding = skidding || (grounded_[i] && hits_[i].sidewaysSlip < 0.6f);
+    audio_.Update(dt, engineRunning_, drivetrain_.normalizedRpm(), throttle, signals_.hornOn,
+                  skidding);
     SyncTransform();
 }
 
@@ -135,9 +168,12 @@ void VehicleController::UpdateGearAndDrive(float /*dt*/, float& throttle, float&
     int gear = drivetrain_.gear();
     if (autoReverse) {
         bool stopped = speed_ < kStandstillKmh;
-        if (gear >= 0 && stopped && brake > 0.1f && throttle < 0.1f) drivetrain_.SetGear(Drivetrain::kReverse);
-        else if (gear == Drivetrain::kReverse && stopped && throttle > 0.1f && brake < 0.1f) drivetrain_.SetGear(1);
-        else if (gear == Drivetrain::kNeutral) drivetrain_.SetGear(1);
+        if (gear >= 0 && stopped && brake > 0.1f && throttle < 0.1f)
+            drivetrain_.SetGear(Drivetrain::kReverse);
+        else if (gear == Drivetrain::kReverse && stopped && throttle > 0.1f && brake < 0.1f)
+            drivetrain_.SetGear(1);
+        else if (gear == Drivetrain::kNeutral)
+            drivetrain_.SetGear(1);
         // In reverse the pedals swap: the brake drives backward, the throttle brakes.
         if (drivetrain_.gear() == Drivetrain::kReverse) std::swap(throttle, brake);
     } else if (automaticGear && gear == Drivetrain::kNeutral && throttle > 0.1f) {
@@ -161,7 +197,8 @@ void VehicleController::ApplyWheels(float dt, float driveTorque, float brake, fl
         float brakeT = handling.brakeTorque * brake * (front ? 1.15f : 0.85f);
         if (!front) brakeT = std::max(brakeT, handling.handbrakeTorque * handbrake);
         motorTorque_[i] = brakeT > 0.0f ? 0.0f : motor;
-        chassis_->SetWheelInputs(static_cast<WheelRole>(i), motorTorque_[i], brakeT, front ? steerAngle_ : 0.0f);
+        chassis_->SetWheelInputs(static_cast<WheelRole>(i), motorTorque_[i], brakeT,
+                                 front ? steerAngle_ : 0.0f);
     }
 }
 
@@ -192,7 +229,8 @@ void VehicleController::ApplyAids() {
     if (onGround > 0) chassis_->AddForce(up * (-handling.downforce * v2));
     if (v2 > 1e-6f) {
         float s = std::sqrt(v2);
-        chassis_->AddForce(v * (-(handling.airDrag * s + handling.rollingResistance * (onGround > 0)) ));
+        chassis_->AddForce(v *
+                           (-(handling.airDrag * s + handling.rollingResistance * (onGround > 0))));
     }
     // Anti-flip: beyond the tilt limit, turn the body back toward upright.
     float tilt = Vector3::Angle(up, Vector3::up());

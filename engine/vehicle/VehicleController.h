@@ -59,8 +59,11 @@ public:
 
     // --- gearbox
     bool automaticGear = true;
-    void ShiftUp() { drivetrain_.ShiftUp(); }
-    void ShiftDown() { drivetrain_.ShiftDown(); }
+    // With the automatic the lever is a selector: down at a standstill picks reverse, up from
+    // reverse or neutral picks first; on the move they shift one gear. Without it, one gear
+    // at a time through neutral and reverse.
+    void ShiftUp();
+    void ShiftDown();
 
     // --- tuning
     float engineTorque() const { return handling.torqueCurve.PeakTorque(); }
@@ -115,7 +118,8 @@ private:
     void DetectImpacts(float dt);
     void SyncTransform();
     bool IsDriven(int wheel) const {
-        return handling.drive == DriveType::All || (handling.drive == DriveType::Front) == (wheel < 2);
+        return handling.drive == DriveType::All ||
+               (handling.drive == DriveType::Front) == (wheel < 2);
     }
 
     std::unique_ptr<VehicleChassis> chassis_;

@@ -1,6 +1,9 @@
 #pragma once
-// The dashboard read-outs of the car it is bound to: speed, rpm, gear text and a fuel hook.
-// Shown and hidden by the enter/exit logic; values read 0 when unbound.
+// The in-car controls of the car it is bound to: the read-outs (speed, rpm, gear text, fuel
+// hook) and the on-screen pedals, steering arrows, handbrake and gear shift that scene controls
+// bind to (a held button reports 1 / 0 or true / false). The player's input adds these to its
+// keys and sticks, so the car has one driver whatever the device. Show / Hide switch the
+// dashboard's object, with the controls under it, on and off; hiding lets go of every control.
 #include <functional>
 #include <string>
 
@@ -14,13 +17,13 @@ class VehicleDashboard : public Component {
 public:
     std::string TypeName() const override { return "VehicleDashboard"; }
 
-    void Show() { visible_ = true; }
-    void Hide() { visible_ = false; }
+    void Show();
+    void Hide();
     bool visible() const { return visible_; }
     void Bind(VehicleController* car) { car_.Reset(car); }
     VehicleController* car() const { return car_.Get(); }
 
-    float speed() const;          // km/h
+    float speed() const;  // km/h
     float rpm() const;
     float speedFraction() const;  // of top speed, 0..1 (0 without a top speed)
     float rpmFraction() const;    // of max rpm, 0..1 (0 without a max rpm)
@@ -29,9 +32,31 @@ public:
     std::function<float()> fuelSource;
     float fuel() const;
 
+    // --- on-screen controls (bindable)
+    void ThrottleInput(float value);
+    void BrakeInput(float value);
+    void SteerLeft(bool held);
+    void SteerRight(bool held);
+    void HandbrakeInput(bool held);
+    void ShiftUp();  // on the bound car
+    void ShiftDown();
+    void Release();  // lets go of every control
+
+    float throttle() const { return throttle_; }
+    float brake() const { return brake_; }
+    float steer() const { return (steerRight_ ? 1.0f : 0.0f) - (steerLeft_ ? 1.0f : 0.0f); }
+    float handbrake() const { return handbrake_ ? 1.0f : 0.0f; }
+    bool anyControlHeld() const {
+        return throttle_ > 0 || brake_ > 0 || steerLeft_ || steerRight_ || handbrake_;
+    }
+
+    void OnDisable() override { Release(); }
+
 private:
     Ref<VehicleController> car_;
     bool visible_ = false;
+    float throttle_ = 0, brake_ = 0;
+    bool steerLeft_ = false, steerRight_ = false, handbrake_ = false;
 };
 
 }  // namespace engine

@@ -92,6 +92,11 @@ struct VehicleHandling {
     // Damage
     float impactThreshold = 3.0f;  // m/s of sudden velocity change before damage is taken
     float damagePerImpact = 0.1f;  // damage per m/s beyond the threshold
+
+    // Whether the values make a drivable car (a mass, gears, a final drive, no negative
+    // torques, speeds or sizes). False names the first bad `field` and says `why`; car data
+    // is refused with that message when it loads.
+    bool Check(std::string& field, std::string& why) const;
 };
 
 }  // namespace engine

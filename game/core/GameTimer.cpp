@@ -9,7 +9,7 @@ namespace game {
 
 int64_t GameTimer::mFirstlaunchDate = -1;
 
-GameTimer::GameTimer() {
+void GameTimer::Awake() {
     FirstLaunchDate();
 }
 

@@ -14,7 +14,10 @@ public:
     static constexpr int64_t TicksPerMinute = 600'000'000;
     static constexpr int64_t TicksPerHour = 36'000'000'000;
 
-    GameTimer();
+    std::string TypeName() const override { return "GameTimer"; }
+
+    // Records the first launch as soon as a scene holding the timer loads.
+    void Awake() override;
 
     static int64_t Now();
     // Stored once per installation under the hashed "first_launch_date" (a long).

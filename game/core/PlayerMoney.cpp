@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Format.h"
 #include "engine/runtime/Log.h"
@@ -38,12 +39,26 @@ std::optional<int32_t> PlayerMoney::DecodeMoney(std::string_view text) {
 }
 
 void PlayerMoney::OnEnable() {
+    if (!coinSound && withSound) coinSound = engine::OneShotPlayer(gameObject(), "coin");
     mDefaultMoney = EncodeMoney(defaultMoney);
     LoadMoney();
 }
 
 int PlayerMoney::Money() {
     if (!PlayerPrefs::HasKey(PREFS_TAG())) {
+        mMoney = EncodeMoney(defaultMoney);
+        return defaultMoney;
+    }
+    if (auto stored = PlayerPrefs::Store().Find(PREFS_TAG());
+        stored && engine::KindOf(*stored) != engine::PrefKind::String) {
+        // Money is text; a number there (a NaN or infinity from a damaged save, say) is not.
+        const std::string what = engine::PrefKindName(engine::KindOf(*stored));
+        if (mReportedBadText != "\x01" + what) {
+            Log::Warning(engine::Format("PlayerMoney: stored money is a {0}, not money text; "
+                                        "using the default amount {1} until it next changes",
+                                        what, defaultMoney));
+            mReportedBadText = "\x01" + what;
+        }
         mMoney = EncodeMoney(defaultMoney);
         return defaultMoney;
     }
@@ -68,7 +83,9 @@ void PlayerMoney::LoadMoney() {
     mMoney = PlayerPrefs::GetString(PREFS_TAG(), EncodeMoney(defaultMoney));
     // Normalise the stored text, but never replace text we cannot read: it is left as it is
     // until the money next changes.
-    if (PlayerPrefs::HasKey(PREFS_TAG()) && DecodeMoney(mMoney)) SetMoney(Money());
+    auto stored = PlayerPrefs::Store().Find(PREFS_TAG());
+    if (stored && engine::KindOf(*stored) == engine::PrefKind::String && DecodeMoney(mMoney))
+        SetMoney(Money());
     UpdateMoney();
 }
 

@@ -15,6 +15,8 @@ namespace game {
 
 class PlayerMoney : public engine::Component {
 public:
+    std::string TypeName() const override { return "PlayerMoney"; }
+
     // --- scene data
     int defaultMoney = 0;
     bool withSound = true;
@@ -22,8 +24,8 @@ public:
     engine::Notification<std::string> onMoneyUpdate;  // current money as decimal text
     engine::Notification<int> onMoneyChanged;         // the signed amount just added
 
-    // Plays the coin sound. Until the audio layer provides the object's audio source this is
-    // a hook the scene (or a test) sets; empty means silent.
+    // Plays the coin sound: when enabled with sound and not set already (tests set it), the
+    // "coin" clip on the object's audio source. Empty means silent.
     std::function<void()> coinSound;
 
     // The money shop's Show(); the shop sets it. A payment that fails (GetMoney) opens it.

@@ -76,7 +76,10 @@ void TuningController::Initialize() {
 std::string TuningController::PrefsTag() const { return HashedPrefsTag(carId); }
 
 TuningState TuningController::GetTuningState(const std::string& carId) {
-    return TuningState::Create(engine::PlayerPrefs::GetString(HashedPrefsTag(carId), ""));
+    const std::string tag = HashedPrefsTag(carId);
+    if (!engine::PlayerPrefs::HasKey(tag)) return TuningState{};
+    return TuningState::CreateOrWarn(engine::PlayerPrefs::GetString(tag),
+                                     "the stored state of '" + carId + "'");
 }
 
 void TuningController::Load() {

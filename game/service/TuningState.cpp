@@ -1,5 +1,7 @@
 #include "game/service/TuningState.h"
 
+#include "engine/runtime/Log.h"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -183,6 +185,15 @@ TuningState TuningState::Create(std::string_view text) {
     TuningState state;
     std::string error;
     TryRead(text, state, error);
+    return state;
+}
+
+TuningState TuningState::CreateOrWarn(std::string_view text, const std::string& what) {
+    TuningState state;
+    std::string error;
+    if (!TryRead(text, state, error))
+        engine::Log::Warning(what + " is not a readable tuning state (" + error +
+                             "); the default state is used");
     return state;
 }
 

@@ -37,6 +37,9 @@ struct TuningState {
     static TuningState Create(std::string_view text);
     // The same, telling whether the text was readable and, when not, why.
     static bool TryRead(std::string_view text, TuningState& out, std::string& error);
+    // Create, with a logged warning naming `what` when the text is unreadable (the game and
+    // citydrive-tool say the same).
+    static TuningState CreateOrWarn(std::string_view text, const std::string& what);
 
     std::string Serialize() const;
     std::string ToString() const { return Serialize(); }

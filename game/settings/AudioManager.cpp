@@ -1,5 +1,7 @@
 #include "game/settings/AudioManager.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/World.h"
 #include "game/core/ExtendedPrefs.h"
 #include "game/core/GlobalEvents.h"
@@ -40,6 +42,14 @@ void AudioManager::OnCameraModeChanged(engine::CarCameraMode mode) {
 void AudioManager::OnPlayerInCarStateChanged(bool inCar, EnterExitCar*) {
     playerInCar = inCar;
     onPlayerInCar.Invoke(inCar && carCamera && carCamera->isInterior());
+}
+
+bool SoundSwitch::Enabled() const {
+    return engine::PlayerPrefs::GetInt(prefsTag, enabledByDefault ? 1 : 0) == 1;
+}
+
+void SoundSwitch::Apply() {
+    engine::AudioSystem::Get().SetSoundEnabled(Enabled());
 }
 
 }  // namespace game

@@ -31,4 +31,23 @@ private:
     engine::Ref<engine::CarCamera> listenedCamera_;
 };
 
+// The settings' sound switch: the stored on/off under `prefsTag` (written by the settings
+// window's "Sound" toggle) applied to the whole game's sound, at once and whenever it changes,
+// however it was changed (toggle, script, or the prefs tool while the game runs).
+class SoundSwitch : public engine::Component {
+public:
+    std::string TypeName() const override { return "SoundSwitch"; }
+
+    std::string prefsTag = "settings_sound";
+    bool enabledByDefault = true;
+
+    bool Enabled() const;
+
+    void OnEnable() override { Apply(); }
+    void Update() override { Apply(); }
+
+private:
+    void Apply();
+};
+
 }  // namespace game

@@ -5,7 +5,13 @@
 namespace game {
 
 CD_REGISTER_COMPONENT(AudioManager) {
-    type.Field("onPlayerInCar", &AudioManager::onPlayerInCar).Field("carCamera", &AudioManager::carCamera);
+    type.Field("onPlayerInCar", &AudioManager::onPlayerInCar)
+        .Field("carCamera", &AudioManager::carCamera);
+}
+
+CD_REGISTER_COMPONENT(SoundSwitch) {
+    type.Field("prefsTag", &SoundSwitch::prefsTag)
+        .Field("enabledByDefault", &SoundSwitch::enabledByDefault);
 }
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Format.h"
+#include "engine/runtime/Log.h"
 #include "engine/runtime/World.h"
 #include "game/core/PrefsKeys.h"
 
@@ -20,7 +22,17 @@ constexpr float kSliderMin = 1, kSliderMax = 10;
 
 float ReadNormalised(std::string_view key) {
     const float v = engine::PlayerPrefs::GetFloat(key, kDefaultNormalised);
-    return std::isfinite(v) ? engine::Mathf::Clamp01(v) : kDefaultNormalised;
+    if (std::isfinite(v)) return engine::Mathf::Clamp01(v);
+    // A damaged or hand-edited save: the default sensitivity, said once per key and value.
+    static std::string reported;
+    std::string what = std::string(key) + "=" + engine::FloatToString(v);
+    if (reported != what) {
+        engine::Log::Warning("Stored sensitivity '" + std::string(key) +
+                             "' is not a finite number; using the default " +
+                             engine::FloatToString(kDefaultNormalised));
+        reported = what;
+    }
+    return kDefaultNormalised;
 }
 }  // namespace
 

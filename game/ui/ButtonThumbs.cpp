@@ -1,10 +1,30 @@
 #include "game/ui/ButtonThumbs.h"
 
 #include "game/ui/InteractiveTransform.h"
+#include "game/ui/TextLookup.h"
 
 namespace game {
 
+std::string ThumbButtonFields::LabelKey(const std::string& sprite) {
+    auto endsWith = [&](const char* suffix) {
+        const std::string s(suffix);
+        return sprite.size() >= s.size() &&
+               sprite.compare(sprite.size() - s.size(), s.size(), s) == 0;
+    };
+    if (endsWith("_open")) return "thumb_open";
+    if (endsWith("_close")) return "thumb_close";
+    return {};
+}
+
 void ThumbButtonFields::BindButton(InteractiveThumb& thumb, engine::GameObject* created) {
+    label.Reset(created ? created->GetComponentInChildren<engine::Text>(true) : nullptr);
+    if (engine::Text* text = label.Get()) {
+        const std::string key = LabelKey(buttonSprite);
+        const char* english = key == "thumb_open" ? "Open" : key == "thumb_close" ? "Close" : "";
+        text->SetText(
+            key.empty() ? "" : TextLookup::Find(TextLookup::FindManager(), key).value_or(english));
+        originLabelAlpha = text->color.a;
+    }
     button = created ? created->GetComponentInChildren<InteractiveThumbButton>(true) : nullptr;
     if (!button) return;  // every button template carries one; without it the press does nothing
     if (engine::Button* control = button->button())
@@ -17,6 +37,7 @@ void ThumbButtonFields::BindButton(InteractiveThumb& thumb, engine::GameObject* 
 }
 
 void ThumbButtonFields::ApplyAlpha(float alpha) {
+    if (label) label->color.a = originLabelAlpha * alpha;
     if (!button || !button->image) return;
     engine::Image* image = button->image.Get();
     image->color.a = originButtonAlpha * alpha;
@@ -80,8 +101,10 @@ void CarPartThumb::OnThumbCreated(engine::GameObject* createdThumb) {
 }
 
 void CarPartThumb::OnDependedInteractionStateChanged(bool isOnInteraction) {
-    if (isOnInteraction) SetVisible(false);
-    else MatchPartState();
+    if (isOnInteraction)
+        SetVisible(false);
+    else
+        MatchPartState();
 }
 
 void CarPartThumb::MatchPartState() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/runtime/Events.h"
+#include "engine/ui/Graphic.h"
 #include "game/ui/InteractiveThumb.h"
 #include "game/ui/ThumbWidgets.h"
 
@@ -22,6 +23,11 @@ struct ThumbButtonFields {
     engine::Notification<> onClick;
     engine::Ref<InteractiveThumbButton> button;
     float originButtonAlpha = 1;
+    // A label in the button template says what a press does ("Open" / "Close", from a sprite
+    // named "…_open" / "…_close"), in the player's language; it fades with the button.
+    engine::Ref<engine::Text> label;
+    float originLabelAlpha = 1;
+    static std::string LabelKey(const std::string& sprite);  // "thumb_open", or "" for none
 
 protected:
     void BindButton(InteractiveThumb& thumb, engine::GameObject* created);

@@ -9,6 +9,14 @@ namespace game {
 
 using engine::Vector2;
 
+Vector2 VirtualJoistick::DeviceDirection() {
+    auto axis = [](const char* scripted, const char* device) {
+        float v = engine::Input::GetAxis(scripted);
+        return v != 0 ? v : engine::Input::GetAxis(device);
+    };
+    return {axis("move-x", "Horizontal"), axis("move-y", "Vertical")};
+}
+
 void VirtualJoistick::OnEnable() {
     canvas = GetComponentInParent<engine::Canvas>(true);
     if (joistick) joistick->gameObject()->SetActive(true);
@@ -34,14 +42,13 @@ void VirtualJoistick::Update() {
     lastPressed = Pressed;
     isPointDown = false;
     float closest = std::numeric_limits<float>::max();
-    const auto& touches = engine::Input::touches();
     Vector2 half = joistick->size() * 0.5f;
     bool anyTouch = false;
-    for (const engine::Touch& touch : touches) {
-        // A finger lifted this frame is gone, not a touch to follow.
-        if (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) continue;
+    for (const engine::Pointer& pointer : engine::Input::State().pointers()) {
+        // A finger lifted (or the mouse button released) is gone, not a touch to follow.
+        if (!pointer.held) continue;
         anyTouch = true;
-        joistickPos = ToPadLocal(touch.position);
+        joistickPos = ToPadLocal(pointer.position);
         if (Pressed) {
             float d = (localJoistickPos - joistickPos).magnitude();
             distance = d;
@@ -59,15 +66,21 @@ void VirtualJoistick::Update() {
     float width = joistick->size().x;
     if (Pressed) {
         // A jump further than the pad is wide means that finger lifted and another is down.
-        Pressed = anyTouch && (localJoistickPos - lastJoistickPos).magnitude() < ScaleFactor() * width;
+        Pressed =
+            anyTouch && (localJoistickPos - lastJoistickPos).magnitude() < ScaleFactor() * width;
         lastJoistickPos = localJoistickPos;
         localJoistickPos = Vector2::ClampMagnitude(localJoistickPos, width * 0.5f);
     } else {
         Pressed = isPointDown;
     }
     if (!Pressed) localJoistickPos = lastJoistickPos = {};
-    if (thumb) thumb->anchoredPosition = localJoistickPos;
     Vector2 dir = localJoistickPos.normalized();
+    if (!Pressed && useKeyboardInputInEditor) {
+        // Keys and sticks keep their analog size (a half-tilted stick walks slowly).
+        dir = Vector2::ClampMagnitude(DeviceDirection(), 1.0f);
+        localJoistickPos = dir * (width * 0.5f);
+    }
+    if (thumb) thumb->anchoredPosition = localJoistickPos;
     onPositionUpdate.Invoke({dir.x, dir.y, 0});
 }
 

@@ -13,7 +13,8 @@ void CarPart::Awake() {
     if (!part) return;
     engine::Ref<InteractiveCarPart> ref(part);
     partListener_ = part->AddInteractionStateListener(this, [this, ref](bool interacting) {
-        if (InteractiveCarPart* p = ref.Get()) OnInteractionStateChanged(interacting, p->IsOpened());
+        if (InteractiveCarPart* p = ref.Get())
+            OnInteractionStateChanged(interacting, p->IsOpened());
     });
 }
 
@@ -22,7 +23,15 @@ void CarPart::OnDestroy() {
         part->RemoveInteractionStateListener(partListener_);
 }
 
+bool CarPart::Toggle() {
+    auto* part = GetComponent<InteractiveCarPart>();
+    if (!part || moving_ || !part->isActiveAndEnabled()) return false;
+    part->Interact();
+    return true;
+}
+
 void CarPart::OnInteractionStateChanged(bool interacting, bool opened) {
+    moving_ = interacting;
     if (interacting) return;
     isOpened_ = opened;
     onOpenStateChanged.Invoke(this, isOpened_);
@@ -32,16 +41,18 @@ void CarBehaviour::Awake() {
     parts.clear();
     for (CarPart* p : GetComponentsInChildren<CarPart>(true)) parts.emplace_back(p);
 #ifdef CD_HAVE_ENGINE_NAV
-    for (auto* o : GetComponentsInChildren<engine::NavMeshObstacle>(true)) obstacles_.emplace_back(o);
+    for (auto* o : GetComponentsInChildren<engine::NavMeshObstacle>(true))
+        obstacles_.emplace_back(o);
 #endif
     controller.Reset(GetComponent<engine::VehicleController>());
 }
 
 void CarBehaviour::OnEnable() {
     for (auto& p : parts)
-        if (p) p->onOpenStateChanged.Subscribe(this, [this](CarPart* part, bool open) {
-            onCarPartStateChanged.Invoke(part, open);
-        });
+        if (p)
+            p->onOpenStateChanged.Subscribe(this, [this](CarPart* part, bool open) {
+                onCarPartStateChanged.Invoke(part, open);
+            });
 }
 
 void CarBehaviour::OnDisable() {

@@ -29,7 +29,9 @@ enum class CarPartType : int {
     WINDOW_RL = 10,
     WINDOW_RR = 11,
 };
-inline bool IsDoor(CarPartType type) { return static_cast<int>(type) < 4; }
+inline bool IsDoor(CarPartType type) {
+    return static_cast<int>(type) < 4;
+}
 
 class CarPart : public engine::Component {
 public:
@@ -39,6 +41,11 @@ public:
     engine::Event<CarPart*, bool> onOpenStateChanged;
 
     bool IsOpened() const { return isOpened_; }
+    // Swinging between its poses (an interaction has started and not finished).
+    bool IsMoving() const { return moving_; }
+    // Opens a closed part or closes an open one, as its button would; ignored while it swings
+    // (false then, or when the part has no swinging object).
+    bool Toggle();
 
     // The part's interactive object reports here. Only the end of an interaction counts:
     // a part is open or closed once its animation has finished.
@@ -50,6 +57,7 @@ public:
 
 private:
     bool isOpened_ = false;
+    bool moving_ = false;
     engine::ListenerId partListener_ = 0;
 };
 

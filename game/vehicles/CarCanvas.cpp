@@ -3,6 +3,7 @@
 #include "engine/runtime/Format.h"
 #include "engine/runtime/World.h"
 #include "game/core/GlobalEvents.h"
+#include "game/ui/TextLookup.h"
 #include "game/vehicles/CarBehaviour.h"
 #include "game/vehicles/EnterExitCar.h"
 
@@ -24,7 +25,8 @@ CarManager::Car CarCanvas::Current() const {
 }
 
 void CarCanvas::Awake() {
-    if (sirenButton && !sirenToggle) sirenToggle.Reset(sirenButton->GetComponentInChildren<engine::Toggle>(true));
+    if (sirenButton && !sirenToggle)
+        sirenToggle.Reset(sirenButton->GetComponentInChildren<engine::Toggle>(true));
 }
 
 void CarCanvas::Start() {
@@ -33,19 +35,23 @@ void CarCanvas::Start() {
 
 void CarCanvas::OnEnable() {
     if (touchImage) touchImage->SetEnabled(true);
+    shownDamage_ = -1;
     CarManager::Car car = Current();
     if (car.valid()) {
-        odometer.Reset(car.controller ? car.controller->GetComponent<Odometer>() : car.gameObject->GetComponent<Odometer>());
+        odometer.Reset(car.controller ? car.controller->GetComponent<Odometer>()
+                                      : car.gameObject->GetComponent<Odometer>());
         if (car.controller) {
             listenedController_ = car.controller;
             car.controller->signals().onIndicatorsChanged.Subscribe(
                 this, [this](engine::Indicators v) { OnIndicatorsChanged(v); });
-            if (lightsToggle) lightsToggle->SetIsOnWithoutNotify(car.controller->signals().highBeamHeadlightsOn);
+            if (lightsToggle)
+                lightsToggle->SetIsOnWithoutNotify(car.controller->signals().highBeamHeadlightsOn);
             OnIndicatorsChanged(car.controller->indicators());
         }
         if (car.behaviour) {
             listenedBehaviour_ = car.behaviour;
-            car.behaviour->onCarPartStateChanged.Subscribe(this, [this](CarPart* p, bool o) { OnPartChanged(p, o); });
+            car.behaviour->onCarPartStateChanged.Subscribe(
+                this, [this](CarPart* p, bool o) { OnPartChanged(p, o); });
             AnyDoorOpened = car.behaviour->AnyDoorOpened();
         }
         isSirenActive = car.siren && car.siren->activeInHierarchy();
@@ -58,7 +64,9 @@ void CarCanvas::OnEnable() {
 
 void CarCanvas::OnDisable() {
     if (touchImage) touchImage->SetEnabled(false);
-    if (listenedController_) listenedController_->signals().onIndicatorsChanged.UnsubscribeAll(this);
+    HideOwnDoorButtons();
+    if (listenedController_)
+        listenedController_->signals().onIndicatorsChanged.UnsubscribeAll(this);
     if (listenedBehaviour_) listenedBehaviour_->onCarPartStateChanged.UnsubscribeAll(this);
     listenedController_.Reset();
     listenedBehaviour_.Reset();
@@ -67,6 +75,26 @@ void CarCanvas::OnDisable() {
 
 void CarCanvas::OnPlayerInCarStateChanged(bool inCar, EnterExitCar* car) {
     if (inCar && car) odometer.Reset(car->GetComponent<Odometer>());
+}
+
+void CarCanvas::ShowOwnDoorButtons(const CarManager::Car& car) {
+    HideOwnDoorButtons();
+    ownDoorsShown_ = true;
+    if (!car.behaviour) return;
+    for (InteractiveThumb* thumb : car.gameObject->GetComponentsInChildren<InteractiveThumb>()) {
+        InteractiveObject* target = thumb->attachedObject.Get();
+        CarPart* part = target ? target->GetComponent<CarPart>() : nullptr;
+        if (!part || !IsDoor(part->type)) continue;
+        thumb->Show();
+        shownDoorThumbs_.emplace_back(thumb);
+    }
+}
+
+void CarCanvas::HideOwnDoorButtons() {
+    for (auto& thumb : shownDoorThumbs_)
+        if (thumb) thumb->Hide();
+    shownDoorThumbs_.clear();
+    ownDoorsShown_ = false;
 }
 
 void CarCanvas::OnIndicatorsChanged(engine::Indicators value) {
@@ -79,20 +107,36 @@ void CarCanvas::OnPartChanged(CarPart*, bool) {
     UpdateDoorIndicator();
 }
 
-void CarCanvas::UpdateDoorIndicator() { ShowIfChanged(openedDoorIndicator.Get(), AnyDoorOpened); }
+void CarCanvas::UpdateDoorIndicator() {
+    ShowIfChanged(openedDoorIndicator.Get(), AnyDoorOpened);
+}
 
 void CarCanvas::LateUpdate() {
     CarManager::Car car = Current();
+    // Out only through the open driver's door, and never in mid-air.
     if (carExitButton)
         ShowIfChanged(carExitButton->gameObject(),
-                      car.behaviour && car.behaviour->IsCarPartOpened(CarPartType::DOOR_FL));
+                      car.behaviour && car.behaviour->IsCarPartOpened(CarPartType::DOOR_FL) &&
+                          (!car.enterExit || car.enterExit->CanExit()));
+    if (doorButton) {
+        CarPart* door = car.behaviour ? car.behaviour->Get(CarPartType::DOOR_FL) : nullptr;
+        ShowIfChanged(doorButton->gameObject(), door != nullptr);
+        if (door) doorButton->SetInteractable(!door->IsMoving());
+    }
+    if (gearText) gearText->SetText(car.controller ? car.controller->gearText() : "N");
+    UpdateDamage(car);
+    const bool ownDoors =
+        showOwnDoorButtons && car.controller && car.controller->speed() < kOwnDoorButtonsKmh;
+    if (ownDoors != ownDoorsShown_) ownDoors ? ShowOwnDoorButtons(car) : HideOwnDoorButtons();
     const bool sirenActive = car.siren && car.siren->activeInHierarchy();
     if (sirenActive != isSirenActive) {
         isSirenActive = sirenActive;
         ShowIfChanged(sirenButton.Get(), isSirenActive);
         if (sirenToggle && car.siren) sirenToggle->SetIsOnWithoutNotify(car.siren->activeSelf());
     }
-    if (speedText) speedText->SetText(std::to_string(car.controller ? static_cast<int>(car.controller->speed()) : 0));
+    if (speedText)
+        speedText->SetText(
+            std::to_string(car.controller ? static_cast<int>(car.controller->speed()) : 0));
     if (odometerText) {
         const int km = odometer ? static_cast<int>(odometer->PassedDistance()) : 0;
         odometerText->SetText(engine::Format("{0:000000}", km));
@@ -101,7 +145,43 @@ void CarCanvas::LateUpdate() {
 
 void CarCanvas::OnExitCarButtonPressed() {
     CarManager::Car car = Current();
-    if (car.enterExit && car.enterExit->isPlayerIn) GlobalEvents::OnPlayerInCarStateChanged(false, car.enterExit.Get());
+    if (car.enterExit && car.enterExit->isPlayerIn)
+        GlobalEvents::OnPlayerInCarStateChanged(false, car.enterExit.Get());
+}
+
+void CarCanvas::OnDoorButtonPressed() {
+    CarManager::Car car = Current();
+    if (CarPart* door = car.behaviour ? car.behaviour->Get(CarPartType::DOOR_FL) : nullptr)
+        door->Toggle();
+}
+
+std::string CarCanvas::DamageText(const engine::VehicleController& car) {
+    const engine::Component* manager = TextLookup::FindManager();
+    auto text = [&](const char* key, const char* english) {
+        return TextLookup::Find(manager, key).value_or(english);
+    };
+    const int damage =
+        static_cast<int>(car.damage().damage() / engine::VehicleDamage::kMaxDamage * 100.0f + 0.5f);
+    const int power = static_cast<int>(car.damage().powerFactor() * 100.0f + 0.5f);
+    return engine::Format(text("hud_damage", "Damage {0}%"), damage) + " \u00b7 " +
+           engine::Format(text("hud_engine_power", "engine power {0}%"), power);
+}
+
+void CarCanvas::UpdateDamage(const CarManager::Car& car) {
+    const bool damaged = car.controller && car.controller->damage().useDamage &&
+                         !car.controller->damage().repaired();
+    ShowIfChanged(damageIndicator.Get(), damaged);
+    if (!damaged) {
+        shownDamage_ = -1;
+        return;
+    }
+    // Worded again only when the damage changes (the lookup searches the scene).
+    const float damage = car.controller->damage().damage();
+    if (damageText && damage != shownDamage_) damageText->SetText(DamageText(*car.controller));
+    shownDamage_ = damage;
+    if (damageBar)
+        damageBar->fillAmount = engine::Mathf::Clamp01(car.controller->damage().damage() /
+                                                       engine::VehicleDamage::kMaxDamage);
 }
 
 void CarCanvas::OnChangeCameraButtonPressed() {
@@ -121,19 +201,37 @@ void CarCanvas::Forward(const std::string& operation, bool on) {
     if (!car.controller) return;
     engine::VehicleSignals& s = car.controller->signals();
     using engine::Indicators;
-    if (operation == "OnRightBlinkerEnabled") s.SetIndicators(on ? Indicators::Right : Indicators::Off);
-    else if (operation == "OnLeftBlinkerEnabled") s.SetIndicators(on ? Indicators::Left : Indicators::Off);
-    else if (operation == "OnEmergencyEnabled") s.SetIndicators(on ? Indicators::All : Indicators::Off);
-    else if (operation == "OnLightsEnabled") s.highBeamHeadlightsOn = on;
-    else if (operation == "OnHornEnabled") s.hornOn = on;
-    else if (operation == "OnSirenEnabled" && car.siren) car.siren->SetActive(on);
+    if (operation == "OnRightBlinkerEnabled")
+        s.SetIndicators(on ? Indicators::Right : Indicators::Off);
+    else if (operation == "OnLeftBlinkerEnabled")
+        s.SetIndicators(on ? Indicators::Left : Indicators::Off);
+    else if (operation == "OnEmergencyEnabled")
+        s.SetIndicators(on ? Indicators::All : Indicators::Off);
+    else if (operation == "OnLightsEnabled")
+        s.highBeamHeadlightsOn = on;
+    else if (operation == "OnHornEnabled")
+        s.hornOn = on;
+    else if (operation == "OnSirenEnabled" && car.siren)
+        car.siren->SetActive(on);
 }
 
-void CarCanvas::OnRightBlinkerEnabled(bool on) { Forward("OnRightBlinkerEnabled", on); }
-void CarCanvas::OnLeftBlinkerEnabled(bool on) { Forward("OnLeftBlinkerEnabled", on); }
-void CarCanvas::OnLightsEnabled(bool on) { Forward("OnLightsEnabled", on); }
-void CarCanvas::OnEmergencyEnabled(bool on) { Forward("OnEmergencyEnabled", on); }
-void CarCanvas::OnHornEnabled(bool on) { Forward("OnHornEnabled", on); }
-void CarCanvas::OnSirenEnabled(bool on) { Forward("OnSirenEnabled", on); }
+void CarCanvas::OnRightBlinkerEnabled(bool on) {
+    Forward("OnRightBlinkerEnabled", on);
+}
+void CarCanvas::OnLeftBlinkerEnabled(bool on) {
+    Forward("OnLeftBlinkerEnabled", on);
+}
+void CarCanvas::OnLightsEnabled(bool on) {
+    Forward("OnLightsEnabled", on);
+}
+void CarCanvas::OnEmergencyEnabled(bool on) {
+    Forward("OnEmergencyEnabled", on);
+}
+void CarCanvas::OnHornEnabled(bool on) {
+    Forward("OnHornEnabled", on);
+}
+void CarCanvas::OnSirenEnabled(bool on) {
+    Forward("OnSirenEnabled", on);
+}
 
 }  // namespace game

@@ -3,12 +3,14 @@
 // indicator, light and siren toggles mirrored from the car, open-door warning, camera.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/Component.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Toggle.h"
 #include "engine/vehicle/CarCamera.h"
+#include "game/ui/InteractiveThumb.h"
 #include "game/vehicles/CarManager.h"
 #include "game/vehicles/Gasoline.h"
 
@@ -32,6 +34,17 @@ public:
     engine::Ref<engine::GameObject> sirenButton;
     engine::Ref<engine::Toggle> sirenToggle;
     engine::Ref<Odometer> odometer;
+    // Opens and closes the driver's door from inside; the exit button follows that door.
+    engine::Ref<engine::Button> doorButton;
+    engine::Ref<engine::Text> gearText;  // "1" .. top, "N", "R"
+    // Shown while the car is damaged: how much, and how much engine power is left.
+    engine::Ref<engine::GameObject> damageIndicator;
+    engine::Ref<engine::Text> damageText;
+    engine::Ref<engine::Image> damageBar;  // filled by the damage
+    // The car's own door buttons show on the car while the player sits in it at (nearly) a
+    // standstill; driving, they would crowd the view of the road.
+    bool showOwnDoorButtons = true;
+    static constexpr float kOwnDoorButtonsKmh = 5.0f;
     bool AnyDoorOpened = false;
     bool isSirenActive = false;
 
@@ -42,6 +55,10 @@ public:
     static std::function<void(const std::string& operation, bool on)> gameControllerOperation;
 
     void OnExitCarButtonPressed();
+    // Toggles the current car's driver's door (ignored while it swings).
+    void OnDoorButtonPressed();
+    // "Damage 40% · power 84%", in the player's language.
+    static std::string DamageText(const engine::VehicleController& car);
     void OnChangeCameraButtonPressed();
     void OnDrag(engine::Vector2 delta);
     void OnRightBlinkerEnabled(bool on);
@@ -63,11 +80,17 @@ private:
     void OnIndicatorsChanged(engine::Indicators value);
     void OnPartChanged(CarPart* part, bool opened);
     void UpdateDoorIndicator();
+    void UpdateDamage(const CarManager::Car& car);
+    void ShowOwnDoorButtons(const CarManager::Car& car);
+    void HideOwnDoorButtons();
     void OnPlayerInCarStateChanged(bool inCar, EnterExitCar* car);
 
     // What OnEnable subscribed to, so OnDisable leaves exactly those even if the car changed.
     engine::Ref<engine::VehicleController> listenedController_;
     engine::Ref<CarBehaviour> listenedBehaviour_;
+    std::vector<engine::Ref<InteractiveThumb>> shownDoorThumbs_;
+    bool ownDoorsShown_ = false;
+    float shownDamage_ = -1;  // the damage the text was last worded for
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/core/GameTimer.h"
 #include "game/vehicles/CarBehaviour.h"
 #include "game/vehicles/EnterExitCar.h"
+#include "game/vehicles/Gasoline.h"
 #include "game/vehicles/Horn.h"
 #include "game/vehicles/Siren.h"
 
@@ -53,17 +54,35 @@ void CarManager::Awake() {
                            ") has no cars; the player's car cannot be spawned");
         return;
     }
-    if (GameState::DefaultCar().empty()) GameState::SetDefaultCar(settings.cars.front().id);
+    // A car without an id has no saved values of its own and is never stored as the player's.
+    const CarState* first = nullptr;
+    for (const CarState& c : settings.cars)
+        if (!c.id.empty()) {
+            first = &c;
+            break;
+        }
+    if (!first) {
+        engine::Log::Error("CarManager: no car of the catalogue has an id; the player's car "
+                           "cannot be spawned");
+        return;
+    }
+    if (GameState::DefaultCar().empty()) GameState::SetDefaultCar(first->id);
     const CarState* entry = settings.FindCarById(GameState::DefaultCar());
     if (!entry) {
         // A stored car that left the catalogue: drive the first one instead of failing.
         engine::Log::Warning("CarManager: stored car '" + GameState::DefaultCar() +
-                             "' is not in the catalogue; using '" + settings.cars.front().id + "'");
-        entry = &settings.cars.front();
+                             "' is not in the catalogue; using '" + first->id + "'");
+        entry = first;
         GameState::SetDefaultCar(entry->id);
     }
     if (!carSpawn) engine::Log::Warning("CarManager: no car spawn point set; spawning at the origin");
     car_ = Car(SpawnCar(*entry, carSpawn.Get()));
+    // The player's own car, alone of all copies of its model, keeps fuel and distance saved.
+    if (engine::GameObject* spawned = car_.gameObject.Get()) {
+        if (auto* tank = spawned->GetComponentInChildren<Gasoline>(true)) tank->AttachToSave();
+        if (auto* odometer = spawned->GetComponentInChildren<Odometer>(true))
+            odometer->AttachToSave();
+    }
 }
 
 void CarManager::OnDestroy() {

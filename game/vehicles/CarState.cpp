@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Format.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeRegistry.h"
@@ -29,7 +30,8 @@ constexpr const char* kNetworkViewType = "NetworkView";
 
 bool CarState::Available() const {
     // Hours as real numbers: a 24-hour car opens just after 24 h, not only after 25.
-    const bool timeUnlocked = unlockByTime && static_cast<double>(lockHours) < GameTimer::HoursSinceFirstLaunch();
+    const bool timeUnlocked =
+        unlockByTime && static_cast<double>(lockHours) < GameTimer::HoursSinceFirstLaunch();
     if (lockType == LockType::NONE) return true;
     return timeUnlocked || engine::PlayerPrefs::GetInt(UniquePrefsTag(), -1) == 1;
 }
@@ -38,17 +40,24 @@ void CarState::SetAvailable(bool value) const {
     engine::PlayerPrefs::SetInt(UniquePrefsTag(), value ? 1 : -1);
 }
 
-std::string CarState::UniquePrefsTag() const { return HashedPrefsTag("car_available_" + id); }
-std::string CarState::BoughtPrefsTag() const { return HashedPrefsTag("car_bought_" + id); }
+std::string CarState::UniquePrefsTag() const {
+    return HashedPrefsTag("car_available_" + id);
+}
+std::string CarState::BoughtPrefsTag() const {
+    return HashedPrefsTag("car_bought_" + id);
+}
 
-engine::GameObject* CarState::InstantiateModel(const engine::TemplateRef& model, engine::Vector3 position,
-                                               engine::Quaternion rotation, engine::Transform* parent) const {
+engine::GameObject* CarState::InstantiateModel(const engine::TemplateRef& model,
+                                               engine::Vector3 position,
+                                               engine::Quaternion rotation,
+                                               engine::Transform* parent) const {
     if (model.empty()) {
         engine::Log::Error("Car '" + id + "' has no template for this use");
         return nullptr;
     }
     std::string error;
-    engine::GameObject* go = engine::SceneManager::Get().Instantiate(model, position, rotation, nullptr, &error);
+    engine::GameObject* go =
+        engine::SceneManager::Get().Instantiate(model, position, rotation, nullptr, &error);
     if (!go) {
         engine::Log::Error("Car '" + id + "': cannot instantiate '" + model.name + "': " + error);
         return nullptr;
@@ -62,8 +71,10 @@ engine::GameObject* CarState::InstantiateModel(const engine::TemplateRef& model,
     return go;
 }
 
-engine::GameObject* CarState::InstantiateGameModel(engine::Vector3 position, engine::Quaternion rotation,
-                                                   engine::Transform* parent, bool networked) const {
+engine::GameObject* CarState::InstantiateGameModel(engine::Vector3 position,
+                                                   engine::Quaternion rotation,
+                                                   engine::Transform* parent,
+                                                   bool networked) const {
     if (networked) {
         engine::Log::Error("Car '" + id + "': network play is not available in this build");
         return nullptr;
@@ -71,12 +82,14 @@ engine::GameObject* CarState::InstantiateGameModel(engine::Vector3 position, eng
     return InstantiateModel(gameModel, position, rotation, parent);
 }
 
-engine::GameObject* CarState::InstantiateAIModel(engine::Vector3 position, engine::Quaternion rotation,
+engine::GameObject* CarState::InstantiateAIModel(engine::Vector3 position,
+                                                 engine::Quaternion rotation,
                                                  engine::Transform* parent) const {
     return InstantiateModel(aiModel, position, rotation, parent);
 }
 
-engine::GameObject* CarState::InstantiateGarageModel(engine::Vector3 position, engine::Quaternion rotation,
+engine::GameObject* CarState::InstantiateGarageModel(engine::Vector3 position,
+                                                     engine::Quaternion rotation,
                                                      engine::Transform* parent) const {
     return InstantiateModel(garageModel, position, rotation, parent);
 }
@@ -95,8 +108,10 @@ CarSettings& CarSettings::Instance() {
     text << in.rdbuf();
     std::string error;
     CarSettings loaded;
-    if (Parse(kAssetFile, text.str(), loaded, error)) *slot = std::move(loaded);
-    else engine::Log::Error(error);
+    if (Parse(kAssetFile, text.str(), loaded, error))
+        *slot = std::move(loaded);
+    else
+        engine::Log::Error(error);
     return *slot;
 }
 
@@ -109,7 +124,9 @@ static const bool tuningLookupInstalled = [] {
     return true;
 }();
 
-void CarSettings::SetInstance(std::unique_ptr<CarSettings> settings) { Slot() = std::move(settings); }
+void CarSettings::SetInstance(std::unique_ptr<CarSettings> settings) {
+    Slot() = std::move(settings);
+}
 
 bool CarSettings::Parse(const std::string& fileLabel, const std::string& text, CarSettings& out,
                         std::string& error) {
@@ -127,7 +144,83 @@ bool CarSettings::Parse(const std::string& fileLabel, const std::string& text, C
         error = ctx.MakeError(why).ToString();
         return false;
     }
+    if (std::string field; !Check(parsed, field, why)) {
+        error = engine::SceneError{fileLabel, "", "CarSettings." + field, why}.ToString();
+        return false;
+    }
     out = std::move(parsed);
+    return true;
+}
+
+namespace {
+
+// No tuning option of a car costs less than nothing, and no engine option makes a negative speed.
+bool CheckTuningPrices(const TuningConfig& t, const std::string& at, std::string& field,
+                       std::string& why) {
+    auto negative = [&](const std::string& name, double value) {
+        if (value >= 0) return false;
+        field = at + name;
+        why = "must not be negative (is " + engine::DoubleToString(value) + ")";
+        return true;
+    };
+    auto prices = [&](const char* list, const auto& options) {
+        for (size_t j = 0; j < options.size(); ++j)
+            if (negative(std::string(list) + "[" + std::to_string(j) + "].price", options[j].price))
+                return true;
+        return false;
+    };
+    if (negative("maxRepairCost", t.maxRepairCost) ||
+        negative("glassTintConfig.price", t.glassTintConfig.price) ||
+        negative("clirrensConfig.price", t.clirrensConfig.price) ||
+        negative("numberConfig.price", t.numberConfig.price) ||
+        negative("wheelCamberConfig.price", t.wheelCamberConfig.price) ||
+        prices("chasisColors", t.chasisColors) || prices("wheelColors", t.wheelColors) ||
+        prices("wheelConfigs", t.wheelConfigs) || prices("engineConfigs", t.engineConfigs) ||
+        prices("suspensionConfigs", t.suspensionConfigs) ||
+        prices("brakesConfigs", t.brakesConfigs) || prices("nitroConfigs", t.nitroConfigs) ||
+        prices("spoilersConfig", t.spoilersConfig) || prices("hoodsConfig", t.hoodsConfig) ||
+        prices("doorConfigs", t.doorConfigs))
+        return false;
+    for (size_t j = 0; j < t.engineConfigs.size(); ++j)
+        if (negative("engineConfigs[" + std::to_string(j) + "].maxSpeed",
+                     t.engineConfigs[j].maxSpeed))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool CarSettings::Check(const CarSettings& settings, std::string& field, std::string& why) {
+    for (size_t i = 0; i < settings.cars.size(); ++i) {
+        const CarState& car = settings.cars[i];
+        const std::string at = "cars[" + std::to_string(i) + "].";
+        if (car.id.empty()) {
+            field = at + "id";
+            why = "every car needs an id (it names the car's saved values)";
+            return false;
+        }
+        for (size_t j = 0; j < i; ++j)
+            if (settings.cars[j].id == car.id) {
+                field = at + "id";
+                why = "'" + car.id + "' is already the id of cars[" + std::to_string(j) + "]";
+                return false;
+            }
+        const struct {
+            const char* name;
+            double value;
+        } amounts[] = {{"cost", static_cast<double>(car.cost)},
+                       {"maxSpeed", static_cast<double>(car.maxSpeed)},
+                       {"enginePower", static_cast<double>(car.enginePower)},
+                       {"deliverMinutes", static_cast<double>(car.deliverMinutes)},
+                       {"lockHours", static_cast<double>(car.lockHours)}};
+        for (const auto& a : amounts)
+            if (a.value < 0) {
+                field = at + a.name;
+                why = "must not be negative (is " + engine::DoubleToString(a.value) + ")";
+                return false;
+            }
+        if (!CheckTuningPrices(car.tuning, at + "tuning.", field, why)) return false;
+    }
     return true;
 }
 

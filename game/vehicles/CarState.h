@@ -72,6 +72,10 @@ struct CarSettings {
     static bool Parse(const std::string& fileLabel, const std::string& text, CarSettings& out,
                       std::string& error);
 
+    // Ids present and unique, no negative price, speed, power or time. False names the first
+    // bad field ("cars[2].cost") and says why; Parse refuses such a catalogue.
+    static bool Check(const CarSettings& settings, std::string& field, std::string& why);
+
     // First entry with exactly this id; null for an empty id or no match.
     const CarState* FindCarById(const std::string& id) const;
 };

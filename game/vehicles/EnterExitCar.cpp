@@ -4,6 +4,8 @@
 
 #include "engine/character/CharacterMotor.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/runtime/World.h"
 #include "engine/vehicle/VehicleSettings.h"
 
@@ -12,7 +14,8 @@ namespace game {
 void EnterExitCar::Awake() {
     carController.Reset(GetComponent<engine::VehicleController>());
     if (!carCamera)
-        if (auto* cam = engine::FindFirstObjectOfType<engine::CarCamera>(true)) carCamera.Reset(cam->gameObject());
+        if (auto* cam = engine::FindFirstObjectOfType<engine::CarCamera>(true))
+            carCamera.Reset(cam->gameObject());
     if (!dashboard) dashboard.Reset(engine::FindFirstObjectOfType<engine::VehicleDashboard>(true));
     if (!getOutPosition) {
         engine::GameObject* point = engine::GameObject::Create("Get Out Position", transform());
@@ -20,6 +23,30 @@ void EnterExitCar::Awake() {
         point->transform()->SetLocalRotation(engine::Quaternion::identity());
         getOutPosition.Reset(point->transform());
     }
+}
+
+void EnterExitCar::OnEnable() {
+    // Before the first physics step too: a parked car must not look player-driven to the fuel
+    // logic, which would start its engine on the first frame.
+    if (!isPlayerIn && carController) carController->canControl = false;
+}
+
+bool EnterExitCar::CanExit() const {
+    if (!carController || !carController->chassis()) return true;
+    engine::WheelHit hit;
+    for (int i = 0; i < engine::kWheelCount; ++i)
+        if (carController->GetGroundHit(static_cast<engine::WheelRole>(i), hit)) return true;
+    // From a little above the centre of mass, so a body sunk into the ground still finds it.
+    const engine::Vector3 from =
+        carController->chassis()->position() + engine::Vector3::up() * 0.5f;
+    for (const engine::RaycastHit& h :
+         engine::Physics::RaycastAll(from, engine::Vector3::down(), kMidAirClearance + 1.5f)) {
+        if (!h.collider) continue;
+        if (h.collider->transform()->root() == transform()->root()) continue;  // the car itself
+        if (h.collider->isTrigger) continue;
+        return true;
+    }
+    return false;
 }
 
 void EnterExitCar::FixedUpdate() {
@@ -35,7 +62,7 @@ void EnterExitCar::Enter(engine::GameObject* walkingPlayer) {
 }
 
 void EnterExitCar::Exit() {
-    if (opened) return;
+    if (opened || !CanExit()) return;
     GetOut();
     opened = true;
 }
@@ -66,8 +93,10 @@ void EnterExitCar::GetOut() {
         engine::Transform* out = getOutPosition ? getOutPosition.Get() : transform();
         // Upright, facing the car's heading, even when the car lies on its side.
         const float yaw = out->rotation().eulerAngles().y;
-        player->transform()->SetPositionAndRotation(out->position(), engine::Quaternion::Euler(0, yaw, 0));
-        if (auto* motor = player->GetComponent<engine::CharacterMotor>()) motor->Teleport(out->position(), yaw);
+        player->transform()->SetPositionAndRotation(out->position(),
+                                                    engine::Quaternion::Euler(0, yaw, 0));
+        if (auto* motor = player->GetComponent<engine::CharacterMotor>())
+            motor->Teleport(out->position(), yaw);
     }
     if (carCamera) carCamera->SetActive(false);
     if (player) {

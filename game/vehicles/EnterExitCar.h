@@ -24,10 +24,17 @@ public:
     bool isPlayerIn = false;
     bool opened = true;
 
+    // Clearance under the body beyond which a car with no wheel on the ground is in mid-air.
+    static constexpr float kMidAirClearance = 1.2f;
+
     void Enter(engine::GameObject* walkingPlayer);
     void Exit();
+    // Nobody gets out in mid-air: true when a wheel touches the ground or the body rests on
+    // something (a car on its side or roof still lets the player out).
+    bool CanExit() const;
 
     void Awake() override;
+    void OnEnable() override;
     void FixedUpdate() override;
 
 private:

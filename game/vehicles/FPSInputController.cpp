@@ -9,7 +9,6 @@ namespace game {
 
 std::function<bool()> FPSInputController::invertedSetting;
 
-
 void FPSInputController::Awake() {
     FPSmotor.Reset(GetComponent<engine::CharacterMotor>());
     if (!joistick) joistick.Reset(engine::FindFirstObjectOfType<VirtualJoistick>(true));
@@ -25,10 +24,15 @@ void FPSInputController::OnDisable() {
         FPSmotor->Move(engine::Vector3::zero());
         FPSmotor->speedBoostMultiplier = 1;
     }
+    autoSprint_ = false;
+    sprintHeld = false;
+    timer = 0;
     if (joistick) joistick->SetEnabled(false);
 }
 
-void FPSInputController::OnSettingsClosed() { Inverted = invertedSetting ? invertedSetting() : false; }
+void FPSInputController::OnSettingsClosed() {
+    Inverted = invertedSetting ? invertedSetting() : false;
+}
 
 void FPSInputController::OnDrag(engine::Vector2 delta) {
     if (!FPSmotor) return;
@@ -47,10 +51,18 @@ void FPSInputController::OnMove(engine::Vector3 direction) {
         vertical = 0;
     }
     FPSmotor->Move({direction.x, vertical, forward});
-    if (std::fabs(direction.x) < 0.5f && forward > 0.5f) timer += engine::Time::deltaTime();
-    else timer = 0;
+    if (std::fabs(direction.x) < 0.5f && forward > 0.5f)
+        timer += engine::Time::deltaTime();
+    else
+        timer = 0;
     // The sprint ends only when walking ends.
-    if (timer > timeToAutosprint) FPSmotor->speedBoostMultiplier = kSprintMultiplier;
+    if (timer > timeToAutosprint) autoSprint_ = true;
+    ApplySprint();
+}
+
+void FPSInputController::ApplySprint() {
+    if (FPSmotor)
+        FPSmotor->speedBoostMultiplier = autoSprint_ || sprintHeld ? kSprintMultiplier : 1.0f;
 }
 
 }  // namespace game

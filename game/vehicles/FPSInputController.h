@@ -1,6 +1,7 @@
 #pragma once
 // Turns the on-foot controls (touch joystick, drag-to-look) into motion of the first-person
-// motor; holding the stick forward for a while turns on the sprint.
+// motor; holding the stick forward for a while turns on the sprint, and so does a held sprint
+// key (Shift, or the gamepad's left stick press) for as long as it is held.
 #include <functional>
 #include <string>
 
@@ -22,6 +23,7 @@ public:
     float timer = 0;
     engine::Ref<engine::Component> joistick;  // the scene's VirtualJoistick when unset
     bool Inverted = false;
+    bool sprintHeld = false;  // the sprint key, set by the player's input every frame
 
     // The settings' inverse-control option; false while no settings screen is linked.
     static std::function<bool()> invertedSetting;
@@ -33,6 +35,10 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    void ApplySprint();
+    bool autoSprint_ = false;  // stays on until walking ends
 };
 
 }  // namespace game

@@ -49,7 +49,8 @@ void GameController::Awake() {
     if (network.setRates) network.setRates(10, 5);
     PlayerInput::Ensure(gameObject());
     if (maps.empty())
-        for (InteractiveMap* map : engine::FindObjectsOfType<InteractiveMap>(true)) maps.emplace_back(map);
+        for (InteractiveMap* map : engine::FindObjectsOfType<InteractiveMap>(true))
+            maps.emplace_back(map);
     // A parked car's map icon hides while the player drives that car.
     CarMapProjectable::IsPlayerInCar() = [](const engine::Component& car) {
         auto* enterExit = dynamic_cast<const EnterExitCar*>(&car);
@@ -65,12 +66,18 @@ void GameController::Awake() {
     CarCanvas::gameControllerOperation = [](const std::string& op, bool on) {
         GameController* gc = Instance();
         if (!gc) return;
-        if (op == "OnRightBlinkerEnabled") gc->OnRightBlinkerEnabled(on);
-        else if (op == "OnLeftBlinkerEnabled") gc->OnLeftBlinkerEnabled(on);
-        else if (op == "OnLightsEnabled") gc->OnLightsEnabled(on);
-        else if (op == "OnEmergencyEnabled") gc->OnEmergencyEnabled(on);
-        else if (op == "OnSirenEnabled") gc->OnSirenEnabled(on);
-        else if (op == "OnHornEnabled") gc->OnHornEnabled(on);
+        if (op == "OnRightBlinkerEnabled")
+            gc->OnRightBlinkerEnabled(on);
+        else if (op == "OnLeftBlinkerEnabled")
+            gc->OnLeftBlinkerEnabled(on);
+        else if (op == "OnLightsEnabled")
+            gc->OnLightsEnabled(on);
+        else if (op == "OnEmergencyEnabled")
+            gc->OnEmergencyEnabled(on);
+        else if (op == "OnSirenEnabled")
+            gc->OnSirenEnabled(on);
+        else if (op == "OnHornEnabled")
+            gc->OnHornEnabled(on);
     };
 }
 
@@ -87,7 +94,8 @@ void GameController::OnEnable() {
 
 void GameController::OnDisable() {
     GlobalEvents::onCarHorn.Remove(this, &GameController::OnCarHorn);
-    GlobalEvents::onPlayerInCarStateChanged.Remove(this, &GameController::OnPlayerInCarStateChanged);
+    GlobalEvents::onPlayerInCarStateChanged.Remove(this,
+                                                   &GameController::OnPlayerInCarStateChanged);
     GlobalEvents::onRestartPressed.Remove(this, &GameController::OnRestartPressed);
     GlobalEvents::onIntentToSwitchScene.Remove(this, &GameController::OnIntentToSwitchScene);
     GlobalEvents::onWorldItemPickedUp.Remove(this, &GameController::OnWorldItemPickedUp);
@@ -162,9 +170,12 @@ void GameController::OnPlayerInCarStateChanged(bool playerInCar, EnterExitCar* c
         if (auto* ctrl = car->GetComponentInParent<engine::VehicleController>(true))
             root = ctrl->gameObject();
         CurrentCar = CarManager::Car(root);
-        if (auto* holder = root->GetComponent<CarStateHolder>(); holder && !holder->state.id.empty())
+        if (auto* holder = root->GetComponent<CarStateHolder>();
+            holder && !holder->state.id.empty())
             GameState::SetDefaultCar(holder->state.id);
     } else if (!playerInCar && car->isPlayerIn) {
+        // Nobody steps out in mid-air: the request is refused and nothing changes.
+        if (!car->CanExit()) return;
         car->Exit();
     }
     bool inside = playerInCar && car->isPlayerIn;
@@ -190,7 +201,9 @@ void GameController::OnWorldItemPickedUp(WorldPickupItem*) {
     // The police blinker arrives through its own pickup event (OnPoliceBlinkerPickedUp).
 }
 
-void GameController::OnPoliceBlinkerPickedUp(PoliceBlinkerPickup*) { ActivatePoliceBlinker(); }
+void GameController::OnPoliceBlinkerPickedUp(PoliceBlinkerPickup*) {
+    ActivatePoliceBlinker();
+}
 
 void GameController::ActivatePoliceBlinker() {
     Siren* siren = CurrentCar.sirenComponent.Get();
@@ -220,13 +233,15 @@ void GameController::SendCarEvent(const std::string& method, bool value) {
 
 void GameController::OnRightBlinkerEnabled(bool enabled) {
     if (CurrentCar.controller)
-        CurrentCar.controller->SetIndicators(enabled ? engine::Indicators::Right : engine::Indicators::Off);
+        CurrentCar.controller->SetIndicators(enabled ? engine::Indicators::Right
+                                                     : engine::Indicators::Off);
     SendCarEvent("RightBlinker", enabled);
 }
 
 void GameController::OnLeftBlinkerEnabled(bool enabled) {
     if (CurrentCar.controller)
-        CurrentCar.controller->SetIndicators(enabled ? engine::Indicators::Left : engine::Indicators::Off);
+        CurrentCar.controller->SetIndicators(enabled ? engine::Indicators::Left
+                                                     : engine::Indicators::Off);
     SendCarEvent("LeftBlinker", enabled);
 }
 
@@ -240,7 +255,8 @@ void GameController::OnLightsEnabled(bool enabled) {
 
 void GameController::OnEmergencyEnabled(bool enabled) {
     if (CurrentCar.controller)
-        CurrentCar.controller->SetIndicators(enabled ? engine::Indicators::All : engine::Indicators::Off);
+        CurrentCar.controller->SetIndicators(enabled ? engine::Indicators::All
+                                                     : engine::Indicators::Off);
     SendCarEvent("EmergencyLights", enabled);
 }
 

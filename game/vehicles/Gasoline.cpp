@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Format.h"
+#include "engine/runtime/Log.h"
 #include "engine/runtime/Math.h"
 #include "engine/runtime/World.h"
 #include "game/core/HashedPrefsTag.h"
@@ -13,7 +15,50 @@ namespace game {
 
 std::string Gasoline::PrefsKey() const { return HashedPrefsTag(carId + "_gasoline"); }
 
-void Gasoline::Save() const { engine::PlayerPrefs::SetFloat(PrefsKey(), gasoline); }
+namespace {
+
+// A stored value that is not a finite number (a damaged or hand-edited save) reads as the
+// default, with a warning, instead of spreading NaN through the fuel logic.
+float StoredFinite(const std::string& key, float fallback, const std::string& what) {
+    float v = engine::PlayerPrefs::GetFloat(key, fallback);
+    if (std::isfinite(v)) return v;
+    engine::Log::Warning("Stored " + what + " is not a finite number; using " +
+                         engine::FloatToString(fallback));
+    return fallback;
+}
+
+bool PlayerIn(const engine::Ref<EnterExitCar>& enterExit) {
+    return enterExit && enterExit->isPlayerIn;
+}
+
+}  // namespace
+
+void Gasoline::Save() {
+    if (!persistent_) return;
+    engine::PlayerPrefs::SetFloat(PrefsKey(), gasoline);
+    savedLevel_ = gasoline;
+    lastSaveTime_ = engine::Time::unscaledTime();
+}
+
+void Gasoline::Load() {
+    gasoline = StoredFinite(PrefsKey(), defaultValue, "fuel of '" + carId + "'");
+    savedLevel_ = gasoline;
+    lastSaveTime_ = engine::Time::unscaledTime();
+}
+
+void Gasoline::AttachToSave() {
+    persistent_ = true;
+    if (isActiveAndEnabled()) Load();
+}
+
+void Gasoline::SaveWhenDue() {
+    if (!persistent_) return;
+    const bool playerIn = PlayerIn(enterExit);
+    const bool gotOut = wasPlayerIn_ && !playerIn;
+    wasPlayerIn_ = playerIn;
+    if (gasoline == savedLevel_) return;
+    if (gotOut || engine::Time::unscaledTime() - lastSaveTime_ >= kSaveInterval) Save();
+}
 
 void Gasoline::Refuel(float value) {
     gasoline += value;
@@ -26,11 +71,14 @@ void Gasoline::Awake() {
     engineRunning = car && car->engineRunning() && car->canControl;
 }
 
-void Gasoline::OnEnable() { gasoline = engine::PlayerPrefs::GetFloat(PrefsKey(), defaultValue); }
+void Gasoline::OnEnable() {
+    if (persistent_) Load();
+}
 
 void Gasoline::OnDisable() { Save(); }
 
 void Gasoline::LateUpdate() {
+    SaveWhenDue();
     // A parked car, or one driven by anything but the player, neither burns nor restarts.
     if (!car || !car->canControl) return;
     if (car->engineRunning()) {
@@ -51,7 +99,9 @@ void Gasoline::LateUpdate() {
 }
 
 float Odometer::TotalPassedDistance() const {
-    return engine::PlayerPrefs::GetFloat(HashedPrefsTag(carId + "_passed_distance"), 0.0f);
+    float km = StoredFinite(HashedPrefsTag(carId + "_passed_distance"), 0.0f,
+                            "distance of '" + carId + "'");
+    return km >= 0 ? km : 0.0f;
 }
 
 void Odometer::SetTotalPassedDistance(float km) const {
@@ -63,14 +113,38 @@ void Odometer::Awake() {
     enterExit.Reset(GetComponent<EnterExitCar>());
 }
 
-void Odometer::OnEnable() { passedDistance_ = TotalPassedDistance(); }
+void Odometer::AttachToSave() {
+    persistent_ = true;
+    if (isActiveAndEnabled()) OnEnable();
+}
 
-void Odometer::OnDisable() { SetTotalPassedDistance(passedDistance_); }
+void Odometer::Save() {
+    if (!persistent_) return;
+    SetTotalPassedDistance(passedDistance_);
+    savedDistance_ = passedDistance_;
+    lastSaveTime_ = engine::Time::unscaledTime();
+}
+
+void Odometer::OnEnable() {
+    if (!persistent_) return;
+    passedDistance_ = TotalPassedDistance();
+    savedDistance_ = passedDistance_;
+    lastSaveTime_ = engine::Time::unscaledTime();
+}
+
+void Odometer::OnDisable() { Save(); }
 
 void Odometer::Update() {
-    if (!car || !enterExit || !enterExit->isPlayerIn) return;
-    // Speed is a magnitude: reversing counts as distance too.
-    passedDistance_ += std::fabs(car->speed()) * engine::Time::deltaTime() / 3600.0f;
+    const bool playerIn = PlayerIn(enterExit);
+    const bool gotOut = wasPlayerIn_ && !playerIn;
+    wasPlayerIn_ = playerIn;
+    if (car && playerIn) {
+        // Speed is a magnitude: reversing counts as distance too.
+        passedDistance_ += std::fabs(car->speed()) * engine::Time::deltaTime() / 3600.0f;
+    }
+    if (persistent_ && passedDistance_ != savedDistance_ &&
+        (gotOut || engine::Time::unscaledTime() - lastSaveTime_ >= Gasoline::kSaveInterval))
+        Save();
 }
 
 }  // namespace game

@@ -1,7 +1,10 @@
 #pragma once
-// The fuel tank of a drivable car (level 0..1, persisted per car id) and its odometer (km).
-// Fuel burns only while the player drives with the engine on; an empty tank stops the engine
-// and refuelling restarts it.
+// The fuel tank of a drivable car (level 0..1) and its odometer (km). Fuel burns only while the
+// player drives with the engine on; an empty tank stops the engine and refuelling restarts it.
+// Only the player's own car (the one the car manager spawns) keeps its values in the save, per
+// car id: while driving at least every kSaveInterval, at every get-out and when disabled, so a
+// killed game loses at most that much. Any other copy of the same model (a parked car) keeps
+// its values in memory and never reads or writes the player's.
 #include <string>
 
 #include "engine/runtime/Component.h"
@@ -28,8 +31,15 @@ public:
     bool engineRunning = false;  // the fuel logic started the engine
     std::string carId;
 
+    // Seconds of driving between saves of a changing level or distance.
+    static constexpr float kSaveInterval = 0.5f;
+
     std::string PrefsKey() const;  // hashed "{carId}_gasoline"
-    void Save() const;
+    // Writes the level to the save (the player's own car only).
+    void Save();
+    // Makes this the player's own tank: loads the stored level and saves from now on.
+    void AttachToSave();
+    bool persistent() const { return persistent_; }
     // Adds without an upper clamp (the next consumption step clamps) and saves.
     void Refuel(float value);
 
@@ -39,7 +49,14 @@ public:
     void LateUpdate() override;
 
 private:
+    void Load();
+    void SaveWhenDue();
+
     double level_ = 1;
+    bool persistent_ = false;
+    bool wasPlayerIn_ = false;
+    float savedLevel_ = -1;
+    float lastSaveTime_ = 0;
 };
 
 class Odometer : public engine::Component {
@@ -55,6 +72,9 @@ public:
     // The stored value under hashed "{carId}_passed_distance" (0 when absent).
     float TotalPassedDistance() const;
     void SetTotalPassedDistance(float km) const;
+    // Makes this the player's own odometer: loads the stored distance and saves from now on.
+    void AttachToSave();
+    bool persistent() const { return persistent_; }
 
     void Awake() override;
     void OnEnable() override;
@@ -62,7 +82,13 @@ public:
     void Update() override;
 
 private:
+    void Save();
+
     float passedDistance_ = 0;
+    bool persistent_ = false;
+    bool wasPlayerIn_ = false;
+    float savedDistance_ = -1;
+    float lastSaveTime_ = 0;
 };
 
 }  // namespace game

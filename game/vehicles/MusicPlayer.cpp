@@ -28,7 +28,8 @@ void MusicPlayer::Play() {
         // What is left of the clip; never negative, whatever the clock readings.
         ScheduleNext(std::max(0.0f, source->clip->length() - source->time()));
     } else {
-        ScheduleNext(0);
+        // The next clip starts at once, so the announcement below already tells it plays.
+        NextClip();
     }
     GlobalEvents::OnCarMusic(this, IsPlaying());
 }

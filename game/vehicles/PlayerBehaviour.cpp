@@ -9,7 +9,9 @@
 
 namespace game {
 
-void PlayerBehaviour::OnEnable() { StartRoutine(ScanLoop()); }
+void PlayerBehaviour::OnEnable() {
+    StartRoutine(ScanLoop());
+}
 
 void PlayerBehaviour::OnDisable() {
     for (auto& c : shown_)
@@ -18,6 +20,13 @@ void PlayerBehaviour::OnDisable() {
             onThumbHidden.Invoke(c.Get());
         }
     shown_.clear();
+    SetNear(false);
+}
+
+void PlayerBehaviour::SetNear(bool near) {
+    if (near == near_) return;
+    near_ = near;
+    onInteractiveNear.Invoke(near);
 }
 
 engine::Routine PlayerBehaviour::ScanLoop() {
@@ -30,9 +39,12 @@ engine::Routine PlayerBehaviour::ScanLoop() {
 void PlayerBehaviour::Scan() {
     const engine::Vector3 at = transform()->position();
     // Thumbs carry small trigger spheres: the scan must see triggers.
-    const auto inRange = engine::Physics::OverlapSphere(at, radius, static_cast<uint32_t>(interactiveLayer.value),
-                                                        engine::QueryTriggerInteraction::Collide);
-    auto contains = [&](engine::Collider* c) { return std::find(inRange.begin(), inRange.end(), c) != inRange.end(); };
+    const auto inRange =
+        engine::Physics::OverlapSphere(at, radius, static_cast<uint32_t>(interactiveLayer.value),
+                                       engine::QueryTriggerInteraction::Collide);
+    auto contains = [&](engine::Collider* c) {
+        return std::find(inRange.begin(), inRange.end(), c) != inRange.end();
+    };
     // Buttons of objects that left the radius (or were destroyed) go.
     std::erase_if(shown_, [&](const engine::Ref<engine::Collider>& c) {
         if (c && contains(c.Get())) return false;
@@ -44,15 +56,26 @@ void PlayerBehaviour::Scan() {
     });
     for (engine::Collider* c : inRange) {
         bool known = std::any_of(shown_.begin(), shown_.end(), [c](auto& s) { return s == c; });
-        if (known) continue;
+        if (known) {
+            // Hidden by someone else meanwhile (the in-car screen hides the car's own door
+            // buttons as the player steps out): in range, so it shows again.
+            if (auto* thumb = c->GetComponent<InteractiveThumb>(); thumb && !thumb->thumbObject)
+                thumb->Show();
+            continue;
+        }
         shown_.emplace_back(c);
         if (auto* thumb = c->GetComponent<InteractiveThumb>()) thumb->Show();
         onThumbShown.Invoke(c);
     }
 
+    SetNear(std::any_of(shown_.begin(), shown_.end(), [](const engine::Ref<engine::Collider>& c) {
+        return c && c->GetComponent<InteractiveThumb>();
+    }));
+
     carNear_.Reset();
     carBehaviourNear_.Reset();
-    for (engine::Collider* c : engine::Physics::OverlapSphere(at, radius * 0.5f, static_cast<uint32_t>(carLayer.value))) {
+    for (engine::Collider* c :
+         engine::Physics::OverlapSphere(at, radius * 0.5f, static_cast<uint32_t>(carLayer.value))) {
         // The car of the last collider in the result wins.
         if (auto* car = c->GetComponentInParent<EnterExitCar>()) {
             carNear_.Reset(car);

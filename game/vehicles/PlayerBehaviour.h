@@ -28,6 +28,11 @@ public:
     engine::Event<engine::Collider*> onThumbShown;
     engine::Event<engine::Collider*> onThumbHidden;
     const std::vector<engine::Ref<engine::Collider>>& interactiveThumbs() const { return shown_; }
+    // True when the first button near the player shows, false when the last goes (or he stops
+    // walking): scenes bind it to the bus's "interaction buttons visible", so buttons fade in
+    // as he comes near and out as he leaves.
+    engine::Notification<bool> onInteractiveNear;
+    bool interactiveNear() const { return near_; }
 
     EnterExitCar* CarNear() const { return carNear_.Get(); }
     CarBehaviour* CarBehaviourNear() const { return carBehaviourNear_.Get(); }
@@ -43,6 +48,8 @@ private:
     std::vector<engine::Ref<engine::Collider>> shown_;
     engine::Ref<EnterExitCar> carNear_;
     engine::Ref<CarBehaviour> carBehaviourNear_;
+    bool near_ = false;
+    void SetNear(bool near);
 };
 
 }  // namespace game

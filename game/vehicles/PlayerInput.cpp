@@ -1,12 +1,17 @@
 #include "game/vehicles/PlayerInput.h"
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/TypeRegistry.h"
-#include "engine/vehicle/VehicleController.h"
 #include "engine/ui/Selectable.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleDashboard.h"
 #include "game/core/GlobalEvents.h"
 #include "game/ui/InteractiveThumb.h"
+#include "game/ui/VirtualJoistick.h"
+#include "game/vehicles/CarBehaviour.h"
 #include "game/vehicles/EnterExitCar.h"
 #include "game/vehicles/GameController.h"
 
@@ -18,10 +23,18 @@ PlayerInput* PlayerInput::Ensure(engine::GameObject* host) {
 }
 
 namespace {
+using engine::Input;
+
 // The scripted axis when it is held, else the device axis the front end feeds.
 float Axis(const char* scripted, const char* device) {
-    float v = engine::Input::GetAxis(scripted);
-    return v != 0 ? v : engine::Input::GetAxis(device);
+    float v = Input::GetAxis(scripted);
+    return v != 0 ? v : Input::GetAxis(device);
+}
+
+bool AnyKeyDown(std::initializer_list<const char*> keys) {
+    for (const char* k : keys)
+        if (Input::GetKeyDown(k)) return true;
+    return false;
 }
 
 // Presses the shown interaction button nearest to `from`.
@@ -32,7 +45,8 @@ void PressNearestShownThumb(engine::Vector3 from) {
         if (!thumb->thumbObject || !thumb->thumbObject->activeInHierarchy()) continue;
         auto* button = thumb->thumbObject->GetComponentInChildren<engine::Button>();
         if (!button) continue;
-        engine::Transform* anchor = thumb->selfTransform ? thumb->selfTransform.Get() : thumb->transform();
+        engine::Transform* anchor =
+            thumb->selfTransform ? thumb->selfTransform.Get() : thumb->transform();
         float d = (anchor->position() - from).sqrMagnitude();
         if (!best || d < bestDistance) {
             best = button;
@@ -41,58 +55,139 @@ void PressNearestShownThumb(engine::Vector3 from) {
     }
     if (best) best->Press();
 }
+
+// "Mouse X/Y" while the right button holds the mouse for looking, or from a gamepad stick; a
+// cursor merely moving to a button (or dragging an on-screen control) turns nothing.
+engine::Vector2 LookAxes() {
+    engine::Vector2 axes{Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")};
+    const engine::Vector2 cursor = Input::State().mouseDelta() * 0.1f;
+    const bool stick = axes.x != cursor.x || axes.y != cursor.y;
+    return stick || Input::GetMouseButton(1) ? axes : engine::Vector2{};
+}
+
+bool ButtonShown(const engine::Button* b) {
+    return b && b->gameObject()->activeInHierarchy();
+}
+
+// The walking player moves through the scene's joystick when it follows the devices too.
+bool JoystickWalks(const FPSInputController& fps) {
+    auto* stick = dynamic_cast<VirtualJoistick*>(fps.joistick.Get());
+    return stick && stick->isActiveAndEnabled() && stick->useKeyboardInputInEditor;
+}
 }  // namespace
 
 void PlayerInput::Update() {
     GameController* gc = GameController::Instance();
     if (!gc) return;
-    using engine::Input;
+    if (Input::GetKeyDown("E")) RequestEnterOrExit();
+    if (pendingSeconds_ > 0) {
+        pendingSeconds_ -= engine::Time::deltaTime();
+        if (TryEnterOrExit(false)) pendingSeconds_ = 0;
+    }
     if (gc->IsPlayerInCar && gc->CurrentCar.controller) {
-        engine::VehicleController* car = gc->CurrentCar.controller.Get();
-        float vertical = Input::GetAxis("Vertical");
-        float throttle = Axis("throttle", "Throttle");
-        float brake = Axis("brake", "Brake");
-        if (throttle == 0 && brake == 0) {
-            throttle = vertical > 0 ? vertical : 0;
-            brake = vertical < 0 ? -vertical : 0;
-        }
-        float steer = Axis("steer", "Horizontal");
-        float handbrake = Input::GetAxis("handbrake");
-        if (handbrake == 0 && Input::GetKey("Space")) handbrake = 1;
-        bool any = throttle != 0 || brake != 0 || steer != 0 || handbrake != 0;
-        if (any || driving_) car->SetInputs(throttle, brake, steer, handbrake);
-        driving_ = any;
-        // Keys for the in-car controls.
-        if (Input::GetKeyDown("E")) GlobalEvents::OnPlayerInCarStateChanged(false, gc->CurrentCar.enterExit.Get());
-        if (Input::GetKeyDown("H")) gc->OnHornEnabled(true);
-        if (Input::GetKeyUp("H")) gc->OnHornEnabled(false);
-        if (Input::GetKeyDown("L")) gc->OnLightsEnabled(!car->signals().lowBeamHeadlightsOn);
-        if (Input::GetKeyDown("Q"))
-            gc->OnLeftBlinkerEnabled(car->indicators() != engine::Indicators::Left);
-        if (Input::GetKeyDown("R"))
-            gc->OnRightBlinkerEnabled(car->indicators() != engine::Indicators::Right);
-        if (Input::GetKeyDown("Z")) gc->OnEmergencyEnabled(car->indicators() != engine::Indicators::All);
-        if (Input::GetKeyDown("C") && gc->carCamera) gc->carCamera->NextMode();
+        Drive(*gc, *gc->CurrentCar.controller);
         return;
     }
     driving_ = false;
-    FPSInputController* fps = gc->fpsInput.Get();
-    if (!fps || !fps->isActiveAndEnabled()) return;
-    engine::Vector3 move{Axis("move-x", "Horizontal"), 0, Axis("move-y", "Vertical")};
-    if (!(move == lastMove_)) {
-        fps->OnMove(move);
+    if (FPSInputController* fps = gc->fpsInput.Get(); fps && fps->isActiveAndEnabled())
+        Walk(*gc, *fps);
+}
+
+void PlayerInput::RequestEnterOrExit() {
+    pendingSeconds_ = TryEnterOrExit(true) ? 0 : kQueueSeconds;
+}
+
+bool PlayerInput::TryEnterOrExit(bool openDoor) {
+    GameController* gc = GameController::Instance();
+    if (!gc) return true;
+    EnterExitCar* car = nullptr;
+    CarBehaviour* parts = nullptr;
+    engine::Button* way = nullptr;
+    if (gc->IsPlayerInCar) {
+        car = gc->CurrentCar.enterExit.Get();
+        parts = gc->CurrentCar.behaviour.Get();
+        way = gc->carCanvas ? gc->carCanvas->carExitButton.Get() : nullptr;
+    } else if (gc->fpsCanvas && gc->fpsCanvas->player) {
+        car = gc->fpsCanvas->player->CarNear();
+        parts = gc->fpsCanvas->player->CarBehaviourNear();
+        way = gc->fpsCanvas->carEnterButton.Get();
+    }
+    if (!car) return true;  // no car to get into
+    // In mid-air the exit button may still show from the last frame: wait for the ground.
+    if (gc->IsPlayerInCar && !car->CanExit()) return false;
+    if (ButtonShown(way)) {
+        way->Press();
+        return true;
+    }
+    CarPart* door = parts ? parts->Get(CarPartType::DOOR_FL) : nullptr;
+    if (!door) return true;
+    if (!door->IsOpened() && !door->IsMoving() && openDoor) door->Toggle();
+    // Wait for the door to finish opening (or the car to land); a closing door is not waited for.
+    return !door->IsOpened() && !door->IsMoving() && !openDoor;
+}
+
+void PlayerInput::Drive(GameController& gc, engine::VehicleController& car) {
+    engine::VehicleDashboard* dash =
+        gc.CurrentCar.enterExit ? gc.CurrentCar.enterExit->dashboard.Get() : nullptr;
+    if (dash && !dash->visible()) dash = nullptr;
+    float vertical = Input::GetAxis("Vertical");
+    float throttle = Axis("throttle", "Throttle");
+    float brake = Axis("brake", "Brake");
+    if (throttle == 0 && brake == 0) {
+        throttle = vertical > 0 ? vertical : 0;
+        brake = vertical < 0 ? -vertical : 0;
+    }
+    float steer = Axis("steer", "Horizontal");
+    float handbrake = Input::GetAxis("handbrake");
+    if (handbrake == 0 && Input::GetKey("Space")) handbrake = 1;
+    if (dash) {
+        throttle = std::max(throttle, dash->throttle());
+        brake = std::max(brake, dash->brake());
+        if (steer == 0) steer = dash->steer();
+        handbrake = std::max(handbrake, dash->handbrake());
+    }
+    bool any = throttle != 0 || brake != 0 || steer != 0 || handbrake != 0;
+    if (any || driving_) car.SetInputs(throttle, brake, steer, handbrake);
+    driving_ = any;
+    if (AnyKeyDown({"LeftShift", "PageUp"})) car.ShiftUp();
+    if (AnyKeyDown({"LeftControl", "PageDown"})) car.ShiftDown();
+    if (Input::GetKeyDown("F"))
+        if (CarPart* door = gc.CurrentCar.behaviour
+                                ? gc.CurrentCar.behaviour->Get(CarPartType::DOOR_FL)
+                                : nullptr)
+            door->Toggle();
+    if (Input::GetKeyDown("H")) gc.OnHornEnabled(true);
+    if (Input::GetKeyUp("H")) gc.OnHornEnabled(false);
+    if (Input::GetKeyDown("L")) gc.OnLightsEnabled(!car.signals().lowBeamHeadlightsOn);
+    if (Input::GetKeyDown("Q"))
+        gc.OnLeftBlinkerEnabled(car.indicators() != engine::Indicators::Left);
+    if (Input::GetKeyDown("R"))
+        gc.OnRightBlinkerEnabled(car.indicators() != engine::Indicators::Right);
+    if (Input::GetKeyDown("Z")) gc.OnEmergencyEnabled(car.indicators() != engine::Indicators::All);
+    if (Input::GetKeyDown("C") && gc.carCamera) gc.carCamera->NextMode();
+    // Mouse look and the gamepad's right stick orbit the car camera as a drag on the screen
+    // does ("Mouse X/Y" are a tenth of the pixels moved).
+    engine::Vector2 look = LookAxes();
+    if ((look.x != 0 || look.y != 0) && gc.carCamera) gc.carCamera->OnDrag(look * 10.0f);
+}
+
+void PlayerInput::Walk(GameController&, FPSInputController& fps) {
+    fps.sprintHeld = Input::GetKey("LeftShift") || Input::GetKey("H");
+    if (!JoystickWalks(fps)) {
+        // Every frame while moving, so holding forward reaches the sprint.
+        engine::Vector3 move{Axis("move-x", "Horizontal"), 0, Axis("move-y", "Vertical")};
+        if (!(move == lastMove_) || !(move == engine::Vector3::zero())) fps.OnMove(move);
         lastMove_ = move;
     }
     engine::Vector2 stick{Input::GetAxis("look-x"), Input::GetAxis("look-y")};
-    if (stick.x != 0 || stick.y != 0) fps->OnDrag(stick * (lookSpeed * engine::Time::deltaTime()));
-    engine::Vector2 mouse{Input::GetAxis("Mouse X"), Input::GetAxis("Mouse Y")};
-    if (mouse.x != 0 || mouse.y != 0) fps->OnDrag(mouse);
-    if (Input::GetKeyDown("E") && gc->fpsCanvas && gc->fpsCanvas->carEnterButton &&
-        gc->fpsCanvas->carEnterButton->gameObject()->activeInHierarchy())
-        gc->fpsCanvas->carEnterButton->Press();
-    if (Input::GetKeyDown("F")) PressNearestShownThumb(fps->transform()->position());
+    if (stick.x != 0 || stick.y != 0) fps.OnDrag(stick * (lookSpeed * engine::Time::deltaTime()));
+    engine::Vector2 look = LookAxes();
+    if (look.x != 0 || look.y != 0) fps.OnDrag(look);
+    if (Input::GetKeyDown("F")) PressNearestShownThumb(fps.transform()->position());
 }
 
-CD_REGISTER_COMPONENT(PlayerInput) { type.Field("lookSpeed", &PlayerInput::lookSpeed); }
+CD_REGISTER_COMPONENT(PlayerInput) {
+    type.Field("lookSpeed", &PlayerInput::lookSpeed);
+}
 
 }  // namespace game

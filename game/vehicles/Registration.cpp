@@ -36,11 +36,17 @@ CD_REGISTER_RECORD(CarState) {
         .Field("tuning", &CarState::tuning);
 }
 
-CD_REGISTER_RECORD(CarSettings) { type.Field("cars", &CarSettings::cars); }
+CD_REGISTER_RECORD(CarSettings) {
+    type.Field("cars", &CarSettings::cars);
+}
 
-CD_REGISTER_COMPONENT(CarStateHolder) { type.Field("state", &CarStateHolder::state); }
+CD_REGISTER_COMPONENT(CarStateHolder) {
+    type.Field("state", &CarStateHolder::state);
+}
 
-CD_REGISTER_COMPONENT(CarManager) { type.Field("carSpawn", &CarManager::carSpawn); }
+CD_REGISTER_COMPONENT(CarManager) {
+    type.Field("carSpawn", &CarManager::carSpawn);
+}
 
 CD_REGISTER_COMPONENT(EnterExitCar) {
     type.Field("carCamera", &EnterExitCar::carCamera)
@@ -51,7 +57,8 @@ CD_REGISTER_COMPONENT(EnterExitCar) {
 CD_REGISTER_COMPONENT(PlayerBehaviour) {
     type.Field("radius", &PlayerBehaviour::radius)
         .Field("interactiveLayer", &PlayerBehaviour::interactiveLayer)
-        .Field("carLayer", &PlayerBehaviour::carLayer);
+        .Field("carLayer", &PlayerBehaviour::carLayer)
+        .Field("onInteractiveNear", &PlayerBehaviour::onInteractiveNear);
 }
 
 CD_REGISTER_COMPONENT(FPSInputController) {
@@ -59,14 +66,18 @@ CD_REGISTER_COMPONENT(FPSInputController) {
         .Field("zoomFactorSensMult", &FPSInputController::zoomFactorSensMult)
         .Field("timeToAutosprint", &FPSInputController::timeToAutosprint)
         .Field("joistick", &FPSInputController::joistick)
-        .Operation("OnSettingsClosed", &FPSInputController::OnSettingsClosed);
+        .Operation("OnSettingsClosed", &FPSInputController::OnSettingsClosed)
+        .Operation("OnDrag", &FPSInputController::OnDrag)
+        .Operation("OnMove", &FPSInputController::OnMove);
 }
 
 CD_REGISTER_COMPONENT(FPSCanvas) {
     type.Field("carEnterButton", &FPSCanvas::carEnterButton)
         .Field("fpsInput", &FPSCanvas::fpsInput)
         .Field("player", &FPSCanvas::player)
-        .Operation("OnEnterCarButtonPressed", &FPSCanvas::OnEnterCarButtonPressed);
+        .Operation("OnEnterCarButtonPressed", &FPSCanvas::OnEnterCarButtonPressed)
+        .Operation("OnDrag", &FPSCanvas::OnDrag)
+        .Operation("OnMove", &FPSCanvas::OnMove);
 }
 
 CD_REGISTER_COMPONENT(CarCanvas) {
@@ -81,6 +92,14 @@ CD_REGISTER_COMPONENT(CarCanvas) {
         .Field("openedDoorIndicator", &CarCanvas::openedDoorIndicator)
         .Field("sirenButton", &CarCanvas::sirenButton)
         .Field("sirenToggle", &CarCanvas::sirenToggle)
+        .Field("doorButton", &CarCanvas::doorButton)
+        .Field("showOwnDoorButtons", &CarCanvas::showOwnDoorButtons)
+        .Field("gearText", &CarCanvas::gearText)
+        .Field("damageIndicator", &CarCanvas::damageIndicator)
+        .Field("damageText", &CarCanvas::damageText)
+        .Field("damageBar", &CarCanvas::damageBar)
+        .Operation("OnDoorButtonPressed", &CarCanvas::OnDoorButtonPressed)
+        .Operation("OnDrag", &CarCanvas::OnDrag)
         .Operation("OnExitCarButtonPressed", &CarCanvas::OnExitCarButtonPressed)
         .Operation("OnChangeCameraButtonPressed", &CarCanvas::OnChangeCameraButtonPressed)
         .Operation("OnRightBlinkerEnabled", &CarCanvas::OnRightBlinkerEnabled)
@@ -99,7 +118,9 @@ CD_REGISTER_COMPONENT(Gasoline) {
         .Field("carId", &Gasoline::carId);
 }
 
-CD_REGISTER_COMPONENT(Odometer) { type.Field("carId", &Odometer::carId); }
+CD_REGISTER_COMPONENT(Odometer) {
+    type.Field("carId", &Odometer::carId);
+}
 
 CD_REGISTER_COMPONENT(GasolineUI) {
     type.Field("indicator", &GasolineUI::indicator)
@@ -118,11 +139,18 @@ CD_REGISTER_COMPONENT(GasolineImageFillGradient) {
 }
 
 CD_REGISTER_COMPONENT(CarPart) {
-    engine::RegisterEnum<CarPartType>("CarPartType",
-                                      {{"DOOR_FL", 0}, {"DOOR_FR", 1}, {"DOOR_RL", 2}, {"DOOR_RR", 3},
-                                       {"TRUNK", 4}, {"HOOD", 5}, {"GAS_TANK", 6}, {"HOPPER", 7},
-                                       {"WINDOW_FL", 8}, {"WINDOW_FR", 9}, {"WINDOW_RL", 10},
-                                       {"WINDOW_RR", 11}});
+    engine::RegisterEnum<CarPartType>("CarPartType", {{"DOOR_FL", 0},
+                                                      {"DOOR_FR", 1},
+                                                      {"DOOR_RL", 2},
+                                                      {"DOOR_RR", 3},
+                                                      {"TRUNK", 4},
+                                                      {"HOOD", 5},
+                                                      {"GAS_TANK", 6},
+                                                      {"HOPPER", 7},
+                                                      {"WINDOW_FL", 8},
+                                                      {"WINDOW_FR", 9},
+                                                      {"WINDOW_RL", 10},
+                                                      {"WINDOW_RR", 11}});
     type.Field("type", &CarPart::type);
 }
 

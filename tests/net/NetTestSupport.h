@@ -111,6 +111,7 @@ protected:
         std::string error;
         ASSERT_TRUE(server_->Start(&error)) << error;
         ASSERT_NE(server_->Port(), 0);
+        port_ = server_->Port();
     }
 
     Peer& AddClient(const std::string& nickname, NetClientSettings settings = {}) {
@@ -126,7 +127,7 @@ protected:
 
     Peer& Connected(const std::string& nickname) {
         Peer& p = AddClient(nickname);
-        EXPECT_TRUE(p.client->Connect("127.0.0.1", server_->Port()));
+        EXPECT_TRUE(p.client->Connect("127.0.0.1", port_));
         EXPECT_TRUE(PumpUntil([&] { return p.seen.Count("master") == 1; }))
             << nickname << " connects";
         return p;
@@ -173,6 +174,7 @@ protected:
     }
 
     std::unique_ptr<server::EmbeddedServer> server_;
+    uint16_t port_ = 0;  // of the server the clients use
     std::vector<std::unique_ptr<Peer>> peers_;
 };
 

@@ -179,6 +179,26 @@ TEST_F(Refusals, AWrongProtocolOrApplicationIsTurnedAway) {
     EXPECT_EQ(a.seen.Count("master"), 0u);
 }
 
+TEST_F(Refusals, AClientOverTheAddressLimitIsToldWhyAndASlotFreedIsUsable) {
+    engine::LogCapture log;
+    auto config = TestConfig();
+    config.maxConnectionsPerAddress = 2;
+    StartServer(config);
+    Peer& a = Connected("Ann");
+    Connected("Bob");
+    Peer& c = AddClient("Cid");
+    ASSERT_TRUE(c.client->Connect("127.0.0.1", port_));
+    ASSERT_TRUE(PumpUntil([&] { return c.seen.Count("failed") == 1; }));
+    EXPECT_EQ(c.seen.disconnects, std::vector<DisconnectCause>{DisconnectCause::AddressLimit});
+    EXPECT_TRUE(log.Contains("refused a connection from 127.0.0.1: 2 connections from it already",
+                             engine::LogLevel::Warning));
+
+    a.client->Disconnect();
+    ASSERT_TRUE(PumpUntil([&] { return server_->Stats().connections == 1; }));
+    ASSERT_TRUE(c.client->Connect("127.0.0.1", port_));
+    EXPECT_TRUE(PumpUntil([&] { return c.seen.Count("master") == 1; }));
+}
+
 }  // namespace nettest
 
 namespace nettest {
@@ -187,13 +207,20 @@ TEST(ServerConfigFile, ReadsKnownKeysAndNamesTheBadOne) {
     server::ServerConfig c;
     std::string error;
     ASSERT_TRUE(server::ParseServerConfig(
-        R"({"port": 0, "peerTimeoutMs": 500, "masterOnlyCalls": ["StartCountDown"], "maxPlayersPerRoom": 10})",
+        R"({"port": 0, "peerTimeoutMs": 500, "masterOnlyCalls": ["StartCountDown"], "maxPlayersPerRoom": 10,
+            "helloTimeoutMs": 2000, "maxConnectionsPerAddress": 4, "maxQueuedBytesPerClient": 1048576,
+            "joinsPerSecond": 0.5, "burstJoins": 3})",
         c, error))
         << error;
     EXPECT_EQ(c.port, 0);
     EXPECT_EQ(c.peerTimeoutMs, 500u);
     EXPECT_EQ(c.maxPlayersPerRoom, 10);
     EXPECT_EQ(c.masterOnlyCalls, std::vector<std::string>{"StartCountDown"});
+    EXPECT_EQ(c.helloTimeoutMs, 2000u);
+    EXPECT_EQ(c.maxConnectionsPerAddress, 4u);
+    EXPECT_EQ(c.maxQueuedBytesPerClient, 1048576u);
+    EXPECT_EQ(c.joinsPerSecond, 0.5);
+    EXPECT_EQ(c.burstJoins, 3);
     EXPECT_EQ(c.bindAddress, "127.0.0.1") << "defaults stay";
 
     struct Case {
@@ -203,7 +230,11 @@ TEST(ServerConfigFile, ReadsKnownKeysAndNamesTheBadOne) {
     for (const Case& bad : {Case{"{", "JSON"}, Case{R"({"port": "x"})", "\"port\""},
                             Case{R"({"port": 70000})", "\"port\""},
                             Case{R"({"masterOnlyCalls": [1]})", "masterOnlyCalls"},
-                            Case{R"({"maxPlayersPerRoom": 0})", "maxPlayersPerRoom"}}) {
+                            Case{R"({"maxPlayersPerRoom": 0})", "maxPlayersPerRoom"},
+                            Case{R"({"maxConnectionsPerAddress": 0})", "maxConnectionsPerAddress"},
+                            Case{R"({"maxQueuedBytesPerClient": 100})", "maxQueuedBytesPerClient"},
+                            Case{R"({"helloTimeoutMs": 0})", "helloTimeoutMs"},
+                            Case{R"({"joinsPerSecond": 0})", "joinsPerSecond"}}) {
         server::ServerConfig d;
         EXPECT_FALSE(server::ParseServerConfig(bad.json, d, error)) << bad.json;
         EXPECT_NE(error.find(bad.mentions), std::string::npos) << error;

@@ -6,42 +6,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ProcessRunner.h"
+#include "ScriptPlay.h"
 
 using nlohmann::json;
 using scenario::TempDir;
 
 namespace {
 
-struct ScriptRun {
-    int exitCode = -1;
-    std::vector<json> dumps;   // lines of `dump`
-    std::vector<json> events;  // lines of --trace
-    std::string err;
-};
-
-ScriptRun Play(const std::string& dataDir, const std::string& script, bool trace = false) {
-    std::string path = dataDir + "/script.txt";
-    std::ofstream(path) << script;
-    std::vector<std::string> args = {"--headless", "--data-dir", dataDir, "--script", path};
-    if (trace) args.push_back("--trace");
-    auto r = scenario::Run(CD_GAME_BINARY, args);
-    ScriptRun out;
-    out.exitCode = r.exitCode;
-    out.err = r.err;
-    for (const std::string& line : r.OutLines()) {
-        if (line.empty() || line[0] != '{') continue;
-        json j = json::parse(line, nullptr, false);
-        if (j.is_discarded()) continue;
-        (j.contains("event") ? out.events : out.dumps).push_back(j);
-    }
-    return out;
-}
-
-float Distance(const json& a, const json& b) {
-    float dx = a[0].get<float>() - b[0].get<float>(), dz = a[2].get<float>() - b[2].get<float>();
-    return std::sqrt(dx * dx + dz * dz);
-}
+using scenario::Distance;
+using scenario::Play;
+using scenario::ScriptRun;
 
 // Walks the player up to the driver's door of the car in front of him.
 const char* kApproach = R"(wait 0.5

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 
 #include "GameScript.h"
@@ -23,6 +25,19 @@ const json* Element(const json& ui, const std::string& path) {
 }
 
 constexpr const char* kSettingsButton = "FPS Canvas/Settings Button";
+
+// The size from a PNG's header (width and height, big-endian, at bytes 16 and 20).
+bool PngSize(const std::string& path, int& width, int& height) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || header[1] != 'P') return false;
+    auto be = [&](int at) {
+        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
+    width = be(16);
+    height = be(20);
+    return true;
+}
 
 }  // namespace
 
@@ -170,6 +185,7 @@ TEST(ScriptSurface, BadLinesStopTheRunWithTheirLineNumber) {
          "line 2: FPS Canvas/Settings Button has no Dropdown"},
         {"key Hyperspace down\n", "line 1: unknown key 'Hyperspace'"},
         {"clock -5\n", "line 1: clock needs +SECONDS"},
+        {"clock +1e30\n", "line 1: clock needs +SECONDS"},
         {"inspect \"FPS Canvas\n", "line 1: a quote is not closed"},
     };
     for (const Case& c : cases) {
@@ -178,4 +194,27 @@ TEST(ScriptSurface, BadLinesStopTheRunWithTheirLineNumber) {
         EXPECT_EQ(r.exitCode, 2) << c.script;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << "\n" << r.err;
     }
+}
+
+TEST(ScriptSurface, InAWindowEveryScriptedFrameIsDrawnAtTheGivenSize) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir data;
+    const std::string png = data.path() + "/shot.png", script = data.path() + "/window.txt";
+    std::ofstream(script) << "wait 1\nui\nscreenshot " << png << "\n";
+    // Measuring runs are not paced to the clock, so the test takes no longer than it must.
+    auto r = scenario::Run(
+        "/usr/bin/env",
+        {"CITYDRIVE_FRAME_STATS=1", "xvfb-run", "-a", "-s", "-screen 0 1920x1080x24",
+         CD_GAME_BINARY, "--data-dir", data.path(), "--size", "1024x768", "--script", script},
+        180);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\"screen\":[1024,768]"), std::string::npos) << r.out.substr(0, 300);
+    size_t at = r.out.find("frame stats: ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_GE(std::stoi(r.out.substr(at + 13)), 60) << r.out.substr(at);
+    int w = 0, h = 0;
+    ASSERT_TRUE(PngSize(png, w, h)) << r.err;
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
 }

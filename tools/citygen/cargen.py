@@ -89,7 +89,8 @@ def openable(root, name, part_type, hinge, rotation, mesh_obj, thumb_at, sprite,
     obj = {"name": name, "transform": {"position": hinge},
            "components": [{"type": "CarPart", "fields": {"type": part_type}},
                           {"type": "InteractiveCarPart",
-                           "fields": {"time": 0.6, "rotateOnInteract": True, "targetLocalRotation": rotation}}],
+                           "fields": {"time": 0.6, "rotateOnInteract": True, "targetLocalRotation": rotation}},
+                          {"type": "InteractiveSound", "fields": {"open": "door_open", "close": "door_close"}}],
            "children": [mesh_obj,
                         thumb(root, name, "Open Thumb", thumb_at, sprite + "_open", False),
                         thumb(root, name, "Close Thumb", thumb_at, sprite + "_close", True)]}
@@ -169,8 +170,25 @@ def lights(h):
 def horn():
     return {"name": "Horn", "components": [
         {"type": "AudioSource", "fields": {"clip": "horn", "loop": True, "playOnAwake": False,
-                                           "spatialBlend": 1.0, "minDistance": 3.0, "maxDistance": 60.0}},
+                                           "spatialBlend": 1.0, "minDistance": 10.0, "maxDistance": 150.0}},
         {"type": "Horn"}]}
+
+
+def radio(root, h):
+    """The car radio: its music player plays the "music" loop; a toggle by the passenger door
+    (away from the driver's, so F still opens that one) switches it on and off."""
+    hx = h["bodyHalfExtents"][0]
+    return {"name": "Radio", "transform": {"position": [0, 0.3, 0.5]},
+            "components": [{"type": "AudioSource", "fields": {"loop": False, "playOnAwake": False, "volume": 1.0,
+                                                              "spatialBlend": 1.0, "minDistance": 6.0,
+                                                              "maxDistance": 40.0}},
+                           {"type": "MusicPlayer", "fields": {"playlist": ["music"]}}],
+            "children": [{"name": "Radio Thumb", "layer": "Interactive",
+                          "transform": {"position": [round(hx + 0.5, 3), 0.2, 0]},
+                          "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}},
+                                         {"type": "InteractiveMusicThumb",
+                                          "fields": {"attachedObject": f"{root}/Radio", "buttonSprite": "radio",
+                                                     "thumbTemplate": "ui/ThumbToggle"}}]}]}
 
 
 def siren(h):
@@ -231,6 +249,7 @@ def car_template(spec):
     children += hood_and_trunk(root, h, spec["color"])
     children.append(lights(h))
     children.append(horn())
+    children.append(radio(root, h))
     children.append({"name": "Get Out", "transform": {"position": [round(-hx - 1.0, 3), -hy, round(hz * 0.3, 3)]}})
     children.append({"name": "Fuel Cap", "transform": {"position": [round(hx + 0.3, 3), 0.1, round(-hz * 0.6, 3)]}})
     if spec.get("siren"):
@@ -238,9 +257,12 @@ def car_template(spec):
     return {
         "name": root, "layer": "Car", "tag": "Car",
         "components": [
-            {"type": "Rigidbody", "fields": {"mass": h["mass"], "drag": 0.05, "angularDrag": 0.2}},
+            # No linear damping on the body: the handling's airDrag and rollingResistance are the
+            # car's whole resistance, so it reaches the handling's topSpeed.
+            {"type": "Rigidbody", "fields": {"mass": h["mass"], "drag": 0, "angularDrag": 0.2}},
             {"type": "BoxCollider", "fields": {"size": [hx * 2, hy * 2, hz * 2]}},
             {"type": "VehicleController", "fields": {"handling": handling}},
+            {"type": "VehicleSound"},
             {"type": "EnterExitCar", "fields": {"getOutPosition": f"{root}/Get Out"}},
             {"type": "Gasoline", "fields": {"carId": spec["id"], "pistolPosition": f"{root}/Fuel Cap"}},
             {"type": "Odometer", "fields": {"carId": spec["id"]}},

@@ -12,6 +12,7 @@ import random
 
 from common import write_json
 import menus
+import ui
 from ui import screens, thumb_templates
 
 BLOCK = 60.0          # block side
@@ -171,13 +172,15 @@ def hud_screens(grid):
     by_name = {o["name"]: o for o in out}
     fps, car = by_name["FPS Canvas"], by_name["Car Canvas"]
     fps["children"] += [menus.settings_button(), menus.joystick("FPS Canvas")]
+    ui.bind_joystick(fps)
     car["children"].append(menus.settings_button())
     for canvas, button, key in ((fps, "Enter Car Button", "hud_enter_car"), (car, "Exit Car Button", "hud_exit_car")):
         for child in canvas["children"]:
             if child["name"] == button:
                 child["children"][0]["components"].append({"type": "TextLocalizableEntity", "fields": {"ID": key}})
-    out += [menus.settings_canvas(), menus.pause_canvas(restart_scene=0), menus.map_canvas(),
-            menus.map_corners(grid.extent)]
+    pause = menus.pause_canvas(restart_scene=0)
+    ui.restart_through_bus(pause)
+    out += [menus.settings_canvas(), pause, menus.map_canvas(), menus.map_corners(grid.extent)]
     return out
 
 
@@ -185,10 +188,12 @@ def scene(n, seed):
     rng = random.Random(seed)
     grid = Grid(n)
     walker, spawn = player(grid)
+    ui.bind_player(walker)
     objects = [
         # First, so every localised label finds its manager awake.
         menus.localization_manager(),
         {"name": "GameController", "components": [{"type": "GameController"}, {"type": "PlayerInput"}]},
+        *ui.gameplay_objects(),
         {"name": "Car Manager", "components": [{"type": "CarManager", "fields": {"carSpawn": "Car Spawn"}}]},
         {"name": "Sun", "transform": {"rotation": [50, -30, 0]},
          "components": [{"type": "Light", "fields": {"type": "Directional", "color": "#FFF4E0",

@@ -103,11 +103,12 @@ def settings_canvas():
                                   {"type": "Dropdown", "fields": {"captionText": f"{win}/Language/Caption"}},
                                   {"type": "LanguageDropDown", "fields": {"dropdown": f"{win}/Language"}}],
                    "children": [label("English", 28, "Caption")]},
+                  switch(win, "Sound", [-520, -280], "Sound", "settings_sound", "settings_sound", True),
                   button("Close Button", [0.5, 0], [0, 90], [320, 90], "Close", "popup_close",
                          [{"target": path, "component": "GameSettings", "operation": "Hide"},
                           {"target": GC, "component": "GameController", "operation": "OnUpdateGameSettings"}],
                          back=True)]}
-    return canvas(path, 20, [{"type": "GameSettings", "fields": {
+    return canvas(path, 20, [{"type": "SoundSwitch"}, {"type": "GameSettings", "fields": {
         "ui": win, "damage": f"{win}/Damage", "transmission": f"{win}/Transmission", "inverse": f"{win}/Inverse",
         "onClose": [{"target": "Player", "component": "FPSInputController", "operation": "OnSettingsClosed"}]}}],
         [window])

@@ -16,9 +16,12 @@ protected:
         World::Get().CreateScene("Test", 0);
         AudioListener::SetVolume(1);
         AudioListener::SetPause(false);
+        AudioSystem::Get().SetSoundEnabled(true);
         listener = GameObject::Create("Listener")->AddComponent<AudioListener>();
     }
     void TearDown() override {
+        AudioSystem::Get().StopCapture();
+        AudioSystem::Get().SetSoundEnabled(true);
         World::Reset();
         AudioListener::SetVolume(1);
         AudioListener::SetPause(false);
@@ -36,8 +39,8 @@ protected:
     }
     // One second of a constant value, so mixed output shows the gain directly.
     static AudioClipPtr Tone(float seconds = 1.0f, float value = 0.5f) {
-        return std::make_shared<AudioClip>("tone", 1000, 1,
-                                           std::vector<float>(static_cast<size_t>(seconds * 1000), value));
+        return std::make_shared<AudioClip>(
+            "tone", 1000, 1, std::vector<float>(static_cast<size_t>(seconds * 1000), value));
     }
 
     AudioListener* listener = nullptr;

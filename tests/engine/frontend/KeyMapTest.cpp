@@ -22,8 +22,10 @@ TEST(KeyMap, ControllerButtonsStandForTheKeyboardControls) {
     EXPECT_EQ(ControllerButtonKey(SDL_CONTROLLER_BUTTON_B), "E");
     EXPECT_EQ(ControllerButtonKey(SDL_CONTROLLER_BUTTON_X), "F");
     EXPECT_EQ(ControllerButtonKey(SDL_CONTROLLER_BUTTON_START), "Escape");
-    EXPECT_EQ(ControllerButtonKey(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), "Q");
-    EXPECT_EQ(ControllerButtonKey(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), "R");
+    EXPECT_EQ(ControllerButtonKey(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), "PageDown");
+    EXPECT_EQ(ControllerButtonKey(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), "PageUp");
+    EXPECT_EQ(ControllerButtonKey(SDL_CONTROLLER_BUTTON_DPAD_LEFT), "Q");
+    EXPECT_EQ(ControllerButtonKey(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), "R");
     EXPECT_EQ(ControllerButtonKey(SDL_CONTROLLER_BUTTON_DPAD_DOWN), "Z");
     EXPECT_EQ(ControllerButtonKey(SDL_CONTROLLER_BUTTON_GUIDE), "");
 }

@@ -91,23 +91,27 @@ TEST(PrefsDurability, AnUnusableFileIsMovedAsideAndTheStoreStartsFresh) {
     struct Case {
         const char* name;
         std::function<void(const std::filesystem::path&)> make;
+        const char* reason;  // what the log gives as the reason ("" for any)
     } cases[] = {
-        {"truncated", [&](auto& db) { WriteBytes(db, valid.substr(0, valid.size() / 2)); }},
-        {"header only", [&](auto& db) { WriteBytes(db, valid.substr(0, 100)); }},
-        {"garbage", [](auto& db) { WriteBytes(db, std::string(5000, '\x5a')); }},
+        {"truncated", [&](auto& db) { WriteBytes(db, valid.substr(0, valid.size() / 2)); }, ""},
+        {"header only", [&](auto& db) { WriteBytes(db, valid.substr(0, 100)); }, ""},
+        {"garbage", [](auto& db) { WriteBytes(db, std::string(5000, '\x5a')); }, ""},
         {"another program's database",
-         [](auto& db) { Exec(db, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
+         [](auto& db) { Exec(db, "CREATE TABLE scores (name TEXT, points INTEGER)"); },
+         "not a CityDrive preferences file"},
         {"our id, wrong table layout",
          [](auto& db) {
              Exec(db,
-                  "PRAGMA application_id=1128546374; PRAGMA user_version=1;"
+                  "PRAGMA application_id=1128550470; PRAGMA user_version=1;"
                   "CREATE TABLE prefs (k TEXT, v TEXT)");
-         }},
+         },
+         "unexpected table layout"},
         {"newer format version",
          [&](auto& db) {
              WriteBytes(db, valid);
              Exec(db, "PRAGMA user_version=2");
-         }},
+         },
+         "unknown format version 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +125,8 @@ TEST(PrefsDurability, AnUnusableFileIsMovedAsideAndTheStoreStartsFresh) {
         EXPECT_TRUE(store.Keys().empty());
         EXPECT_TRUE(log.Contains("is unreadable", engine::LogLevel::Error));
         EXPECT_TRUE(log.Contains("and starting with fresh preferences", engine::LogLevel::Error));
+        EXPECT_TRUE(log.Contains(c.reason, engine::LogLevel::Error));
+        EXPECT_NE(store.Problem().find("was moved to"), std::string::npos) << store.Problem();
 
         auto aside = MovedAside(dir);
         ASSERT_EQ(aside.size(), 1u);

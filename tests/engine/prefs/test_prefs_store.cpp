@@ -119,7 +119,9 @@ TEST(PrefsStore, DeleteAllRemovesEveryRowThenKeepsLaterWrites) {
 TEST(PrefsStore, CommitBlockedByAnotherWriterIsRetriedLater) {
     TempDir dir;
     PrefsStore store;
-    ASSERT_TRUE(store.Open(dir.path(), PrefsStore::Options{10}));
+    PrefsStore::Options options;
+    options.retryFirstMs = 0;  // no pause before the retry
+    ASSERT_TRUE(store.Open(dir.path(), options));
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(dir.db().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);

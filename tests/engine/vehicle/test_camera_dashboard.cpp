@@ -7,6 +7,7 @@
 #include "engine/vehicle/CarCamera.h"
 #include "engine/vehicle/TestTrack.h"
 #include "engine/vehicle/VehicleDashboard.h"
+#include "engine/vehicle/VehicleSettings.h"
 
 using namespace engine;
 
@@ -84,4 +85,67 @@ TEST_F(CameraTest, DashboardReadsTheBoundCar) {
     World::Get().Tick(0.02f);
     EXPECT_EQ(dash->car(), nullptr);
     EXPECT_EQ(cam_->target(), nullptr);
+}
+
+TEST_F(CameraTest, DashboardControlsHoldUntilReleasedAndHidingLetsGo) {
+    GameObject* go = GameObject::Create("Driving Controls");
+    auto* dash = go->AddComponent<VehicleDashboard>();
+    dash->Bind(car_);
+    dash->Show();
+    dash->ThrottleInput(1.5f);  // clamped like a pedal
+    dash->BrakeInput(std::nanf(""));
+    dash->SteerLeft(true);
+    dash->HandbrakeInput(true);
+    EXPECT_EQ(dash->throttle(), 1.0f);
+    EXPECT_EQ(dash->brake(), 0.0f);
+    EXPECT_EQ(dash->steer(), -1.0f);
+    dash->SteerRight(true);
+    EXPECT_EQ(dash->steer(), 0.0f) << "both arrows cancel";
+    EXPECT_TRUE(dash->anyControlHeld());
+    dash->Hide();
+    EXPECT_FALSE(go->activeSelf()) << "the controls go with the dashboard";
+    EXPECT_FALSE(dash->anyControlHeld()) << "a hidden dashboard holds nothing";
+    dash->Show();
+    EXPECT_TRUE(go->activeSelf());
+}
+
+// The gear lever: with the automatic it is a selector (reverse at a standstill, first from
+// reverse); without it, one gear at a time through neutral.
+TEST_F(CameraTest, GearLeverSelectsReverseAndBack) {
+    struct Case {
+        bool automatic;
+        std::vector<int> downs;  // gear after each ShiftDown from first
+        std::vector<int> ups;    // then after each ShiftUp
+    };
+    for (const Case& c : {Case{true, {-1, -1}, {1, 2}}, Case{false, {0, -1, -1}, {0, 1, 2}}}) {
+        car_->automaticGear = c.automatic;
+        while (car_->currentGear() != 1)
+            car_->currentGear() < 1 ? car_->ShiftUp() : car_->ShiftDown();
+        for (int g : c.downs) {
+            car_->ShiftDown();
+            EXPECT_EQ(car_->currentGear(), g) << "automatic " << c.automatic;
+        }
+        for (int g : c.ups) {
+            car_->ShiftUp();
+            EXPECT_EQ(car_->currentGear(), g) << "automatic " << c.automatic;
+        }
+    }
+}
+
+TEST_F(CameraTest, ManualReverseDrivesBackwardOnThrottle) {
+    struct Restore {
+        ~Restore() { VehicleSettings::Reset(); }
+    } restore;
+    VehicleSettings::Get().automaticReverse = false;  // the settings' manual gearbox
+    car_->StartEngine();
+    car_->ShiftDown();
+    ASSERT_EQ(car_->gearText(), "R");
+    Vector3 start = car_->transform()->position();
+    Vector3 forward = car_->transform()->forward();
+    car_->SetInputs(1, 0, 0);
+    for (int i = 0; i < 150; ++i) World::Get().Tick(0.02f);
+    EXPECT_EQ(car_->gearText(), "R") << "throttle does not leave reverse";
+    EXPECT_EQ(car_->direction(), -1);
+    EXPECT_GT(car_->speed(), 5.0f);
+    EXPECT_LT(Vector3::Dot(car_->transform()->position() - start, forward), -3.0f);
 }

@@ -1,8 +1,11 @@
 // The player's money: storage encoding, spending and earning rules, notifications, sound,
 // and what happens with unreadable text or sums beyond the 32-bit range.
 #include <climits>
+#include <cmath>
+#include <limits>
 
 #include "PrefsFixture.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "game/core/Base64.h"
@@ -119,6 +122,22 @@ TEST_F(Money, UnreadableTextReadsAsTheDefaultUntilTheNextChange) {
 
     money->AddMoney(5);
     EXPECT_EQ(PlayerMoney::DecodeMoney(StoredMoney()), 305);
+}
+
+TEST_F(Money, AStoredNumberInsteadOfMoneyTextReadsAsTheDefaultWithAWarning) {
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), INFINITY}) {
+        engine::PlayerPrefs::SetFloat(PlayerMoney::PREFS_TAG(), bad);
+        log.Clear();
+        PlayerMoney* money = Spawn(300);
+        EXPECT_EQ(money->Money(), 300) << bad;
+        EXPECT_TRUE(log.Contains("stored money is a float", engine::LogLevel::Warning)) << bad;
+        EXPECT_TRUE(engine::PlayerPrefs::Store().Find(PlayerMoney::PREFS_TAG()).has_value());
+        EXPECT_EQ(engine::PlayerPrefs::GetString(PlayerMoney::PREFS_TAG(), "x"), "x")
+            << "the number is left in place until the money next changes";
+        money->AddMoney(5);
+        EXPECT_EQ(PlayerMoney::DecodeMoney(StoredMoney()), 305);
+        engine::DestroyImmediate(money->gameObject());
+    }
 }
 
 TEST_F(Money, LoadingNormalisesReadableText) {

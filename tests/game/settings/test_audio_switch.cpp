@@ -1,8 +1,10 @@
-// The in-car audio switch: in a car and looking from the interior, or not.
+// The in-car audio switch (in a car and looking from the interior, or not) and the settings'
+// sound switch.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/World.h"
 #include "game/core/GlobalEvents.h"
@@ -54,6 +56,28 @@ TEST_F(AudioSwitchTest, OnFootAtStartAndSilentOnceDisabled) {
     GlobalEvents::OnPlayerInCarStateChanged(true, nullptr);
     EXPECT_EQ(heard, (std::vector<bool>{false}));
     EXPECT_EQ(GlobalEvents::onPlayerInCarStateChanged.Count(), 0u);
+}
+
+TEST_F(AudioSwitchTest, TheStoredSoundSwitchIsAppliedAtOnceHoweverItChanges) {
+    auto& audio = engine::AudioSystem::Get();
+    auto* sound = engine::GameObject::Create("Settings")->AddComponent<SoundSwitch>();
+    EXPECT_TRUE(audio.soundEnabled()) << "on by default";
+    engine::PlayerPrefs::SetInt(sound->prefsTag, 0);  // the window's toggle, a script, the tool
+    engine::World::Get().Tick(0.02f);
+    EXPECT_FALSE(audio.soundEnabled());
+    EXPECT_FALSE(sound->Enabled());
+    engine::PlayerPrefs::SetInt(sound->prefsTag, 1);
+    engine::World::Get().Tick(0.02f);
+    EXPECT_TRUE(audio.soundEnabled());
+
+    // Stored off, a new scene starts silent from its first frame.
+    engine::PlayerPrefs::SetInt(sound->prefsTag, 0);
+    engine::World::Reset();
+    engine::World::Get().CreateScene("City", 1);
+    audio.SetSoundEnabled(true);
+    engine::GameObject::Create("Settings")->AddComponent<SoundSwitch>();
+    EXPECT_FALSE(audio.soundEnabled());
+    audio.SetSoundEnabled(true);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SettingsFixture.h"
+#include "engine/runtime/Log.h"
 #include "game/core/GlobalEvents.h"
 
 namespace game::test {
@@ -134,11 +135,19 @@ TEST_F(SettingsTest, DamagedStoredSensitivitiesReadAsDefaults) {
         float stored;
         float look;
     };
-    const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), 1.6f}, {7.0f, 2.2f}, {-1.0f, 1.0f}};
+    const Case cases[] = {{std::numeric_limits<float>::quiet_NaN(), 1.6f},
+                          {std::numeric_limits<float>::infinity(), 1.6f},
+                          {7.0f, 2.2f},
+                          {-1.0f, 1.0f}};
     for (const Case& c : cases) {
         engine::PlayerPrefs::SetFloat("player_look_sentsivity", c.stored);
+        engine::LogCapture log;
         Restart();
         EXPECT_FLOAT_EQ(p.walker->AimSenstivity, c.look) << c.stored;
+        EXPECT_EQ(log.Contains("Stored sensitivity 'player_look_sentsivity' is not a finite number",
+                               engine::LogLevel::Warning),
+                  !std::isfinite(c.stored))
+            << c.stored;
         p.settings->Show();
         EXPECT_TRUE(std::isfinite(p.sensitivity->fpsLook->value));
     }

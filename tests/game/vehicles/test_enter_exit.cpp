@@ -1,12 +1,14 @@
 // Getting in and out: the enter button needs the open driver's door of a nearby free car,
 // entering takes the player in, leaving puts him upright at the get-out point.
 #include "VehiclesFixture.h"
+#include "engine/character/CharacterMotor.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Selectable.h"
 #include "engine/vehicle/CarCamera.h"
 #include "game/core/GlobalEvents.h"
+#include "game/core/GlobalEventsBehaviour.h"
 #include "game/vehicles/CarBehaviour.h"
 #include "game/vehicles/EnterExitCar.h"
-#include "engine/character/CharacterMotor.h"
 #include "game/vehicles/FPSCanvas.h"
 #include "game/vehicles/PlayerBehaviour.h"
 
@@ -19,8 +21,10 @@ struct Switcher {
     int calls = 0;
     void On(bool inCar, EnterExitCar* car) {
         ++calls;
-        if (inCar) car->Enter(player);
-        else car->Exit();
+        if (inCar)
+            car->Enter(player);
+        else
+            car->Exit();
     }
 };
 
@@ -31,6 +35,12 @@ protected:
             engine::GameObject* cam = engine::GameObject::Create("Car Camera");
             cam->AddComponent<engine::CarCamera>();
             cam->SetActive(false);
+        }
+        if (!engine::GameObject::Find(
+                "Street")) {  // cars stand on something: nobody gets out in mid-air
+            engine::GameObject* street = engine::GameObject::Create("Street");
+            street->transform()->SetPosition({0, -0.5f, 0});
+            street->AddComponent<engine::BoxCollider>()->size = {200, 1, 200};
         }
         engine::GameObject* car = engine::GameObject::Create(name);
         car->transform()->SetPosition(at);
@@ -135,6 +145,45 @@ TEST_F(EnterExit, EnteringTakesThePlayerInAndLeavingPutsHimAtTheGetOutPoint) {
     enterExit->Exit();  // on a free car: nothing
     EXPECT_TRUE(enterExit->opened);
     EXPECT_TRUE(player->activeSelf());
+}
+
+TEST_F(EnterExit, TheSceneRelayFindsTheCarByItsPath) {
+    engine::GameObject* car = MakeCar("Car", {2, 0, 0});
+    MakePlayer();
+    auto* relay =
+        engine::GameObject::Create("Global Events")->AddComponent<GlobalEventsBehaviour>();
+    const engine::TypeInfo* type = engine::TypeRegistry::Get().Find("GlobalEventsBehaviour");
+    ASSERT_NE(type, nullptr);
+    type->FindOperation("OnPlayerEnterCar")->call(relay, "Car");
+    EXPECT_EQ(switcher.calls, 1);
+    EXPECT_TRUE(car->GetComponent<EnterExitCar>()->isPlayerIn);
+    type->FindOperation("OnPlayerExitCar")->call(relay, "Car/Door FL");  // a part names its car too
+    EXPECT_FALSE(car->GetComponent<EnterExitCar>()->isPlayerIn);
+}
+
+TEST_F(EnterExit, NobodyGetsOutInMidAir) {
+    engine::GameObject* cam = engine::GameObject::Create("Car Camera");
+    cam->AddComponent<engine::CarCamera>();
+    engine::GameObject* car = engine::GameObject::Create("Car");
+    car->transform()->SetPosition({0, 30, 0});
+    FakeChassis* body = nullptr;
+    AddController(car, &body);  // no wheel ever touches the ground
+    auto* enterExit = car->AddComponent<EnterExitCar>();
+    engine::GameObject* walker = engine::GameObject::Create("Walker");
+    enterExit->Enter(walker);
+    Frames(1);
+    EXPECT_FALSE(enterExit->CanExit());
+    enterExit->Exit();
+    EXPECT_TRUE(enterExit->isPlayerIn) << "30 m above nothing: he stays in";
+
+    engine::GameObject* ground = engine::GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
+    body->pos = {0, 0.6f, 0};  // landed (on its roof, say: no wheel down, but resting)
+    Frames(1);
+    EXPECT_TRUE(enterExit->CanExit());
+    enterExit->Exit();
+    EXPECT_FALSE(enterExit->isPlayerIn);
 }
 
 TEST_F(EnterExit, OccupiedCarRefusesASecondEnter) {

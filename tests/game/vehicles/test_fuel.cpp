@@ -4,6 +4,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/vehicle/CarCamera.h"
 #include "game/core/GlobalEvents.h"
+#include "game/core/HashedPrefsTag.h"
+#include "engine/runtime/Log.h"
 #include "game/vehicles/EnterExitCar.h"
 #include "game/vehicles/Gasoline.h"
 #include "game/vehicles/GasolineUI.h"
@@ -27,6 +29,9 @@ protected:
         odometer = car->AddComponent<Odometer>();
         odometer->carId = "car";
         car->SetActive(true);
+        // The car the car manager spawns for the player; copies of its model stay unattached.
+        tank->AttachToSave();
+        odometer->AttachToSave();
         player = engine::GameObject::Create("Player");
     }
     void Drive() { enterExit->Enter(player); }
@@ -94,6 +99,12 @@ TEST_F(Fuel, ParkedCarKeepsItsLevelAndIsNeverStartedByTheTank) {
     EXPECT_FLOAT_EQ(tank->gasoline, 0.5f);
 }
 
+TEST_F(Fuel, ParkedCarIsNotStartedOnAFrameBeforeTheFirstPhysicsStep) {
+    EXPECT_FALSE(controller->canControl) << "a free car has no player control from the start";
+    engine::World::Get().Tick(0.005f);  // shorter than a fixed step: no physics step yet
+    EXPECT_FALSE(controller->engineRunning());
+}
+
 TEST_F(Fuel, DisabledTankNeitherBurnsNorColoursTheGauge) {
     Drive();
     auto* ui = engine::GameObject::Create("Fuel")->AddComponent<GasolineUI>();
@@ -153,6 +164,71 @@ TEST_F(Fuel, OdometerAddsKilometresForwardAndReverseOnlyWithThePlayerIn) {
     EXPECT_NEAR(odometer->PassedDistance(), stopped, 1e-4f);
     car->SetActive(false);
     EXPECT_NEAR(odometer->TotalPassedDistance(), stopped, 1e-4f);
+}
+
+TEST_F(Fuel, DrivingSavesFuelAndDistanceEveryHalfSecondAndAtGetOut) {
+    const std::string distanceKey = HashedPrefsTag("car_passed_distance");
+    body->vel = {0, 0, 20};
+    Drive();
+    Seconds(10);
+    // Within one save interval of the live values, with no disable in between.
+    EXPECT_NEAR(engine::PlayerPrefs::GetFloat(tank->PrefsKey(), -1), tank->gasoline,
+                Gasoline::kSaveInterval * tank->useSpeed * 1.01f);
+    EXPECT_NEAR(engine::PlayerPrefs::GetFloat(distanceKey, -1), odometer->PassedDistance(),
+                Gasoline::kSaveInterval * 72.0f / 3600.0f * 1.01f);
+    EXPECT_GT(engine::PlayerPrefs::GetFloat(distanceKey, -1), 0.15f);
+    Frames(3);
+    enterExit->Exit();
+    Frames(1);
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(tank->PrefsKey(), -1), tank->gasoline);
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(distanceKey, -1), odometer->PassedDistance());
+}
+
+TEST_F(Fuel, ACopyOfTheModelNeitherReadsNorWritesTheSavedValues) {
+    const std::string distanceKey = HashedPrefsTag("car_passed_distance");
+    engine::PlayerPrefs::SetFloat(tank->PrefsKey(), 0.3f);
+    engine::PlayerPrefs::SetFloat(distanceKey, 42.0f);
+    FakeChassis* parkedBody = nullptr;
+    engine::GameObject* parked = engine::GameObject::Create("Parked");
+    parked->SetActive(false);
+    engine::VehicleController* parkedController = AddController(parked, &parkedBody);
+    auto* parkedEnterExit = parked->AddComponent<EnterExitCar>();
+    auto* parkedTank = parked->AddComponent<Gasoline>();
+    parkedTank->carId = "car";
+    auto* parkedOdometer = parked->AddComponent<Odometer>();
+    parkedOdometer->carId = "car";
+    parked->SetActive(true);
+    EXPECT_FLOAT_EQ(parkedTank->gasoline, parkedTank->defaultValue);
+    EXPECT_FLOAT_EQ(parkedOdometer->PassedDistance(), 0.0f);
+
+    parkedBody->vel = {0, 0, 20};
+    parkedEnterExit->Enter(player);
+    ASSERT_TRUE(parkedController->engineRunning());
+    Seconds(5);
+    parkedTank->Refuel(0.1f);
+    parkedEnterExit->Exit();
+    Frames(2);
+    parked->SetActive(false);
+    EXPECT_GT(parkedOdometer->PassedDistance(), 0.0f);
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(tank->PrefsKey(), -1), 0.3f);
+    EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(distanceKey, -1), 42.0f);
+}
+
+TEST_F(Fuel, AStoredValueThatIsNotANumberReadsAsItsDefault) {
+    const std::string distanceKey = HashedPrefsTag("car_passed_distance");
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), INFINITY, -INFINITY}) {
+        engine::LogCapture log;
+        engine::PlayerPrefs::SetFloat(tank->PrefsKey(), bad);
+        engine::PlayerPrefs::SetFloat(distanceKey, bad);
+        car->SetActive(false);
+        engine::PlayerPrefs::SetFloat(tank->PrefsKey(), bad);
+        engine::PlayerPrefs::SetFloat(distanceKey, bad);
+        car->SetActive(true);
+        EXPECT_FLOAT_EQ(tank->gasoline, tank->defaultValue) << bad;
+        EXPECT_FLOAT_EQ(odometer->PassedDistance(), 0.0f) << bad;
+        EXPECT_TRUE(log.Contains("fuel of 'car'", engine::LogLevel::Warning));
+        EXPECT_TRUE(log.Contains("distance of 'car'", engine::LogLevel::Warning));
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "VehiclesFixture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
+#include "game/ui/InteractiveTransform.h"
 #include "game/vehicles/CarBehaviour.h"
 #include "game/vehicles/CarCanvas.h"
 #include "game/vehicles/CarWiper.h"
@@ -16,8 +17,9 @@ using Parts = VehiclesTest;
 
 engine::GameObject* CarWithDoors() {
     engine::GameObject* car = engine::GameObject::Create("Car");
-    for (auto [name, type] : {std::pair{"Door FL", CarPartType::DOOR_FL}, std::pair{"Door RR", CarPartType::DOOR_RR},
-                              std::pair{"Hood", CarPartType::HOOD}}) {
+    for (auto [name, type] :
+         {std::pair{"Door FL", CarPartType::DOOR_FL}, std::pair{"Door RR", CarPartType::DOOR_RR},
+          std::pair{"Hood", CarPartType::HOOD}}) {
         engine::GameObject* part = engine::GameObject::Create(name, car->transform());
         part->AddComponent<CarPart>()->type = type;
     }
@@ -28,7 +30,9 @@ engine::GameObject* CarWithDoors() {
 TEST_F(Parts, PartChangeIsRelayedOnceWhenTheAnimationEnds) {
     auto* behaviour = CarWithDoors()->GetComponent<CarBehaviour>();
     std::vector<std::pair<CarPartType, bool>> seen;
-    behaviour->onCarPartStateChanged.Subscribe(nullptr, [&](CarPart* p, bool open) { seen.push_back({p->type, open}); });
+    behaviour->onCarPartStateChanged.Subscribe(nullptr, [&](CarPart* p, bool open) {
+        seen.push_back({p->type, open});
+    });
     CarPart* door = behaviour->Get(CarPartType::DOOR_FL);
     door->OnInteractionStateChanged(true, true);
     EXPECT_TRUE(seen.empty());
@@ -52,7 +56,8 @@ protected:
         trunkObject->transform()->SetPosition({0, 1, -2});
         trunk = trunkObject->AddComponent<TrunkController>();
         for (int i = 0; i < 3; ++i) {
-            engine::GameObject* slot = engine::GameObject::Create("Slot " + std::to_string(i), trunkObject->transform());
+            engine::GameObject* slot =
+                engine::GameObject::Create("Slot " + std::to_string(i), trunkObject->transform());
             slot->transform()->SetLocalPosition({static_cast<float>(i), 0, 0});
             slot->AddComponent<TrunkItem>();
         }
@@ -114,7 +119,7 @@ TEST_F(Parts, WiperSweepsPausesAndComesToRestWhenSwitchedOff) {
     EXPECT_NEAR(angle(), 0.0f, 0.5f);
     Seconds(0.2f);
     EXPECT_GT(angle(), 10.0f);  // the next sweep is under way
-    wiper->Interact();           // off mid-sweep
+    wiper->Interact();          // off mid-sweep
     EXPECT_FALSE(wiper->IsActive());
     Seconds(1.0f);
     EXPECT_NEAR(angle(), 0.0f, 0.5f);
@@ -135,14 +140,19 @@ protected:
         canvasObject->SetActive(false);
         canvas = canvasObject->AddComponent<CarCanvas>();
         auto toggle = [&](const char* name) {
-            return engine::Ref<engine::Toggle>(engine::GameObject::Create(name, canvasObject->transform())->AddComponent<engine::Toggle>());
+            return engine::Ref<engine::Toggle>(
+                engine::GameObject::Create(name, canvasObject->transform())
+                    ->AddComponent<engine::Toggle>());
         };
         canvas->leftToggle = toggle("Left");
         canvas->rightToggle = toggle("Right");
         canvas->lightsToggle = toggle("Lights");
-        canvas->odometerText.Reset(engine::GameObject::Create("Odo", canvasObject->transform())->AddComponent<engine::Text>());
-        canvas->openedDoorIndicator.Reset(engine::GameObject::Create("Door Warning", canvasObject->transform()));
-        for (auto* t : {canvas->leftToggle.Get(), canvas->rightToggle.Get(), canvas->lightsToggle.Get()})
+        canvas->odometerText.Reset(engine::GameObject::Create("Odo", canvasObject->transform())
+                                       ->AddComponent<engine::Text>());
+        canvas->openedDoorIndicator.Reset(
+            engine::GameObject::Create("Door Warning", canvasObject->transform()));
+        for (auto* t :
+             {canvas->leftToggle.Get(), canvas->rightToggle.Get(), canvas->lightsToggle.Get()})
             t->onValueChanged.AddListener([this](bool) { ++notified; });
     }
     void TearDown() override {
@@ -179,7 +189,9 @@ TEST_F(Screen, MirrorsTheCarWithoutNotifyingAndLeavesTheCarItListenedTo) {
 
     Frames(1);
     EXPECT_FALSE(canvas->openedDoorIndicator->activeSelf());
-    first->GetComponent<CarBehaviour>()->Get(CarPartType::DOOR_RR)->OnInteractionStateChanged(false, true);
+    first->GetComponent<CarBehaviour>()
+        ->Get(CarPartType::DOOR_RR)
+        ->OnInteractionStateChanged(false, true);
     EXPECT_TRUE(canvas->openedDoorIndicator->activeSelf());
 
     current = second;  // the player switched cars while the screen was up
@@ -194,12 +206,69 @@ TEST_F(Screen, MirrorsTheCarWithoutNotifyingAndLeavesTheCarItListenedTo) {
 TEST_F(Screen, OdometerTextHasAtLeastSixDigits) {
     canvas->gameObject()->SetActive(true);
     auto* odometer = first->GetComponent<Odometer>();
-    const std::pair<float, const char*> cases[] = {{0, "000000"}, {1234.9f, "001234"}, {1234567.0f, "1234567"}};
+    const std::pair<float, const char*> cases[] = {
+        {0, "000000"}, {1234.9f, "001234"}, {1234567.0f, "1234567"}};
     for (auto [km, text] : cases) {
         odometer->SetPassedDistance(km);
         Frames(1);
         EXPECT_EQ(canvas->odometerText->text, text);
     }
+}
+
+TEST_F(Screen, DoorButtonSwingsTheDriversDoorAndTheExitButtonFollowsIt) {
+    engine::GameObject* doorObject =
+        first->GetComponent<CarBehaviour>()->Get(CarPartType::DOOR_FL)->gameObject();
+    auto* swing = doorObject->AddComponent<InteractiveCarPart>();
+    swing->time = 0.5f;
+    swing->rotateOnInteract = true;
+    doorObject->GetComponent<CarPart>()->Awake();  // listen to the swing added after it woke
+    canvas->doorButton.Reset(engine::GameObject::Create("Door Button", canvas->transform())
+                                 ->AddComponent<engine::Button>());
+    canvas->carExitButton.Reset(
+        engine::GameObject::Create("Exit", canvas->transform())->AddComponent<engine::Button>());
+    canvas->gameObject()->SetActive(true);
+    CarPart* door = doorObject->GetComponent<CarPart>();
+    Frames(1);
+    EXPECT_FALSE(canvas->carExitButton->gameObject()->activeSelf()) << "closed: no way out";
+    canvas->OnDoorButtonPressed();
+    Frames(1);
+    EXPECT_TRUE(door->IsMoving());
+    EXPECT_FALSE(canvas->doorButton->IsInteractable()) << "no second press during the swing";
+    EXPECT_FALSE(door->Toggle());
+    Seconds(1);
+    EXPECT_TRUE(door->IsOpened());
+    EXPECT_TRUE(canvas->carExitButton->gameObject()->activeSelf());
+    EXPECT_TRUE(canvas->doorButton->IsInteractable());
+    canvas->OnDoorButtonPressed();
+    Seconds(1);
+    EXPECT_FALSE(door->IsOpened()) << "the same button closes it: driving with it open is a choice";
+    EXPECT_FALSE(canvas->carExitButton->gameObject()->activeSelf());
+}
+
+TEST_F(Screen, DamageShowsWithTheEnginePowerLeft) {
+    engine::GameObject* indicator = engine::GameObject::Create("Damage", canvas->transform());
+    canvas->damageIndicator.Reset(indicator);
+    canvas->damageText.Reset(
+        engine::GameObject::Create("Value", indicator->transform())->AddComponent<engine::Text>());
+    canvas->damageBar.Reset(
+        engine::GameObject::Create("Bar", indicator->transform())->AddComponent<engine::Image>());
+    canvas->gameObject()->SetActive(true);
+    Frames(1);
+    EXPECT_FALSE(indicator->activeSelf()) << "a sound car shows nothing";
+    auto* car = first->GetComponent<engine::VehicleController>();
+    car->damage().ApplyImpact(30, 5, 0.2f);  // a hard crash: half the damage there is
+    Frames(1);
+    ASSERT_TRUE(indicator->activeSelf());
+    EXPECT_EQ(canvas->damageText->text, CarCanvas::DamageText(*car));
+    const int power = static_cast<int>(car->damage().powerFactor() * 100 + 0.5f);
+    EXPECT_LT(power, 100);
+    EXPECT_NE(canvas->damageText->text.find(std::to_string(power) + "%"), std::string::npos)
+        << canvas->damageText->text;
+    EXPECT_NEAR(canvas->damageBar->fillAmount,
+                car->damage().damage() / engine::VehicleDamage::kMaxDamage, 1e-5f);
+    car->Repair();
+    Frames(1);
+    EXPECT_FALSE(indicator->activeSelf());
 }
 
 }  // namespace

@@ -236,7 +236,8 @@ TEST_F(Radio, PausingHoldsThePlaceAndPlayingResumesIt) {
     EXPECT_EQ(Playing(), "two");
     Seconds(0.4f);
     EXPECT_EQ(Playing(), "one");
-    EXPECT_EQ(events, (std::vector<bool>{false, false, true}));  // before the first clip, paused, resumed
+    // Started (the first clip plays at once, so it is announced as playing), paused, resumed.
+    EXPECT_EQ(events, (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(Radio, InteractingTogglesPlayAndPause) {

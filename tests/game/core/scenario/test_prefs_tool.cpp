@@ -3,11 +3,13 @@
 // running game holds open.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "engine/prefs/DataDirLock.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/prefs/TempDir.h"
 
@@ -177,12 +179,49 @@ TEST_F(PrefsTool, EditingASaveTheGameHoldsOpenKeepsBothSetsOfWrites) {
 TEST_F(PrefsTool, ACorruptSaveIsMovedAsideWithAMessage) {
     prefs_test::WriteBytes(dir.db(), std::string(3000, '!'));
     ToolRun r = Tool({"prefs", "list"});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 2) << "the save the player had is gone from its place: an error";
     EXPECT_NE(r.err.find("is unreadable"), std::string::npos) << r.err;
     bool aside = false;
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         aside |= e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0;
     EXPECT_TRUE(aside);
+}
+
+TEST_F(PrefsTool, ReadingNeverCreatesTheDataDirectoryOrTheSave) {
+    const std::filesystem::path typo = dir.path() / "citydirve";
+    for (std::vector<std::string> args : {std::vector<std::string>{"prefs", "get", "player_car"},
+                                          std::vector<std::string>{"prefs", "list"},
+                                          std::vector<std::string>{"prefs", "money"}}) {
+        args.insert(args.begin(), {"--data-dir", typo.string()});
+        ToolRun r = Tool(args, false);
+        EXPECT_EQ(r.status, 2) << args[3];
+        EXPECT_NE(r.err.find("no data directory " + typo.string()), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(typo)) << args[3];
+    }
+    // A directory without a save reads as an empty save and stays without one.
+    ToolRun list = Tool({"prefs", "list"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, "");
+    EXPECT_EQ(Tool({"prefs", "get", "player_car"}).status, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.db()));
+}
+
+TEST_F(PrefsTool, AWriteToASaveAGameHoldsIsRefusedAndReadsStillWork) {
+    Ok({"prefs", "set-string", "player_car", "van"});
+    engine::DataDirLock game;  // what a running game holds
+    std::string error;
+    ASSERT_TRUE(game.Acquire(dir.path(), error)) << error;
+    ToolRun write = Tool({"prefs", "set-string", "player_car", "pickup"});
+    EXPECT_EQ(write.status, 2);
+    EXPECT_NE(write.err.find("the data directory " + dir.path().string() +
+                             " is in use by another game (process " + std::to_string(getpid()) + ")"),
+              std::string::npos)
+        << write.err;
+    EXPECT_EQ(Tool({"prefs", "money", "--set", "5"}).status, 2);
+    EXPECT_EQ(Ok({"prefs", "get", "player_car"}), "van\n");
+    game.Release();
+    Ok({"prefs", "set-string", "player_car", "pickup"});
+    EXPECT_EQ(Ok({"prefs", "get", "player_car"}), "pickup\n");
 }
 
 }  // namespace

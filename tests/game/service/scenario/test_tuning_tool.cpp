@@ -83,6 +83,7 @@ TEST_F(TuningTool, ShowPrintsTheStoredStateOrTheDefault) {
     ToolRun r = Tool({"tuning", "show", "sport"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, kDefault);
+    EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "reading makes no data directory";
 
     game::TuningState s;
     s.ChasisColor = 4;

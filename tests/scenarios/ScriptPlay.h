@@ -1,0 +1,47 @@
+#pragma once
+// Plays a script through the real game, headless, on a data directory, and splits what it
+// printed into `dump` lines and --trace events.
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ProcessRunner.h"
+
+namespace scenario {
+
+struct ScriptRun {
+    int exitCode = -1;
+    std::vector<nlohmann::json> dumps;   // lines of `dump`
+    std::vector<nlohmann::json> events;  // lines of --trace
+    std::vector<nlohmann::json> uis;     // lines of `ui`
+    std::string err;
+};
+
+inline ScriptRun Play(const std::string& dataDir, const std::string& script, bool trace = false) {
+    std::string path = dataDir + "/script.txt";
+    std::ofstream(path) << script;
+    std::vector<std::string> args = {"--headless", "--data-dir", dataDir, "--script", path};
+    if (trace) args.push_back("--trace");
+    auto r = Run(CD_GAME_BINARY, args);
+    ScriptRun out;
+    out.exitCode = r.exitCode;
+    out.err = r.err;
+    for (const std::string& line : r.OutLines()) {
+        if (line.empty() || line[0] != '{') continue;
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded()) continue;
+        (j.contains("event") ? out.events : j.contains("ui") ? out.uis : out.dumps).push_back(j);
+    }
+    return out;
+}
+
+// Distance on the ground between two [x, y, z] positions.
+inline float Distance(const nlohmann::json& a, const nlohmann::json& b) {
+    float dx = a[0].get<float>() - b[0].get<float>(), dz = a[2].get<float>() - b[2].get<float>();
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace scenario
