@@ -101,6 +101,7 @@ def menu_canvas():
                [on("Scene Loader", "SceneLoader", "LoadSceneBehaviour", CITY_SCENE)], colour="#40D060E0",
                extra=[{"type": "GUIGroup", "fields": {"fade": False}}], font=40),
         text("Lock Timer", [0.5, 0], [0, 220], [700, 70], "", 40),
+        text("Money", [1, 1], [-300, -60], [500, 70], "", 40),
         button("Shop Button", [1, 1], [-150, -220], [240, 80], "Shop", [on("Shop", "ShopBehaviour", "ShowShop")]),
         button("Rate Button", [1, 1], [-150, -320], [240, 80], "Rate us", [on("Rate", "AppRater", "Show")]),
         button("Bonus Button", [1, 1], [-150, -420], [240, 80], "Daily bonus",
@@ -223,7 +224,8 @@ def bonus_canvas():
 def scene():
     objects = [
         {"name": "Localization", "components": [{"type": "TextLocalizationManager", "fields": {"fileName": "Data"}}]},
-        {"name": "Money", "components": [{"type": "PlayerMoney"}]},
+        {"name": "Money", "components": [{"type": "PlayerMoney", "fields": {
+            "onMoneyUpdate": [on("Menu Canvas/Money", "Text", "SetText")]}}]},
         {"name": "Scene Loader", "components": [{"type": "SceneLoader"}]},
         {"name": "Sun", "transform": {"rotation": [50, -30, 0]},
          "components": [{"type": "Light", "fields": {"type": "Directional", "color": "#FFF4E0", "intensity": 1.1}}]},
