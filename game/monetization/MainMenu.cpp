@@ -144,17 +144,30 @@ void MainMenuUI::UpdateUI() {
     if (engineTypeText) engineTypeText->SetText(c->engineType);
     if (powerText) powerText->SetText(std::to_string(c->enginePower));
     if (maxSpeedText) maxSpeedText->SetText(std::to_string(c->maxSpeed));
-    UpdateLockTimer();
+    ShowLockTime(*c);
+}
+
+double MainMenuUI::SecondsUntilUnlock(const CarState& c) {
+    return static_cast<double>(c.lockHours) * 3600.0 -
+           static_cast<double>(GameTimer::TimeSinceFirstLaunch()) / 10'000'000.0;
+}
+
+void MainMenuUI::ShowLockTime(const CarState& c) {
+    if (lockTimerText && c.unlockByTime && !c.Available())
+        lockTimerText->SetText(LockTimeText(std::max(SecondsUntilUnlock(c), 0.0)));
 }
 
 void MainMenuUI::UpdateLockTimer() {
     const CarState* c = menu ? menu->Car(menu->SelectedCar()) : nullptr;
     if (!c || !c->unlockByTime) return;
-    double r = static_cast<double>(c->lockHours) * 3600.0 -
-               static_cast<double>(GameTimer::TimeSinceFirstLaunch()) / 10'000'000.0;
-    bool available = c->Available();
-    if (r > -2 && r < 0 && available) return UpdateUI();
-    if (!available && lockTimerText) lockTimerText->SetText(LockTimeText(std::max(r, 0.0)));
+    double r = SecondsUntilUnlock(*c);
+    // The moment of unlocking refreshes the buttons (the clock may also jump past it).
+    if (c->Available() && (r > -2 && r < 0 ? true : lockShown_)) {
+        lockShown_ = false;
+        return UpdateUI();
+    }
+    lockShown_ = !c->Available();
+    ShowLockTime(*c);
 }
 
 engine::Routine MainMenuUI::LockTimer() {

@@ -73,6 +73,9 @@ public:
 
 private:
     engine::Routine LockTimer();
+    static double SecondsUntilUnlock(const CarState& car);
+    void ShowLockTime(const CarState& car);
+    bool lockShown_ = false;  // the selected car was shown locked at the last step
     std::vector<engine::Ref<CarToggleHolder>> carToggles_;
 };
 

@@ -42,10 +42,13 @@ def button(name, anchor, position, size, caption, clicks, colour="#FFFFFFC0", ac
             "children": [label(caption, font)]}
 
 
-def shape(name, primitive, position, scale, colour, rotation=(0, 0, 0)):
-    return {"name": name, "transform": {"position": position, "rotation": list(rotation), "scale": scale},
-            "components": [{"type": "MeshFilter", "fields": {"primitive": primitive}},
-                           {"type": "MeshRenderer", "fields": {"shader": "Standard", "color": colour}}]}
+def shape(name, primitive, position, scale, colour, solid=True):
+    comps = [{"type": "MeshFilter", "fields": {"primitive": primitive}},
+             {"type": "MeshRenderer", "fields": {"shader": "Standard", "color": colour}}]
+    if solid:
+        comps.append({"type": "BoxCollider"})  # the garage car stands on it
+    return {"name": name, "layer": "Ground", "transform": {"position": position, "scale": scale},
+            "components": comps}
 
 
 def car_toggles(path):
