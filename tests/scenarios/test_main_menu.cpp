@@ -152,3 +152,37 @@ TEST(MainMenu, InterstitialsKeepTheirDistanceAndFailedVideosPayNothing) {
         EXPECT_EQ(r.Lines("t")[0]["money"], fail ? 0 : 250);
     }
 }
+
+TEST(MainMenu, GarageChargesAMoneyLockOnceAndOpensTheShopWhenShort) {
+    TempDir data;
+    const std::string colors = "Garage Canvas/Garage Screen/Colors Panel/";
+    const std::string apply = "press Garage Canvas/Garage Screen/Apply Button\n";
+    ScriptResult r = RunScript(data.path(),
+                               "wait 1.2\n"
+                               "press Bonus Canvas/Daily Bonus/Day 1/Take\n"
+                               "wait 1.5\n"
+                               "press Privacy Canvas/Privacy Policy/Accept Button\n"
+                               "press Menu Canvas/Tuning Button\n"
+                               "press " + colors + "Option 1\n" + apply +
+                               "dump\n"
+                               "press " + colors + "Option 2\n" + apply +
+                               "ui\n"
+                               "dump\n"
+                               "press Shop Canvas/Shop Panel/Close Button\n"
+                               "wait 0.5\n"
+                               "press " + colors + "Option 1\n" + apply +
+                               "ui\n"
+                               "dump\n",
+                               {"--scene", "mainmenu"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto dumps = r.Lines("t");
+    auto uis = r.Lines("ui");
+    ASSERT_EQ(dumps.size(), 3u);
+    ASSERT_EQ(uis.size(), 2u);
+    EXPECT_EQ(dumps[0]["money"], 0);  // the bonus's 500 paid for the colour
+    EXPECT_TRUE(Shown(uis[0], "Shop Canvas/Shop Panel/Offer 0"));
+    EXPECT_EQ(dumps[1]["money"], 0);
+    // Unlocked once, applied free afterwards: no shop.
+    EXPECT_FALSE(Shown(uis[1], "Shop Canvas/Shop Panel/Offer 0"));
+    EXPECT_EQ(dumps[2]["money"], 0);
+}

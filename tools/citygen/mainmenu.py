@@ -59,7 +59,7 @@ def car_toggles(path):
         toggles.append({
             "name": name, "layer": "UI",
             "components": [rect([0.5, 0.5], [-625 + i * 250, 0], [230, 110]),
-                           {"type": "Image", "fields": {"color": "#FFFFFFB0"}},
+                           {"type": "Image", "fields": {"color": "#5A6470"}},
                            {"type": "Toggle", "fields": {"group": row, "graphic": f"{row}/{name}/Check"}},
                            {"type": "CarToggleHolder", "fields": {
                                "defaultCarCheckmark": f"{row}/{name}/Default", "background": f"{row}/{name}",
@@ -125,12 +125,12 @@ CATEGORIES = [
 def garage_screen():
     path = "Garage Canvas"
     screen = f"{path}/Garage Screen"
-    children = [text("Title", [0.5, 1], [0, -60], [800, 80], "Garage", 48)]
+    children = [text("Title", [0.5, 1], [0, -90], [800, 80], "Garage", 48)]
     for i, (name, _, setter, count) in enumerate(CATEGORIES):
         cat_path = f"{screen}/{name} Panel"
         options = [button(f"Option {k}", [0.5, 0], [-330 + k * 220, 230], [200, 110], f"{k + 1}",
                           [on("Garage", "MenuService", setter, k)]) for k in range(count)]
-        children.append(button(f"{name} Tab", [0, 1], [180, -180 - i * 100], [320, 80], name,
+        children.append(button(f"{name} Tab", [0, 1], [220, -180 - i * 100], [320, 80], name,
                                [on(f"Garage/{name}", "CarServiceCategory", "SetCategoryVisible")]))
         children.append({"name": f"{name} Panel", "active": False, "layer": "UI",
                          "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
