@@ -28,9 +28,9 @@ public:
     void Awake() override;
 
     void EnterService();
-    void ExitService();
-    void ApplyChanges();
-    void OnCarRepairPressed();
+    void ExitService() override;
+    void ApplyChanges() override;
+    void OnCarRepairPressed() override;
     void OnExitCategory() override;
     void SetDoorOpened(bool opened);
     void OnServiceCategoryChanged(CarServiceCategory* category) override;

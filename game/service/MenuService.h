@@ -21,11 +21,11 @@ public:
     const std::optional<BaseConfig>& selectedConfig() const { return selectedConfig_; }
 
     void EnterService();
-    void ExitService();
-    void ApplyChanges();
+    void ExitService() override;
+    void ApplyChanges() override;
     void OnExitCategory() override;
     void OnServiceCategoryChanged(CarServiceCategory* category) override;
-    void OnCarRepairPressed() {}
+    void OnCarRepairPressed() override {}
     void OnRewardVideoWatched() {}
 
     void SetEngine(int level) override;

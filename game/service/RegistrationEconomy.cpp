@@ -3,6 +3,7 @@
 #include "game/service/CarService.h"
 #include "game/service/GasStation.h"
 #include "game/service/MenuService.h"
+#include "game/service/ServiceScreens.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ CD_REGISTER_COMPONENT(CarService) {
         .Field("repairCategory", &T::repairCategory)
         .Field("camTransform", &T::camTransform)
         .Field("ui", &T::ui)
+        .Field("screen", &T::screen)
         .Field("money", &T::money)
         .Field("onChangesApplied", &T::onChangesApplied)
         .Operation("EnterService", &T::EnterService)
@@ -55,6 +57,7 @@ CD_REGISTER_COMPONENT(MenuService) {
     type.Field("carPlace", &T::carPlace)
         .Field("camTransform", &T::camTransform)
         .Field("ui", &T::ui)
+        .Field("screen", &T::screen)
         .Field("money", &T::money)
         .Field("onChangesApplied", &T::onChangesApplied)
         .Operation("EnterService", &T::EnterService)
@@ -73,6 +76,73 @@ CD_REGISTER_COMPONENT(MenuService) {
         .Operation("SetFrontClirrens", &T::SetFrontClirrens)
         .Operation("SetRearClirrens", &T::SetRearClirrens)
         .Operation("SetDoors", &T::SetDoors);
+}
+
+CD_REGISTER_RECORD(PriceMark) { type.Field("ui", &PriceMark::ui).Field("text", &PriceMark::text); }
+
+CD_REGISTER_COMPONENT(ServiceButton) {
+    type.Field("button", &ServiceButton::button)
+        .Field("image", &ServiceButton::image)
+        .Field("money", &ServiceButton::money)
+        .Field("free", &ServiceButton::free)
+        .Field("ad", &ServiceButton::ad);
+}
+
+CD_REGISTER_COMPONENT(ServiceApplyButton) {
+    type.Field("price", &ServiceApplyButton::price)
+        .Field("text", &ServiceApplyButton::text)
+        .Field("ad", &ServiceApplyButton::ad);
+}
+
+template <typename T>
+void ScreenFields(engine::TypeBuilder<T>& type) {
+    type.Field("baseUI", &T::baseUI)
+        .Field("repair", &T::repair)
+        .Field("categories", &T::categories)
+        .Field("chasisColor", &T::chasisColor)
+        .Field("wheels", &T::wheels)
+        .Field("wheelsColor", &T::wheelsColor)
+        .Field("glassTint", &T::glassTint)
+        .Field("clirrens", &T::clirrens)
+        .Field("doors", &T::doors)
+        .Field("engine", &T::engine)
+        .Field("suspension", &T::suspension)
+        .Field("brakes", &T::brakes)
+        .Field("number", &T::number)
+        .Field("selectedButtonColor", &T::selectedButtonColor)
+        .Field("currentButttonColor", &T::currentButttonColor)
+        .Field("defaultButtonColor", &T::defaultButtonColor)
+        .Field("applyButton", &T::applyButton)
+        .Field("frontClirrens", &T::frontClirrens)
+        .Field("rearClirrens", &T::rearClirrens)
+        .Field("glassTintSlider", &T::glassTintSlider)
+        .Field("numberField", &T::numberField)
+        .Field("service", &T::service)
+        .Operation("UpdateCategory", &T::UpdateCategory)
+        .Operation("OnExitPressed", &T::OnExitPressed)
+        .Operation("OnApplyPressed", &T::OnApplyPressed)
+        .Operation("OnExitCategoryPressed", &T::OnExitCategoryPressed)
+        .Operation("OnCarRepairPressed", &T::OnCarRepairPressed)
+        .Operation("UpdateColorsUI", &T::UpdateColorsUI)
+        .Operation("UpdateWheelsUI", &T::UpdateWheelsUI)
+        .Operation("UpdateWheelsColorUI", &T::UpdateWheelsColorUI)
+        .Operation("UpdateDoorsUI", &T::UpdateDoorsUI)
+        .Operation("UpdateEngineUI", &T::UpdateEngineUI)
+        .Operation("UpdateSuspensionUI", &T::UpdateSuspensionUI)
+        .Operation("UpdateBrakesUI", &T::UpdateBrakesUI)
+        .Operation("SetFrontClirrens", &T::SetFrontClirrens)
+        .Operation("SetRearClirrens", &T::SetRearClirrens)
+        .Operation("SetGlassTint", &T::SetGlassTint)
+        .Operation("SetCarNumber", &T::SetCarNumber);
+}
+
+CD_REGISTER_COMPONENT(CarServiceUI) { ScreenFields(type); }
+
+CD_REGISTER_COMPONENT(CarServiceMenuUI) {
+    ScreenFields(type);
+    type.Field("adVideoDialog", &CarServiceMenuUI::adVideoDialog)
+        .Operation("OnChangedApplied", &CarServiceMenuUI::OnChangedApplied)
+        .Operation("UpdateServiceButton", &CarServiceMenuUI::UpdateServiceButton);
 }
 
 CD_REGISTER_COMPONENT(GasStation) {

@@ -4,6 +4,7 @@
 
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
+#include "game/service/ServiceScreens.h"
 #include "game/service/TuningController.h"
 
 namespace game {
@@ -43,11 +44,13 @@ void ServiceStation::BeginService(TuningController* tuned) {
             break;
         }
     if (ui) ui->Show();
+    if (screen) screen->Show(tuned);
     if (follow_) StopRoutine(follow_);
     follow_ = StartRoutine(FollowCamera());
 }
 
 void ServiceStation::EndService() {
+    if (screen) screen->Hide();
     if (ui) ui->Hide();
     if (follow_) StopRoutine(follow_);
     follow_ = 0;
@@ -61,6 +64,7 @@ void ServiceStation::ShowCategory(CarServiceCategory* category) {
     if (car_) car_->Revert();
     for (auto& c : categories_)
         if (c && c->ui) c->ui->SetVisible(c.Get() == category);
+    if (screen && inService_) screen->UpdateCategory();
 }
 
 engine::Routine ServiceStation::FollowCamera() {

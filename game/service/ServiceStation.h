@@ -11,11 +11,13 @@
 namespace game {
 
 class TuningController;
+class ServiceScreen;
 
 class ServiceStation : public TuningBehaviour {
 public:
     engine::Ref<engine::Transform> camTransform;
-    engine::Ref<GUIGroup> ui;  // the station's screen
+    engine::Ref<GUIGroup> ui;             // the station's screen panel
+    engine::Ref<ServiceScreen> screen;    // its logic: shown with the car, refreshed on changes
     engine::Notification<> onChangesApplied;
 
     TuningController* car() const { return car_.Get(); }
@@ -30,6 +32,9 @@ public:
 
     virtual void OnServiceCategoryChanged(CarServiceCategory* category) = 0;
     virtual void OnExitCategory() = 0;
+    virtual void ExitService() = 0;
+    virtual void ApplyChanges() = 0;
+    virtual void OnCarRepairPressed() {}
 
 protected:
     void BeginService(TuningController* tuned);
