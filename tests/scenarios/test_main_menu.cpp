@@ -172,17 +172,30 @@ TEST(MainMenu, GarageChargesAMoneyLockOnceAndOpensTheShopWhenShort) {
                                "wait 0.5\n"
                                "press " + colors + "Option 1\n" + apply +
                                "ui\n"
-                               "dump\n",
+                               "dump\n"
+                               "press Garage Canvas/Garage Screen/Engine Tab\n"
+                               "ui\n",
                                {"--scene", "mainmenu"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto dumps = r.Lines("t");
     auto uis = r.Lines("ui");
     ASSERT_EQ(dumps.size(), 3u);
-    ASSERT_EQ(uis.size(), 2u);
+    ASSERT_EQ(uis.size(), 3u);
     EXPECT_EQ(dumps[0]["money"], 0);  // the bonus's 500 paid for the colour
     EXPECT_TRUE(Shown(uis[0], "Shop Canvas/Shop Panel/Offer 0"));
     EXPECT_EQ(dumps[1]["money"], 0);
     // Unlocked once, applied free afterwards: no shop.
     EXPECT_FALSE(Shown(uis[1], "Shop Canvas/Shop Panel/Offer 0"));
     EXPECT_EQ(dumps[2]["money"], 0);
+
+    // Engine levels: 0 and 1 may be chosen, 2 is dimmed until level 1 has been bought.
+    const std::string engine = "Garage Canvas/Garage Screen/Engine Panel/";
+    for (int i = 0; i < 3; ++i) {
+        const json* option = Element(uis[2], engine + "Option " + std::to_string(i));
+        ASSERT_TRUE(option) << i;
+        EXPECT_EQ((*option)["pressable"], i <= 1) << i;
+    }
+    const json* icon = Element(uis[2], engine + "Option 2/Icon");
+    ASSERT_TRUE(icon);
+    EXPECT_NEAR((*icon)["alpha"].get<double>(), 0.3, 1e-3);
 }

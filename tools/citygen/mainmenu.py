@@ -112,49 +112,87 @@ def menu_canvas():
     ])
 
 
-# Garage service: categories (children of the service object) and their panels on the screen.
+# Garage service: categories (children of the service object), their panels on the screen, the
+# screen's refresh method of each panel and the number of option buttons.
 CATEGORIES = [
-    # name, default, setter, options
-    ("Colors", True, "SetChasisColor", 4),
-    ("Wheels Color", False, "SetWheelColor", 4),
-    ("Engine", False, "SetEngine", 3),
-    ("Brakes", False, "SetBrakes", 3),
+    # name, default, screen field, refresh method, buttons
+    ("Colors", True, "chasisColor", "UpdateColorsUI", 8),
+    ("Wheels Color", False, "wheelsColor", "UpdateWheelsColorUI", 4),
+    ("Engine", False, "engine", "UpdateEngineUI", 4),
+    ("Brakes", False, "brakes", "UpdateBrakesUI", 4),
 ]
+SCREEN = "Garage Canvas"
+
+
+def option_button(path, k):
+    """An option: the screen sets its colour, icon, marks and click; price, free and ad marks."""
+    me = f"{path}/Option {k}"
+    mark = lambda name, caption, colour: {"name": name, "active": False, "layer": "UI",
+                                          "components": [rect([0.5, 0], [0, 22], [150, 34]),
+                                                         {"type": "Image", "fields": {"color": colour}}],
+                                          "children": [label(caption, 22)]}
+    return {"name": f"Option {k}", "layer": "UI",
+            "components": [rect([0.5, 0], [-735 + k * 210, 230], [190, 120]),
+                           {"type": "Image", "fields": {"color": "#FFFFFF"}},
+                           {"type": "Button"},
+                           {"type": "ServiceButton", "fields": {
+                               "image": f"{me}/Icon", "money": {"ui": f"{me}/Money", "text": f"{me}/Money/Label"},
+                               "free": {"ui": f"{me}/Free"}, "ad": {"ui": f"{me}/Ad"}}}],
+            "children": [{"name": "Icon", "layer": "UI", "components": [rect([0.5, 1], [0, -40], [70, 50]),
+                                                                        {"type": "Image"}]},
+                         label(str(k + 1), 26, "Number"),
+                         mark("Money", "", "#D0A020E0"), mark("Free", "Free", "#30A050E0"),
+                         mark("Ad", "Watch ad", "#3060C0E0")]}
 
 
 def garage_screen():
-    path = "Garage Canvas"
+    path = SCREEN
     screen = f"{path}/Garage Screen"
     children = [text("Title", [0.5, 1], [0, -90], [800, 80], "Garage", 48)]
-    for i, (name, _, setter, count) in enumerate(CATEGORIES):
+    for i, (name, _, _, refresh, count) in enumerate(CATEGORIES):
         cat_path = f"{screen}/{name} Panel"
-        options = [button(f"Option {k}", [0.5, 0], [-330 + k * 220, 230], [200, 110], f"{k + 1}",
-                          [on("Garage", "MenuService", setter, k)]) for k in range(count)]
         children.append(button(f"{name} Tab", [0, 1], [220, -180 - i * 100], [320, 80], name,
                                [on(f"Garage/{name}", "CarServiceCategory", "SetCategoryVisible")]))
         children.append({"name": f"{name} Panel", "active": False, "layer": "UI",
                          "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
                                         {"type": "GUIGroup", "fields": {"fade": False}},
                                         {"type": "CarServiceCategoryUI", "fields": {
-                                            "button": f"{screen}/{name} Tab", "ui": cat_path, "main": cat_path}}],
-                         "children": options})
+                                            "button": f"{screen}/{name} Tab", "ui": cat_path, "main": cat_path,
+                                            "onUpdateCategory": [on(path, "CarServiceMenuUI", refresh)]}}],
+                         "children": [option_button(cat_path, k) for k in range(count)]})
+    apply_path = f"{screen}/Apply Button"
     children += [
-        button("Apply Button", [1, 0], [-230, 100], [360, 100], "Apply", [on("Garage", "MenuService", "ApplyChanges")],
-               colour="#40D060E0"),
+        {"name": "Apply Button", "layer": "UI",
+         "components": [rect([1, 0], [-230, 100], [360, 100]), {"type": "Image", "fields": {"color": "#40D060E0"}},
+                        {"type": "Button", "fields": {"onClick": [on(path, "CarServiceMenuUI", "OnApplyPressed")]}},
+                        {"type": "ServiceApplyButton", "fields": {
+                            "price": f"{apply_path}/Price", "text": f"{apply_path}/Price/Label", "ad": f"{apply_path}/Ad"}}],
+         "children": [label("Apply", 30),
+                      {"name": "Price", "active": False, "layer": "UI",
+                       "components": [rect([0.5, 1], [0, 30], [200, 50]), {"type": "Image", "fields": {"color": "#D0A020"}}],
+                       "children": [label("", 26)]},
+                      {"name": "Ad", "active": False, "layer": "UI",
+                       "components": [rect([0.5, 1], [0, 30], [200, 50]), {"type": "Image", "fields": {"color": "#3060C0"}}],
+                       "children": [label("Watch ad", 26)]}]},
         button("Exit Button", [1, 1], [-150, -90], [240, 80], "Back",
-               [on("Garage", "MenuService", "ExitService"), on("Menu Canvas", "GameObject", "SetActive", True)]),
+               [on(path, "CarServiceMenuUI", "OnExitPressed"), on("Menu Canvas", "GameObject", "SetActive", True)]),
     ]
-    return canvas(path, 20, [], [panel_group("Garage Screen", children, active=False)])
+    fields = {"service": "Garage",
+              "defaultButtonColor": "#D8D8D8", "selectedButtonColor": "#40C060", "currentButttonColor": "#E04040"}
+    for name, _, field, _, _ in CATEGORIES:
+        fields[field] = f"Garage/{name}"
+    return canvas(path, 20, [{"type": "CarServiceMenuUI", "fields": fields}],
+                  [panel_group("Garage Screen", children, active=False)])
 
 
 def garage_service():
     cats = [{"name": name, "components": [{"type": "CarServiceCategory", "fields": {
-        "ui": f"Garage Canvas/Garage Screen/{name} Panel", "isDefault": default, "cameraPos": f"Garage/{name}/Anchor"}}],
+        "ui": f"{SCREEN}/Garage Screen/{name} Panel", "isDefault": default, "cameraPos": f"Garage/{name}/Anchor"}}],
              "children": [{"name": "Anchor", "transform": {"position": [0, 2.2, -7.5], "rotation": [12, 0, 0]}}]}
-            for name, default, _, _ in CATEGORIES]
+            for name, default, _, _, _ in CATEGORIES]
     return {"name": "Garage", "components": [{"type": "MenuService", "fields": {
-        "carPlace": "Platform/Car Place", "camTransform": "Main Camera", "ui": "Garage Canvas/Garage Screen",
-        "money": "Money"}}], "children": cats}
+        "carPlace": "Platform/Car Place", "camTransform": "Main Camera", "ui": f"{SCREEN}/Garage Screen",
+        "screen": SCREEN, "money": "Money"}}], "children": cats}
 
 
 def privacy_canvas():
