@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Toggle.h"
@@ -29,6 +30,8 @@ std::string WhyNotUsable(engine::GameObject* go, engine::Selectable* control) {
     if (!canvas || !canvas->rootCanvas()->isActiveAndEnabled())
         return path + " is hidden (not on an enabled canvas)";
     if (engine::GroupStateOf(go).alpha <= 0) return path + " is hidden (alpha 0)";
+    if (engine::Rect v = engine::VisibleRectOf(go); v.width <= 0 || v.height <= 0)
+        return path + " is hidden (clipped away by a mask)";
     return {};
 }
 
@@ -58,7 +61,10 @@ json UiState() {
         // The text a label shows, and the alpha of what is drawn (the label's, when it has one).
         auto* text = go->GetComponent<engine::Text>();
         engine::Graphic* shown = text ? text : g;
-        engine::Rect r = engine::ScreenRectOf(go);
+        // What a mask above clips away is not shown: the rectangle is the part left, and an
+        // element clipped away entirely is not listed.
+        engine::Rect r = engine::VisibleRectOf(go);
+        if (engine::ClipRectOf(go) && (r.width <= 0 || r.height <= 0)) continue;
         elements.push_back({{"path", go->transform()->Path()},
                             {"text", text ? text->text : ""},
                             {"rect",

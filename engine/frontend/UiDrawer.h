@@ -1,12 +1,16 @@
 #pragma once
 // Draws the UI model over the 3D view through Dear ImGui's draw lists, in UI::DrawList() order:
-// images as rectangles in their colour (horizontal fill for Filled images), texts in their
-// font size, alignment and colour, with every canvas group's alpha applied. Controls add what
-// their graphics do not show: a slider's track, fill and handle, an input field's text and
+// images as their sprite (engine/ui Sprites, tinted by their colour) or as rectangles in their
+// colour (horizontal fill for Filled images), texts in their font size — made smaller where
+// needed so a label fits its box without breaking inside a word — alignment and colour, with
+// every canvas group's alpha applied and everything under a RectMask2D clipped to it. Controls add
+// what their graphics do not show: a slider's track, fill and handle, an input field's text and
 // caret, a check box for a toggle without a check mark graphic. A toggle's check mark shows
 // only while it is on. A text named "Progress" reading "NN%" gets a loading bar under it.
 //
 // ImGui is used for drawing only; pointers reach the UI through engine/input.
+#include <cstdint>
+#include <map>
 #include <string>
 
 struct ImDrawList;
@@ -17,6 +21,22 @@ class Graphic;
 }
 
 namespace engine::frontend {
+
+// GL textures of the stored sprites, uploaded again when a sprite's version changes.
+class SpriteTextures {
+public:
+    // The texture of a stored sprite (0 when there is none); needs the GL context.
+    unsigned TextureOf(const std::string& name);
+    // Frees the textures (with the GL context still current).
+    void Clear();
+
+private:
+    struct Entry {
+        unsigned texture = 0;
+        std::uint64_t version = 0;
+    };
+    std::map<std::string, Entry> textures_;
+};
 
 class UiDrawer {
 public:
@@ -34,6 +54,7 @@ public:
 private:
     bool started_ = false;
     ImFont* font_ = nullptr;
+    SpriteTextures sprites_;
 };
 
 // The percentage a progress text shows ("42%", "Loading 42 %"), or -1 when it has none.

@@ -1,8 +1,12 @@
 #pragma once
 // Paints single UI graphics and controls onto an ImGui draw list, flipping the UI's bottom-left
 // origin to the draw list's top-left.
+#include <functional>
 #include <set>
+#include <string>
+#include <string_view>
 
+#include "engine/runtime/Math.h"
 #include "engine/ui/RectTransform.h"
 
 struct ImDrawList;
@@ -18,9 +22,18 @@ class Toggle;
 
 namespace engine::frontend {
 
+// The size a text takes at a font size when wrapped at a width (wrapping only at spaces).
+using MeasureText = std::function<Vector2(std::string_view text, float size, float wrapWidth)>;
+// The largest font size up to `size` at which `text` fits a box of width × height with every
+// word whole on its line: no word wider than the box, and the wrapped lines no taller than it.
+// Never below `minSize` (a box too small for any size gets that).
+float FitFontSize(std::string_view text, float width, float height, float size,
+                  const MeasureText& measure, float minSize = 8);
+
 class WidgetPainter {
 public:
-    WidgetPainter(ImDrawList* list, ImFont* font, float screenHeight);
+    using TextureLookup = std::function<unsigned(const std::string& sprite)>;
+    WidgetPainter(ImDrawList* list, ImFont* font, float screenHeight, TextureLookup textures = {});
 
     // The graphic, then the decorations of a control on the same object.
     void Paint(const Graphic& graphic);
@@ -41,6 +54,7 @@ private:
     ImDrawList* list_;
     ImFont* font_;
     float screenHeight_;
+    TextureLookup textures_;
     std::set<const GameObject*> painted_;
 };
 

@@ -7,12 +7,18 @@
 namespace engine {
 
 enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+// How ScaleWithScreenSize fits the reference resolution onto the screen: blend width and
+// height (matchWidthOrHeight), Expand (the whole reference area fits on screen: the canvas is
+// never smaller than the reference either way, so a layout made for it is never cut off), or
+// Shrink (the reference area covers the screen).
+enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 
 class Canvas : public Component {
 public:
     std::string TypeName() const override { return "Canvas"; }
 
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     Vector2 referenceResolution{1920, 1080};
     // 0 follows the screen width, 1 the height; values between blend them logarithmically.
     float matchWidthOrHeight = 0.5f;

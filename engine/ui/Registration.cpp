@@ -4,7 +4,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -16,6 +18,8 @@ namespace {
 const bool cdUiEnumsRegistered = [] {
     RegisterEnum<CanvasScaleMode>("CanvasScaleMode",
                                   {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
+    RegisterEnum<ScreenMatchMode>("ScreenMatchMode",
+                                  {{"MatchWidthOrHeight", 0}, {"Expand", 1}, {"Shrink", 2}});
     RegisterEnum<TextAnchor>("TextAnchor", {{"UpperLeft", 0},
                                             {"UpperCenter", 1},
                                             {"UpperRight", 2},
@@ -37,6 +41,7 @@ const bool cdUiEnumsRegistered = [] {
 
 CD_REGISTER_COMPONENT(Canvas) {
     type.Field("scaleMode", &Canvas::scaleMode)
+        .Field("screenMatchMode", &Canvas::screenMatchMode)
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("constantScaleFactor", &Canvas::constantScaleFactor)
@@ -123,6 +128,17 @@ CD_REGISTER_COMPONENT(InputField) {
         .Field("onEndEdit", &InputField::onEndEdit)
         .Operation("SetText", &InputField::SetText)
         .Operation("SetTextWithoutNotify", &InputField::SetTextWithoutNotify);
+}
+
+CD_REGISTER_COMPONENT(RectMask2D) {}
+
+CD_REGISTER_COMPONENT(ScrollRect) {
+    type.Field("content", &ScrollRect::content)
+        .Field("viewport", &ScrollRect::viewport)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Operation("SetHorizontalNormalizedPosition", &ScrollRect::SetHorizontalNormalizedPosition)
+        .Operation("SetVerticalNormalizedPosition", &ScrollRect::SetVerticalNormalizedPosition);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Toggle.h"
@@ -144,6 +145,8 @@ std::string WhyNotPressable(GameObject* go, Selectable*& control) {
     if (!canvas || !canvas->rootCanvas()->isActiveAndEnabled())
         return path + " is hidden (not on an enabled canvas)";
     if (GroupStateOf(go).alpha <= 0) return path + " is hidden (alpha 0)";
+    if (Rect visible = VisibleRectOf(go); visible.width <= 0 || visible.height <= 0)
+        return path + " is hidden (clipped away by a mask)";
     return {};
 }
 
@@ -177,7 +180,11 @@ std::vector<Graphic*> UI::RaycastAll(Vector2 point) {
         if (!g->raycastTarget) continue;
         GroupState s = GroupStateOf(g->gameObject());
         if (!s.blocksRaycasts || s.alpha <= 0) continue;
-        if (ScreenRectOf(g->gameObject()).Contains(point)) hits.push_back(g);
+        if (!ScreenRectOf(g->gameObject()).Contains(point)) continue;
+        // A part clipped away by a mask above is not there for the pointer either.
+        if (std::optional<Rect> clip = ClipRectOf(g->gameObject()); clip && !clip->Contains(point))
+            continue;
+        hits.push_back(g);
     }
     return hits;
 }

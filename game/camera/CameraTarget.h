@@ -15,9 +15,12 @@ class CameraTarget : public engine::Component {
 public:
     std::string TypeName() const override { return "CameraTarget"; }
 
-    // The text localization lookup, class-wide; unset while no localization manager runs.
+    // The text localization lookup. A lookup set here class-wide wins; otherwise every
+    // enabling takes the scene's TextLocalizationManager, so titles read in the player's
+    // language wherever the scene has one.
     using Localization = std::function<std::string(const std::string& key)>;
     static Localization localizationManager;
+    static Localization SceneLocalization();
 
     bool localized = true;
     std::string title;

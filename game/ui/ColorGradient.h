@@ -16,6 +16,9 @@ struct ColorGradient {
 
     // The colour at t (clamped to [0, 1]), blended between the neighbouring keys.
     engine::Color Evaluate(float t) const;
+
+    // One colour from end to end.
+    static ColorGradient Solid(engine::Color c) { return ColorGradient{{GradientKey{0, c}}}; }
 };
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #include "game/ui/GUIGroup.h"
 
+#include "engine/input/Input.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
+#include "engine/ui/UI.h"
 
 namespace game {
 
@@ -36,7 +38,9 @@ void CallLater(const engine::Object* target, float delay, std::function<void()> 
     host->StartRoutine(host->Run(target->Handle(), delay, std::move(action)));
 }
 
-bool GUIGroup::IsShown() const { return gameObject() && gameObject()->activeSelf(); }
+bool GUIGroup::IsShown() const {
+    return gameObject() && gameObject()->activeSelf();
+}
 
 engine::CanvasGroup* GUIGroup::Group() {
     if (!group) {
@@ -96,7 +100,10 @@ void GUIGroup::Hide() {
 }
 
 void GUIGroup::SetVisible(bool visible) {
-    if (IsShown() != visible) visible ? Show() : Hide();
+    // A panel fading out is on its way to hidden: SetVisible(true) turns it around as Show()
+    // does, and SetVisible(false) lets the fade finish.
+    bool showing = IsShown() && !hiding_;
+    if (showing != visible) visible ? Show() : Hide();
 }
 
 void GUIGroup::Show(float delay) {
@@ -124,7 +131,8 @@ engine::Routine GUIGroup::FadeRoutine(float /*duration*/, float fromAlpha, float
         t += step;
         g->alpha = engine::Mathf::Lerp(fromAlpha, toAlpha, t / fadeDuration);
         if (useScale)
-            SetScale(engine::Mathf::Lerp(fromScale, toScale, engine::Mathf::Clamp01(t / fadeDuration)));
+            SetScale(
+                engine::Mathf::Lerp(fromScale, toScale, engine::Mathf::Clamp01(t / fadeDuration)));
     }
     // A non-positive duration skips the loop; still land on the end state.
     g->alpha = toAlpha;
@@ -133,6 +141,15 @@ engine::Routine GUIGroup::FadeRoutine(float /*duration*/, float fromAlpha, float
     if (end) end();
 }
 
-void GUIGroup::SetScale(float s) { transform()->SetLocalScale({s, s, s}); }
+void GUIGroup::SetScale(float s) {
+    transform()->SetLocalScale({s, s, s});
+}
+
+void GUIGroupKey::Update() {
+    // Typing into a text field (a chat line, a name) is not a shortcut.
+    if (!group || key.empty() || engine::Time::timeScale() <= 0 || engine::UI::Focused()) return;
+    if (!engine::Input::GetKeyDown(key)) return;
+    group->SetVisible(!(group->IsShown() && !group->IsHiding()));
+}
 
 }  // namespace game

@@ -2,8 +2,9 @@
 // A panel shown and hidden by activating its object, with a short fade of its canvas group (and
 // optionally a scale). Nearly every screen and dialog is one.
 //
-// Show() while a hide-fade is still running cancels the hide and fades the panel back in from
-// where it is, so a panel reopened quickly does not vanish under the player's finger.
+// Show() or SetVisible(true) while a hide-fade is still running cancels the hide and fades the
+// panel back in from where it is, so a panel reopened quickly does not vanish under the
+// player's finger.
 #include <functional>
 
 #include "engine/runtime/Component.h"
@@ -45,6 +46,19 @@ public:
 private:
     void SetScale(float s);
     bool hiding_ = false;
+};
+
+// Opens and closes a panel with a key ("M" for the map): the key shows the panel when it is
+// hidden or fading out and hides it when shown. Nothing happens while the game is paused or
+// while the player types into a text field.
+class GUIGroupKey : public engine::Component {
+public:
+    std::string TypeName() const override { return "GUIGroupKey"; }
+
+    std::string key = "M";
+    engine::Ref<GUIGroup> group;
+
+    void Update() override;
 };
 
 // Runs an action after a delay in game time even while its target's object is inactive (a

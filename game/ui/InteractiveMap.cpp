@@ -9,6 +9,7 @@
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ui/MapIcon.h"
+#include "game/ui/MapPicture.h"
 
 namespace game {
 
@@ -22,7 +23,8 @@ constexpr float kPinchPixelsPerZoom = 100;
 
 Vector3 UiLocalPosition(const engine::RectTransform* rect) {
     if (!rect) return {};
-    return {rect->anchoredPosition.x, rect->anchoredPosition.y, rect->transform()->localPosition().z};
+    return {rect->anchoredPosition.x, rect->anchoredPosition.y,
+            rect->transform()->localPosition().z};
 }
 
 void SetUiLocalPosition(engine::RectTransform* rect, Vector3 p) {
@@ -31,8 +33,12 @@ void SetUiLocalPosition(engine::RectTransform* rect, Vector3 p) {
     rect->transform()->SetLocalPosition(p);
 }
 
-Vector3 GPSPoint::pos3d() const { return pos3dTransform ? pos3dTransform->position() : Vector3{}; }
-Vector3 GPSPoint::pos2d() const { return UiLocalPosition(pos2dTransform.Get()); }
+Vector3 GPSPoint::pos3d() const {
+    return pos3dTransform ? pos3dTransform->position() : Vector3{};
+}
+Vector3 GPSPoint::pos2d() const {
+    return UiLocalPosition(pos2dTransform.Get());
+}
 
 void InteractiveMap::SetZoomFactor(float v) {
     zoomFactor = v;
@@ -41,7 +47,9 @@ void InteractiveMap::SetZoomFactor(float v) {
     legendScale = {legendZoomFactor, legendZoomFactor, legendZoomFactor};
 }
 
-float InteractiveMap::MaxZoom() const { return std::ldexp(1.0f, std::max(0, maxZoomFactor)); }
+float InteractiveMap::MaxZoom() const {
+    return std::ldexp(1.0f, std::max(0, maxZoomFactor));
+}
 
 void InteractiveMap::Calibrate() {
     Vector3 bl3 = bottomLeft.pos3d(), tr3 = topRight.pos3d();
@@ -56,6 +64,9 @@ void InteractiveMap::Calibrate() {
 
 void InteractiveMap::OnEnable() {
     Calibrate();
+    // The picture is the scene itself seen from above, between the calibration corners.
+    MapPicture::EnsureStored(mapSprite, bottomLeft.pos3d(), topRight.pos3d(), gameObject());
+    MapPicture::EnsureIcons();
     zoomPow = std::clamp(defaultZoomFactor, 0, std::max(0, maxZoomFactor));
     targetZoom = std::ldexp(1.0f, zoomPow);
     SetZoomFactor(targetZoom);
@@ -64,7 +75,9 @@ void InteractiveMap::OnEnable() {
     canvas = GetComponentInParent<engine::Canvas>(true);
 }
 
-void InteractiveMap::OnDisable() { zoomRoutine_ = 0; }
+void InteractiveMap::OnDisable() {
+    zoomRoutine_ = 0;
+}
 
 Vector2 InteractiveMap::CalculateScreenPosition(Vector3 p) const {
     float u = bottomRight3d.x - p.x, w = bottomRight3d.z - p.z, h = bottomRight3d.y;
@@ -130,7 +143,8 @@ engine::Routine InteractiveMap::ZoomRoutine() {
     }
     float timer = zoomTime, start = zoomFactor;
     while (timer >= 0) {
-        SetZoomFactor(engine::Mathf::Lerp(targetZoom, start, engine::Mathf::Clamp01(timer / zoomTime)));
+        SetZoomFactor(
+            engine::Mathf::Lerp(targetZoom, start, engine::Mathf::Clamp01(timer / zoomTime)));
         co_await engine::NextFixedStep();
         timer -= engine::Time::fixedDeltaTime();
     }
@@ -154,8 +168,15 @@ void InteractiveMap::Update() {
     Vector2 pointer = engine::Input::touchCount() > 0 ? engine::Input::touches()[0].position
                                                       : engine::Input::mousePosition();
     if (!maskRect->ScreenRect().Contains(pointer)) return;
+    // The mouse wheel steps the zoom as the buttons do.
+    if (float wheel = engine::Input::mouseScrollDelta().y;
+        wheel != 0 && engine::Input::touchCount() == 0) {
+        wheel > 0 ? ZoomIn() : ZoomOut();
+        return;
+    }
     if (engine::Input::touchCount() >= 2) {
-        if (float pinch = engine::Input::pinchDelta(); pinch != 0) Gesture_onZoom(pinch / kPinchPixelsPerZoom);
+        if (float pinch = engine::Input::pinchDelta(); pinch != 0)
+            Gesture_onZoom(pinch / kPinchPixelsPerZoom);
     } else if (Vector2 drag = engine::Input::dragDelta(); drag.x != 0 || drag.y != 0) {
         float scale = canvas ? canvas->scaleFactor() : 1;
         OnDrag(drag / (scale > 0 ? scale : 1));

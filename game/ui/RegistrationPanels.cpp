@@ -1,5 +1,7 @@
 // Scene data names of the panels, popups, HUD widgets and maps, their fields and operations.
 #include "engine/scene/TypeRegistry.h"
+#include "game/ui/ApplicationQuit.h"
+#include "game/ui/AutoScrollRect.h"
 #include "game/ui/FloatingMessage.h"
 #include "game/ui/GUIGroup.h"
 #include "game/ui/InteractiveMap.h"
@@ -17,9 +19,12 @@ namespace game {
 
 namespace {
 const bool kPanelEnumsRegistered = [] {
-    engine::RegisterEnum<FloatingMessage::Direction>("FloatingMessage.Direction", {{"UP", 0}, {"DOWN", 1}});
+    engine::RegisterEnum<FloatingMessage::Direction>("FloatingMessage.Direction",
+                                                     {{"UP", 0}, {"DOWN", 1}});
     engine::RegisterEnum<MapType>("MapType", {{"STATIC", 0}, {"DYNAMIC", 1}});
     engine::RegisterEnum<DisplayingValue>("DisplayingValue", {{"ZOOM", 0}});
+    engine::RegisterEnum<AutoScrollRect::ScrollMode>("AutoScrollRect.ScrollMode",
+                                                     {{"VERTICAL", 0}, {"HORIZONTAL", 1}});
     engine::RegisterEnum<MinimapController::MapType>("MinimapController.MapType",
                                                      {{"STATIC_MAP", 0}, {"DYNAMIC_MAP", 1}});
     engine::RegisterEnum<SliderText::SliderTextType>(
@@ -32,7 +37,9 @@ const bool kPanelEnumsRegistered = [] {
 CD_REGISTER_RECORD(GradientKey) {
     type.Field("time", &GradientKey::time).Field("color", &GradientKey::color);
 }
-CD_REGISTER_RECORD(ColorGradient) { type.Field("keys", &ColorGradient::keys); }
+CD_REGISTER_RECORD(ColorGradient) {
+    type.Field("keys", &ColorGradient::keys);
+}
 
 CD_REGISTER_COMPONENT(GUIGroup) {
     using T = GUIGroup;
@@ -48,6 +55,14 @@ CD_REGISTER_COMPONENT(GUIGroup) {
         .Operation("ShowDelayed", static_cast<void (T::*)(float)>(&T::Show))
         .Operation("HideDelayed", static_cast<void (T::*)(float)>(&T::Hide))
         .Operation("SetVisible", &T::SetVisible);
+}
+
+CD_REGISTER_COMPONENT(ApplicationQuit) {
+    type.Operation("Quit", &ApplicationQuit::Quit);
+}
+
+CD_REGISTER_COMPONENT(GUIGroupKey) {
+    type.Field("key", &GUIGroupKey::key).Field("group", &GUIGroupKey::group);
 }
 
 CD_REGISTER_COMPONENT(TimedPopup) {
@@ -80,7 +95,8 @@ CD_REGISTER_COMPONENT(FloatingMessage) {
 }
 
 CD_REGISTER_RECORD(GPSPoint) {
-    type.Field("pos3dTransform", &GPSPoint::pos3dTransform).Field("pos2dTransform", &GPSPoint::pos2dTransform);
+    type.Field("pos3dTransform", &GPSPoint::pos3dTransform)
+        .Field("pos2dTransform", &GPSPoint::pos2dTransform);
 }
 
 CD_REGISTER_COMPONENT(InteractiveMap) {
@@ -126,8 +142,12 @@ CD_REGISTER_COMPONENT(MapProjectable) {
         .Field("scale", &T::scale)
         .Field("selfTransform", &T::selfTransform);
 }
-CD_REGISTER_COMPONENT(PlaceMapProjectable) { type.Base<MapProjectable>(); }
-CD_REGISTER_COMPONENT(CarMapProjectable) { type.Base<MapProjectable>(); }
+CD_REGISTER_COMPONENT(PlaceMapProjectable) {
+    type.Base<MapProjectable>();
+}
+CD_REGISTER_COMPONENT(CarMapProjectable) {
+    type.Base<MapProjectable>();
+}
 
 CD_REGISTER_COMPONENT(MinimapController) {
     using T = MinimapController;
@@ -186,8 +206,12 @@ CD_REGISTER_COMPONENT(SliderText) {
         .Field("format", &SliderText::format)
         .Field("gradient", &SliderText::gradient);
 }
-CD_REGISTER_COMPONENT(SliderFillGradient) { type.Field("gradient", &SliderFillGradient::gradient); }
-CD_REGISTER_COMPONENT(ImageFillGradient) { type.Field("gradient", &ImageFillGradient::gradient); }
+CD_REGISTER_COMPONENT(SliderFillGradient) {
+    type.Field("gradient", &SliderFillGradient::gradient);
+}
+CD_REGISTER_COMPONENT(ImageFillGradient) {
+    type.Field("gradient", &ImageFillGradient::gradient);
+}
 
 CD_REGISTER_COMPONENT(ToggleGroupSelection) {
     type.Field("prefsTag", &ToggleGroupSelection::prefsTag)
@@ -211,8 +235,16 @@ CD_REGISTER_COMPONENT(DotAnimationText) {
     type.Field("dots", &DotAnimationText::dots).Field("updateTime", &DotAnimationText::updateTime);
 }
 CD_REGISTER_COMPONENT(TimerText) {}
+CD_REGISTER_COMPONENT(AutoScrollRect) {
+    using T = AutoScrollRect;
+    type.Field("mode", &T::mode)
+        .Field("speed", &T::speed)
+        .Field("bias", &T::bias)
+        .Field("forward", &T::forward);
+}
 CD_REGISTER_COMPONENT(RandomImage) {
-    type.Field("images", &RandomImage::images).Operation("RefreshImage", &RandomImage::RefreshImage);
+    type.Field("images", &RandomImage::images)
+        .Operation("RefreshImage", &RandomImage::RefreshImage);
 }
 CD_REGISTER_COMPONENT(LocalizedFormatText) {
     type.Field("formatId", &LocalizedFormatText::formatId).Field("arg", &LocalizedFormatText::arg);

@@ -11,7 +11,7 @@ namespace game {
 
 struct LightConfig {
     engine::Ref<CarLightBase> sharedLight;
-    ColorGradient color;
+    ColorGradient color = ColorGradient::Solid(engine::Color::black());  // unauthored: adds nothing
 };
 
 class CarLightEmission : public engine::Component {

@@ -14,7 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Component.h"
 #include "engine/vehicle/VehicleController.h"
-#include "game/vehicles/ColorGradient.h"
+#include "game/ui/ColorGradient.h"
 
 namespace game {
 
@@ -56,7 +56,7 @@ public:
 struct EmissiveRenderer {
     engine::Ref<engine::Renderer> renderer;
     int material = 0;
-    ColorGradient color;
+    ColorGradient color = ColorGradient::Solid(engine::Color::black());  // unauthored: no glow
 };
 
 class CarLightGeneric : public CarLightBase {

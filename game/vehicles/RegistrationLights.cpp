@@ -13,12 +13,6 @@
 
 namespace game {
 
-CD_REGISTER_RECORD(GradientColorKey) {
-    type.Field("color", &GradientColorKey::color).Field("time", &GradientColorKey::time);
-}
-
-CD_REGISTER_RECORD(ColorGradient) { type.Field("colorKeys", &ColorGradient::colorKeys); }
-
 CD_REGISTER_RECORD(EmissiveRenderer) {
     type.Field("renderer", &EmissiveRenderer::renderer)
         .Field("material", &EmissiveRenderer::material)

@@ -2,6 +2,7 @@
 // `find`, `call`, `set`, `select`, `clock` and `--size`, through the real executable on the city.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -81,10 +82,10 @@ TEST(ScriptSurface, UiListsShownElementsInWindowPixelsAtTheGivenSize) {
     EXPECT_GE(r[1].get<double>(), 0);
     EXPECT_LT(r[1].get<double>() + r[3].get<double>(), 768 / 2.0);
     EXPECT_LE(r[0].get<double>() + r[2].get<double>(), 1024);
-    // The canvas scales with the window (reference 1920 x 1080, width and height weighed alike).
+    // The canvas scales with the window so the whole 1920 x 1080 reference fits in it.
     const json* big = Element(uiLarge, kSettingsButton);
     ASSERT_TRUE(big);
-    double expected = std::sqrt(1024.0 / 1920.0 * 768.0 / 1080.0);
+    double expected = std::min(1024.0 / 1920.0, 768.0 / 1080.0);
     EXPECT_NEAR(r[2].get<double>() / (*big)["rect"][2].get<double>(), expected, 0.02);
 }
 

@@ -267,7 +267,9 @@ def car_template(spec):
             {"type": "Gasoline", "fields": {"carId": spec["id"], "pistolPosition": f"{root}/Fuel Cap"}},
             {"type": "Odometer", "fields": {"carId": spec["id"]}},
             {"type": "CarBehaviour"},
-            {"type": "CarMapProjectable", "fields": {"icon": "map_car", "scale": 1.0}},
+            # On the maps a parked car shows in its own paint.
+            {"type": "CarMapProjectable", "fields": {"icon": "map_car", "scale": 1.0,
+                                                     "color": {"keys": [{"time": 1, "color": spec["color"]}]}}},
             {"type": "TuningController", "fields": {"carId": spec["id"]}},
             {"type": "NavMeshObstacle", "fields": {"shape": "Box", "size": [hx * 2, hy * 2, hz * 2],
                                                    "carving": True}},

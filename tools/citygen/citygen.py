@@ -174,13 +174,11 @@ def hud_screens(grid):
     fps["children"] += [menus.settings_button(), menus.joystick("FPS Canvas")]
     ui.bind_joystick(fps)
     car["children"].append(menus.settings_button())
-    for canvas, button, key in ((fps, "Enter Car Button", "hud_enter_car"), (car, "Exit Car Button", "hud_exit_car")):
-        for child in canvas["children"]:
-            if child["name"] == button:
-                child["children"][0]["components"].append({"type": "TextLocalizableEntity", "fields": {"ID": key}})
+    menus.add_speed_unit(car)
     pause = menus.pause_canvas(restart_scene=0)
     ui.restart_through_bus(pause)
     out += [menus.settings_canvas(), pause, menus.map_canvas(), menus.map_corners(grid.extent)]
+    menus.localize_labels(out)
     return out
 
 

@@ -1,6 +1,7 @@
 """The city's menus on the 1920 × 1080 reference canvas: the settings window (switches, control
 type, sensitivities, quality, language), the pause menu, the full-screen map with its minimap
-corner, and the on-foot joystick. Labels are localised by their English data keys."""
+corner, and the on-foot joystick. Every label carries its language key (`localize_labels` adds
+the keys of the labels the screens build without one)."""
 from ui import REFERENCE, canvas, label, rect
 
 GC = "GameController"
@@ -15,14 +16,49 @@ def localized(text, key, size=32, name="Label", at=None):
     return obj
 
 
+# The English texts of the labels the screens build without a key, and their keys: every label
+# a player sees reads in his language.
+LABEL_KEYS = {
+    "Enter": "hud_enter_car", "Exit": "hud_exit_car", "Cam": "hud_camera", "Lights": "hud_lights",
+    "Horn": "hud_horn", "Siren": "hud_siren", "Door": "hud_door_open", "<": "hud_indicator_left",
+    ">": "hud_indicator_right", "/!\\": "hud_hazard", "+": "hud_plus", "-": "hud_minus", "X": "hud_close",
+    "km/h": "hud_speed_unit",
+}
+
+
+def add_speed_unit(car_canvas):
+    """The unit beside the in-car speed."""
+    for child in car_canvas["children"]:
+        if child["name"] == "Speed":
+            unit = label("km/h", 26, "Unit")
+            unit["components"].insert(0, rect([1, 0.5], [-45, -12], [90, 40]))
+            child["children"].append(unit)
+
+
+def localize_labels(objects):
+    """Adds the language key to every text the screens made without one (see LABEL_KEYS)."""
+    for obj in objects:
+        comps = obj.get("components", [])
+        types = {c["type"] for c in comps}
+        if "Text" in types and "TextLocalizableEntity" not in types:
+            text = next(c for c in comps if c["type"] == "Text")["fields"].get("text", "")
+            if text in LABEL_KEYS:
+                comps.append({"type": "TextLocalizableEntity", "fields": {"ID": LABEL_KEYS[text]}})
+        localize_labels(obj.get("children", []))
+
+
 def panel(colour="#000000C0"):
     return {"name": "Back", "layer": "UI",
-            "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+            "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
                            {"type": "Image", "fields": {"color": colour}}]}
 
 
-def button(name, anchor, position, size, text, key, on_click, back=False, active=True):
-    comps = [rect(anchor, position, size), {"type": "Image", "fields": {"color": "#FFFFFFC0"}},
+MENU_BUTTON = "#2A3A4CE0"  # dark under light labels, over the dimmed city
+HUD_BUTTON = "#FFFFFFC0"   # light, over the street and the sky
+
+
+def button(name, anchor, position, size, text, key, on_click, back=False, active=True, colour=MENU_BUTTON):
+    comps = [rect(anchor, position, size), {"type": "Image", "fields": {"color": colour}},
              {"type": "Button", "fields": {"onClick": on_click}}]
     if back:
         comps.append({"type": "BackButton"})
@@ -71,7 +107,7 @@ def settings_canvas():
     win = f"{path}/Window"
     sens = f"{win}/Sensitivity"
     window = {"name": "Window", "active": False, "layer": "UI",
-              "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}}],
+              "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}],
               "children": [
                   panel("#101820E8"),
                   localized("Settings", "settings_title", 56, "Title", ([0.5, 1], [0, -80], [800, 90])),
@@ -108,7 +144,7 @@ def settings_canvas():
                          [{"target": path, "component": "GameSettings", "operation": "Hide"},
                           {"target": GC, "component": "GameController", "operation": "OnUpdateGameSettings"}],
                          back=True)]}
-    return canvas(path, 20, [{"type": "SoundSwitch"}, {"type": "GameSettings", "fields": {
+    return canvas(path, 35, [{"type": "SoundSwitch"}, {"type": "GameSettings", "fields": {
         "ui": win, "damage": f"{win}/Damage", "transmission": f"{win}/Transmission", "inverse": f"{win}/Inverse",
         "onClose": [{"target": "Player", "component": "FPSInputController", "operation": "OnSettingsClosed"}]}}],
         [window])
@@ -117,28 +153,55 @@ def settings_canvas():
 def settings_button():
     """The settings button of the on-foot and in-car screens."""
     return button("Settings Button", [0, 1], [440, -120], [120, 120], "Settings", "menu_settings",
-                  [{"target": "Settings Canvas", "component": "GameSettings", "operation": "Show"}])
+                  [{"target": "Settings Canvas", "component": "GameSettings", "operation": "Show"}], colour=HUD_BUTTON)
 
 
 def pause_canvas(restart_scene):
     path = "Pause Canvas"
+    screen_path = f"{path}/Pause Screen"
 
     def bind(op):
         return {"target": path, "component": "GamePause", "operation": op}
 
     screen = {"name": "Pause Screen", "active": False, "layer": "UI",
-              "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}}],
+              "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}],
               "children": [
                   panel("#000000B0"),
-                  button("Resume Button", [0.5, 0.5], [0, 80], [420, 110], "Resume", None, [bind("Resume")],
-                         back=True),
+                  localized("Paused", "pause_title", 56, "Title", ([0.5, 1], [0, -110], [800, 90])),
+                  button("Resume Button", [0.5, 0.5], [0, 210], [420, 110], "Resume", "pause_resume",
+                         [bind("Resume")], back=True),
                   # Restart reloads this scene through the loader (which unfreezes time first).
-                  button("Restart Button", [0.5, 0.5], [0, -60], [420, 110], "Restart", "race_restart",
+                  button("Restart Button", [0.5, 0.5], [0, 75], [420, 110], "Restart", "race_restart",
                          [{"target": path, "component": "SceneLoader", "operation": "LoadSceneBehaviour",
-                           "arg": restart_scene}])]}
-    pause = button("Pause Button", [0, 1], [280, -120], [120, 120], "II", None, [bind("Pause")], back=True)
-    return canvas(path, 30, [{"type": "GamePause", "fields": {"pauseUI": f"{path}/Pause Screen"}},
-                             {"type": "SceneLoader"}], [pause, screen])
+                           "arg": restart_scene}]),
+                  # The settings window draws above the pause screen; closing it returns here.
+                  button("Settings Button", [0.5, 0.5], [0, -60], [420, 110], "Settings", "menu_settings",
+                         [{"target": "Settings Canvas", "component": "GameSettings", "operation": "Show"}]),
+                  button("Quit Button", [0.5, 0.5], [0, -195], [420, 110], "Quit", "pause_quit",
+                         [{"target": path, "component": "ApplicationQuit", "operation": "Quit"}]),
+                  controls_hint(screen_path)]}
+    pause = button("Pause Button", [0, 1], [280, -120], [120, 120], "II", "hud_pause", [bind("Pause")], back=True,
+                   colour=HUD_BUTTON)
+    return canvas(path, 30, [{"type": "GamePause", "fields": {"pauseUI": screen_path}},
+                             {"type": "SceneLoader"}, {"type": "ApplicationQuit"}], [pause, screen])
+
+
+def controls_hint(parent):
+    """A line of the keys, longer than its frame, that scrolls itself back and forth."""
+    view = f"{parent}/Controls Hint"
+    return {"name": "Controls Hint", "layer": "UI",
+            "components": [rect([0.5, 0], [0, 110], [1100, 70]), {"type": "Image", "fields": {"color": "#FFFFFF30"}},
+                           {"type": "RectMask2D"},
+                           {"type": "ScrollRect", "fields": {"content": f"{view}/Content", "vertical": False}},
+                           {"type": "AutoScrollRect", "fields": {"mode": "HORIZONTAL", "speed": 0.08}}],
+            "children": [hint_line()]}
+
+
+def hint_line():
+    # One line, left-aligned: too long for the line, the label shrinks instead of wrapping.
+    line = localized("W A S D drive", "pause_controls_hint", 30, "Content", ([0, 0.5], [0, 0], [2600, 40], [0, 0.5]))
+    next(c for c in line["components"] if c["type"] == "Text")["fields"]["alignment"] = "MiddleLeft"
+    return line
 
 
 def map_view(path, name, map_type, size, anchor, position, active, extra_children=()):
@@ -159,9 +222,10 @@ def map_view(path, name, map_type, size, anchor, position, active, extra_childre
     return {"name": name, "active": active, "layer": "UI",
             "components": [rect(anchor, position, [size, size]), {"type": "InteractiveMap", "fields": fields}],
             "children": [
+                # The frame clips the map image however far it is zoomed or panned.
                 {"name": "Mask", "layer": "UI", "components": [
-                    {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
-                    {"type": "Image", "fields": {"color": "#203020E0"}}],
+                    {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+                    {"type": "Image", "fields": {"color": "#203020E0"}}, {"type": "RectMask2D"}],
                  "children": [
                      {"name": "Image", "layer": "UI",
                       "components": [rect([0.5, 0.5], [0, 0], [size, size]),
@@ -169,8 +233,9 @@ def map_view(path, name, map_type, size, anchor, position, active, extra_childre
                       "children": [corner("Bottom Left", -half, -half), corner("Top Right", half, half),
                                    {"name": "Icons", "layer": "UI", "components": [rect([0.5, 0.5], [0, 0], [0, 0])]}]},
                      {"name": "Player Icon", "layer": "UI",
-                      "components": [rect([0.5, 0.5], [0, 0], [40, 40]),
-                                     {"type": "Image", "fields": {"color": "#30A0FF", "raycastTarget": False}}]}]}]
+                      "components": [rect([0.5, 0.5], [0, 0], [48, 48]),
+                                     {"type": "Image", "fields": {"sprite": "map_player", "color": "#30A0FF",
+                                                                  "raycastTarget": False}}]}]}]
             + list(extra_children)}
 
 
@@ -178,21 +243,27 @@ def map_canvas():
     path = "Map Canvas"
     screen = f"{path}/Map Screen"
     full = {"name": "Map Screen", "active": False, "layer": "UI",
-            "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
+            "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
                            {"type": "GUIGroup"}],
             "children": [panel("#000000D0"),
                          localized("Map", "map_title", 48, "Title", ([0.5, 1], [0, -60], [600, 80])),
                          map_view(screen, "Map", "STATIC", 900, [0.5, 0.5], [0, -20], True),
-                         button("Zoom In", [1, 0.5], [-160, 90], [120, 120], "+", None,
+                         button("Zoom In", [1, 0.5], [-160, 90], [120, 120], "+", "hud_plus",
                                 [{"target": f"{screen}/Map", "component": "InteractiveMap", "operation": "ZoomIn"}]),
-                         button("Zoom Out", [1, 0.5], [-160, -90], [120, 120], "-", None,
+                         button("Zoom Out", [1, 0.5], [-160, -90], [120, 120], "-", "hud_minus",
                                 [{"target": f"{screen}/Map", "component": "InteractiveMap", "operation": "ZoomOut"}]),
-                         button("Close Button", [1, 1], [-120, -120], [140, 140], "X", None,
+                         button("Close Button", [1, 1], [-120, -120], [140, 140], "X", "hud_close",
                                 [{"target": screen, "component": "GUIGroup", "operation": "Hide"}], back=True)]}
     open_button = button("Map Button", [0, 1], [600, -120], [120, 120], "Map", "map_title",
-                         [{"target": screen, "component": "GUIGroup", "operation": "Show"}])
+                         [{"target": screen, "component": "GUIGroup", "operation": "Show"}], colour=HUD_BUTTON)
     minimap = map_view(path, "Minimap", "DYNAMIC", 260, [1, 0], [-160, 160], True)
-    return canvas(path, 15, [], [minimap, open_button, full])
+    # A click on the minimap (its framed picture) opens the full map.
+    mask = next(c for c in minimap["children"] if c["name"] == "Mask")
+    mask["components"].append({"type": "Button", "fields": {
+        "onClick": [{"target": screen, "component": "GUIGroup", "operation": "Show"}]}})
+    # M opens and closes the full map.
+    return canvas(path, 15, [{"type": "GUIGroupKey", "fields": {"key": "M", "group": screen}}],
+                  [minimap, open_button, full])
 
 
 def map_corners(extent):

@@ -10,9 +10,11 @@ EVENTS = "Global Events"  # the GlobalEventsBehaviour scene controls raise bus e
 
 def canvas(name, sorting, components=(), children=(), active=True):
     return {"name": name, "active": active, "layer": "UI",
+            # Expand: the whole reference canvas fits any window (4:3, 16:9, wider), so no panel
+            # laid out on it is ever cut off.
             "components": [{"type": "Canvas", "fields": {"scaleMode": "ScaleWithScreenSize",
+                                                         "screenMatchMode": "Expand",
                                                          "referenceResolution": REFERENCE,
-                                                         "matchWidthOrHeight": 0.5,
                                                          "sortingOrder": sorting}}] + list(components),
             "children": list(children)}
 
@@ -246,7 +248,8 @@ def interaction_canvas():
     path = "Interaction Canvas"
     return canvas(path, 5, [{"type": "InteractiveCanvas",
                              "fields": {"defaultThumbTemplate": "ui/ThumbButton", "container": f"{path}/Container"}}],
-                  [{"name": "Container", "layer": "UI"}])
+                  # Buttons of things off screen (or behind the camera) are clipped away, not shown.
+                  [{"name": "Container", "layer": "UI", "components": [{"type": "RectMask2D"}]}])
 
 
 def screens():

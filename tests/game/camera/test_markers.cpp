@@ -13,6 +13,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UI.h"
 #include "game/camera/CameraTarget.h"
+#include "game/localization/LocalizationManagers.h"
+#include "game/localization/LocalizationSettings.h"
+#include "game/localization/SystemLanguage.h"
 
 namespace game {
 namespace {
@@ -93,7 +96,8 @@ TEST_F(MarkerTest, MarkersStayInsideTheMarginsAndBehindTargetsGoToTheirSide) {
 
 TEST_F(MarkerTest, MarginWiderThanTheScreenKeepsTheMarkerCentred) {
     const engine::Rect screen{0, 0, 200, 100};
-    const Vector3 p = CameraTargetController::ClampToScreen({900, -50, 3}, {1, 0, 1}, screen, {150, 80});
+    const Vector3 p =
+        CameraTargetController::ClampToScreen({900, -50, 3}, {1, 0, 1}, screen, {150, 80});
     EXPECT_FLOAT_EQ(p.x, 100);
     EXPECT_FLOAT_EQ(p.y, 50);
     const Vector3 nan = CameraTargetController::ClampToScreen(
@@ -106,11 +110,14 @@ TEST(MarkerDistance, MetresBelow200ThenKilometres) {
         float metres;
         const char* text;
     };
-    const Case cases[] = {{0, "0m"},          {150.6f, "150m"},  {199.99f, "199m"},
-                          {200, "0.2km"},     {1234, "1.2km"},   {15049, "15.0km"}};
-    for (const Case& c : cases) EXPECT_EQ(CameraTargetController::FormatDistance(c.metres), c.text) << c.metres;
-    EXPECT_NO_THROW(CameraTargetController::FormatDistance(std::numeric_limits<float>::quiet_NaN()));
-    EXPECT_FALSE(CameraTargetController::FormatDistance(std::numeric_limits<float>::infinity()).empty());
+    const Case cases[] = {{0, "0m"},      {150.6f, "150m"}, {199.99f, "199m"},
+                          {200, "0.2km"}, {1234, "1.2km"},  {15049, "15.0km"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CameraTargetController::FormatDistance(c.metres), c.text) << c.metres;
+    EXPECT_NO_THROW(
+        CameraTargetController::FormatDistance(std::numeric_limits<float>::quiet_NaN()));
+    EXPECT_FALSE(
+        CameraTargetController::FormatDistance(std::numeric_limits<float>::infinity()).empty());
     EXPECT_FALSE(CameraTargetController::FormatDistance(3e38f).empty());
 }
 
@@ -122,6 +129,23 @@ TEST_F(MarkerTest, DistanceTextFollowsTheTargetUnlessHidden) {
     EXPECT_EQ(near->controller->distanceText->text, "150m");
     EXPECT_EQ(far->controller->distanceText->text, "");
     EXPECT_NEAR(far->controller->distance, 1234, 0.01f);
+}
+
+TEST_F(MarkerTest, TitlesReadTheScenesTextsWithoutAnyHookSet) {
+    LocalizationSettings::SetSettings(std::nullopt);
+    DeviceLanguage::SetOverride(SystemLanguage::English);
+    GameObject::Create("Localization")->AddComponent<TextLocalizationManager>()->fileName = "Data";
+    CameraTarget* known = AddTarget({0, 0, 10}, "mission_goal");
+    CameraTarget* unknown = AddTarget({0, 0, 20}, "mission_missing");
+    CameraTarget* plain = AddTarget({0, 0, 30}, "");
+    plain->localized = false;
+    plain->title = "Plain";
+    plain->SetEnabled(false);
+    plain->SetEnabled(true);
+    EXPECT_EQ(known->controller->Title(), "Deliver the parcel");
+    EXPECT_EQ(unknown->controller->Title(), "mission_missing");  // no translation: the key
+    EXPECT_EQ(plain->controller->Title(), "Plain");
+    DeviceLanguage::SetOverride(std::nullopt);
 }
 
 TEST_F(MarkerTest, MarkerLivesWhileItsTargetIsEnabled) {

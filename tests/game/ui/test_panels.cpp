@@ -1,13 +1,14 @@
 // Panel fades, timed popups, the message popup and floating messages, in game time.
+#include <utility>
 #include <vector>
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "game/ui/FloatingMessage.h"
 #include "game/ui/GUIGroup.h"
+#include "game/ui/PanelsFixture.h"
 #include "game/ui/TimedPopup.h"
 #include "game/ui/UIPopup.h"
-#include "game/ui/PanelsFixture.h"
 
 namespace game::test {
 namespace {
@@ -77,18 +78,45 @@ TEST_F(GUIGroupTest, NoOpsAndImmediateCases) {
     EXPECT_FALSE(panelObject->activeSelf());
 }
 
-TEST_F(GUIGroupTest, ShowDuringHideFadeTurnsBackAndStaysShown) {
+TEST_F(GUIGroupTest, ShowOrSetVisibleDuringHideFadeTurnsBackAndStaysShown) {
+    // Both ways of asking for the panel must agree while it fades out.
+    const std::vector<std::pair<const char*, void (*)(GUIGroup*)>> reopen = {
+        {"Show", [](GUIGroup* p) { p->Show(); }},
+        {"SetVisible(true)", [](GUIGroup* p) { p->SetVisible(true); }},
+    };
+    for (const auto& [name, call] : reopen) {
+        SCOPED_TRACE(name);
+        panel->Show();
+        Frames(10);
+        panel->Hide();
+        Frames(3);
+        float partway = Alpha();
+        ASSERT_GT(partway, 0);
+        ASSERT_LT(partway, 1);
+        call(panel);
+        EXPECT_FALSE(panel->IsHiding());
+        Frames(1);
+        EXPECT_NEAR(Alpha(), partway, 1e-4);  // turns around from where it was, no jump
+        Frames(20);
+        EXPECT_TRUE(panelObject->activeSelf());
+        EXPECT_FLOAT_EQ(Alpha(), 1);
+        panel->fade = false;
+        panel->Hide();
+        panel->fade = true;
+    }
+}
+
+TEST_F(GUIGroupTest, SetVisibleFalseDuringHideFadeLetsItFinish) {
     panel->Show();
     Frames(10);
     panel->Hide();
     Frames(3);
     float partway = Alpha();
-    ASSERT_GT(partway, 0);
-    ASSERT_LT(partway, 1);
-    panel->Show();
-    Frames(20);
-    EXPECT_TRUE(panelObject->activeSelf());
-    EXPECT_FLOAT_EQ(Alpha(), 1);
+    panel->SetVisible(false);  // already on its way out: no restart from alpha 1
+    Frames(1);
+    EXPECT_LE(Alpha(), partway);
+    Frames(10);
+    EXPECT_FALSE(panelObject->activeSelf());
 }
 
 TEST_F(GUIGroupTest, DelayedShowAndHideRunInGameTimeEvenWhileInactive) {
@@ -129,7 +157,7 @@ TEST_F(PanelsTest, TimedPopupFadesInHoldsFadesOutAndDeactivates) {
     EXPECT_FLOAT_EQ(alpha(), 1);
     Seconds(0.8f);
     EXPECT_FLOAT_EQ(alpha(), 1);  // holding
-    Seconds(0.32f);  // 1.36 s: fading out
+    Seconds(0.32f);               // 1.36 s: fading out
     EXPECT_LT(alpha(), 1);
     EXPECT_GT(alpha(), 0);
     EXPECT_TRUE(go->activeSelf());

@@ -1,10 +1,14 @@
 // HUD widgets: joystick, slider timer, remembered toggle choice, rating bar, text widgets.
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/ui/AutoScrollRect.h"
 #include "game/ui/PanelsFixture.h"
 #include "game/ui/VirtualJoistick.h"
 #include "game/ui/WidgetsSlider.h"
@@ -108,8 +112,9 @@ ToggleRow MakeToggles(int n, bool inactive = true) {
     ToggleRow row{engine::GameObject::Create("Row"), {}};
     if (inactive) row.root->SetActive(false);
     for (int i = 0; i < n; ++i)
-        row.toggles.push_back(engine::GameObject::Create("T" + std::to_string(i), row.root->transform())
-                                  ->AddComponent<engine::Toggle>());
+        row.toggles.push_back(
+            engine::GameObject::Create("T" + std::to_string(i), row.root->transform())
+                ->AddComponent<engine::Toggle>());
     return row;
 }
 
@@ -253,6 +258,53 @@ TEST_F(PanelsTest, SliderTextWritesPercentOrValueWithMax) {
     st->format = "{0}/{1";  // broken format from data
     Frames(1);
     EXPECT_EQ(text->text, "{0}/{1");
+}
+
+TEST_F(PanelsTest, AutoScrollSwingsTheViewBetweenItsEnds) {
+    engine::GameObject* canvasObject = Make("Canvas");
+    canvasObject->AddComponent<engine::Canvas>()->scaleMode =
+        engine::CanvasScaleMode::ConstantPixelSize;
+    engine::GameObject* view = Make("View", canvasObject);
+    view->AddComponent<engine::RectTransform>()->sizeDelta = {400, 100};
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    auto* content = Make("Content", view)->AddComponent<engine::RectTransform>();
+    content->anchorMin = content->anchorMax = content->pivot = {0, 0.5f};
+    content->sizeDelta = {1000, 100};
+    scroll->content = content;
+    auto* autoScroll = view->AddComponent<AutoScrollRect>();
+    autoScroll->speed = 0.5f;  // two seconds from end to end
+
+    std::vector<float> seen;
+    for (int i = 0; i < 250; ++i) {  // five seconds
+        Frames(1);
+        seen.push_back(scroll->horizontalNormalizedPosition());
+    }
+    EXPECT_NEAR(seen[49], 0.5f, 0.02f);  // after one second, halfway
+    float lowest = *std::min_element(seen.begin() + 10, seen.end());
+    float highest = *std::max_element(seen.begin(), seen.end());
+    EXPECT_GT(highest, 1.0f);   // it reached the far end ...
+    EXPECT_LT(highest, 1.03f);  // ... and turned at once
+    EXPECT_LT(lowest, 0.0f);    // then went all the way back
+    EXPECT_GT(lowest, -0.03f);
+    EXPECT_TRUE(autoScroll->forward);  // and is on its way out again at five seconds
+
+    // It keeps moving while the game is paused: the pause menu shows it.
+    engine::Time::SetTimeScale(0);
+    float before = scroll->horizontalNormalizedPosition();
+    Frames(10);
+    EXPECT_NEAR(scroll->horizontalNormalizedPosition(), before + 0.1f, 0.01f);
+    engine::Time::SetTimeScale(1);
+
+    // Vertical mode works on the other axis; without a scroll view nothing happens.
+    autoScroll->mode = AutoScrollRect::ScrollMode::VERTICAL;
+    content->sizeDelta = {1000, 300};
+    float x = scroll->horizontalNormalizedPosition();
+    Frames(10);
+    EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), x);
+    EXPECT_GT(std::fabs(scroll->verticalNormalizedPosition()), 0);
+    engine::GameObject* bare = Make("Bare");
+    bare->AddComponent<AutoScrollRect>();
+    Frames(1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Fuel burns while the player drives, an empty tank stops the engine, the reward refuels and
 // is stored at once; the odometer counts kilometres driven, reversing included.
+#include "engine/physics/Collider.h"
 #include "VehiclesFixture.h"
 #include "engine/ui/Graphic.h"
 #include "engine/vehicle/CarCamera.h"
@@ -177,7 +178,12 @@ TEST_F(Fuel, DrivingSavesFuelAndDistanceEveryHalfSecondAndAtGetOut) {
     EXPECT_NEAR(engine::PlayerPrefs::GetFloat(distanceKey, -1), odometer->PassedDistance(),
                 Gasoline::kSaveInterval * 72.0f / 3600.0f * 1.01f);
     EXPECT_GT(engine::PlayerPrefs::GetFloat(distanceKey, -1), 0.15f);
+    // Stop on solid ground: nobody gets out in mid-air.
+    engine::GameObject* ground = engine::GameObject::Create("Ground");
+    ground->transform()->SetPosition(body->pos + engine::Vector3{0, -1.0f, 0});
+    ground->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
     Frames(3);
+    ASSERT_TRUE(enterExit->CanExit());
     enterExit->Exit();
     Frames(1);
     EXPECT_FLOAT_EQ(engine::PlayerPrefs::GetFloat(tank->PrefsKey(), -1), tank->gasoline);

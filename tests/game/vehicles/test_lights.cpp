@@ -214,8 +214,8 @@ TEST_F(CarLights, EmissiveMaterialsFollowTheirGradients) {
     engine::GameObject* lens = engine::CreatePrimitive(engine::PrimitiveType::Cube, "Lens");
     lens->transform()->SetParent(carObject->transform());
     auto* renderer = lens->GetComponent<engine::MeshRenderer>();
-    const ColorGradient red{{{engine::Color::black(), 0}, {engine::Color(1, 0, 0, 1), 1}}};
-    const ColorGradient white{{{engine::Color::black(), 0}, {engine::Color(0, 0.5f, 0.5f, 0), 1}}};
+    const ColorGradient red{{{0, engine::Color::black()}, {1, engine::Color(1, 0, 0, 1)}}};
+    const ColorGradient white{{{0, engine::Color::black()}, {1, engine::Color(0, 0.5f, 0.5f, 0)}}};
     brake->emitRenderers.push_back({renderer, 0, red});
     brake->emitRenderers.push_back({renderer, 7, red});  // no such material: skipped
     auto* cluster = lens->AddComponent<CarLightEmission>();
@@ -236,12 +236,15 @@ TEST_F(CarLights, EmissiveMaterialsFollowTheirGradients) {
 }
 
 TEST(ColorGradientTest, EvaluatesBetweenKeysInAnyOrderAndHoldsTheEnds) {
-    const ColorGradient g{{{engine::Color(0, 0, 1, 1), 1.0f}, {engine::Color(1, 0, 0, 1), 0.5f}}};
+    const ColorGradient g{{{1.0f, engine::Color(0, 0, 1, 1)}, {0.5f, engine::Color(1, 0, 0, 1)}}};
     EXPECT_EQ(g.Evaluate(0.0f), engine::Color(1, 0, 0, 1));
     EXPECT_EQ(g.Evaluate(2.0f), engine::Color(0, 0, 1, 1));
     EXPECT_NEAR(g.Evaluate(0.75f).r, 0.5f, 1e-5f);
     EXPECT_NEAR(g.Evaluate(0.75f).b, 0.5f, 1e-5f);
-    EXPECT_EQ(ColorGradient{}.Evaluate(0.3f), engine::Color::black());
+    // A new gradient is white; a lamp's unauthored emission stays dark.
+    EXPECT_EQ(ColorGradient{}.Evaluate(0.3f), engine::Color::white());
+    EXPECT_EQ(EmissiveRenderer{}.color.Evaluate(1), engine::Color::black());
+    EXPECT_EQ(LightConfig{}.color.Evaluate(1), engine::Color::black());
 }
 
 }  // namespace
