@@ -82,6 +82,23 @@ TEST(MainMenu, GarageShowsTheCatalogueAndTheChosenCarDrivesInTheCity) {
     EXPECT_EQ(dumps[0]["car"]["id"], "police") << dumps[0].dump();
 }
 
+#ifdef CD_TOOL_BINARY
+TEST(MainMenu, AStoredCarThatLeftTheCatalogueFallsBackToTheFirst) {
+    TempDir data;
+    auto set = scenario::Run(CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "set-string", "player_car", "scrapped"}, 30);
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    ScriptResult r = RunScript(data.path(), "wait 0.3\nui\n", {"--scene", "mainmenu"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto uis = r.Lines("ui");
+    ASSERT_EQ(uis.size(), 1u);
+    EXPECT_TRUE(Shown(uis[0], std::string(kMenu) + "/Car Toggles/Car 0/Default"));
+    EXPECT_TRUE(Shown(uis[0], std::string(kMenu) + "/Start Button"));
+    EXPECT_EQ(TextOf(uis[0], std::string(kMenu) + "/Engine Type"), "1.4 L I4");
+    auto get = scenario::Run(CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "get", "player_car"}, 30);
+    EXPECT_EQ(get.out.substr(0, get.out.find('\n')), "hatchback");
+}
+#endif
+
 TEST(MainMenu, DailyBonusFollowsTheClock) {
     TempDir data;
     ScriptResult r = RunScript(data.path(),
