@@ -20,6 +20,7 @@ void MenuService::EnterService() {
         return;
     }
     ++visit_;
+    SetOrbitAutoRotate(false);
     BeginService(tuned);
     if (defaultCategory() && defaultCategory()->cameraPos && camTransform)
         defaultCategory()->cameraPos->SetPositionAndRotation(camTransform->position(), camTransform->rotation());
@@ -30,12 +31,15 @@ void MenuService::EnterService() {
 void MenuService::ExitService() {
     if (!InService()) return;
     ++visit_;
+    SetOrbitAutoRotate(true);
     EndService();
+    SetOrbit(true);
     selectedConfig_.reset();
 }
 
 void MenuService::OnServiceCategoryChanged(CarServiceCategory* category) {
     if (category && category->ui) category->ui->UpdateUI();
+    if (category && category->cameraPos) TurnOrbitTo(category->cameraPos->eulerAngles());
     ShowCategory(category);
 }
 

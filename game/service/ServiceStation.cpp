@@ -5,6 +5,9 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "game/service/ServiceScreens.h"
+#ifdef CD_HAVE_GAME_CAMERA
+#include "game/camera/MouseOrbitImproved.h"
+#endif
 #include "game/service/TuningController.h"
 
 namespace game {
@@ -15,6 +18,10 @@ void ServiceStation::Awake() {
         for (auto* t : GetComponentsInChildren<engine::Transform>(true))
             if (t->name() == "Service Camera") camTransform = engine::Ref<engine::Transform>(t);
     }
+#ifdef CD_HAVE_GAME_CAMERA
+    if (!rotatingCamera && camTransform)
+        rotatingCamera = engine::Ref<engine::Component>(camTransform->GetComponent<MouseOrbitImproved>());
+#endif
 }
 
 void ServiceStation::OnEnable() {
@@ -64,8 +71,36 @@ void ServiceStation::ShowCategory(CarServiceCategory* category) {
     if (car_) car_->Revert();
     for (auto& c : categories_)
         if (c && c->ui) c->ui->SetVisible(c.Get() == category);
+    SetOrbit(category && category->useRotation);
     if (screen && inService_) screen->UpdateCategory();
 }
+
+#ifdef CD_HAVE_GAME_CAMERA
+namespace {
+MouseOrbitImproved* Orbit(const engine::Ref<engine::Component>& c) { return dynamic_cast<MouseOrbitImproved*>(c.Get()); }
+}  // namespace
+
+void ServiceStation::SetOrbit(bool on) {
+    if (auto* orbit = Orbit(rotatingCamera)) {
+        orbit->SetEnabled(on);
+        orbit->Reset();
+    }
+}
+void ServiceStation::SetOrbitAutoRotate(bool on) {
+    if (auto* orbit = Orbit(rotatingCamera)) orbit->SetAutoRotate(on);
+}
+void ServiceStation::TurnOrbitTo(engine::Vector3 euler) {
+    if (auto* orbit = Orbit(rotatingCamera)) orbit->SetAngle(euler.y, euler.x);
+}
+void ServiceStation::OnRotateCamera(engine::Vector2 delta) {
+    if (auto* orbit = Orbit(rotatingCamera); orbit && orbit->enabled()) orbit->OnDrag(delta);
+}
+#else
+void ServiceStation::SetOrbit(bool) {}
+void ServiceStation::SetOrbitAutoRotate(bool) {}
+void ServiceStation::TurnOrbitTo(engine::Vector3) {}
+void ServiceStation::OnRotateCamera(engine::Vector2) {}
+#endif
 
 engine::Routine ServiceStation::FollowCamera() {
     for (;;) {

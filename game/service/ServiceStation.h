@@ -19,6 +19,12 @@ public:
     engine::Ref<GUIGroup> ui;             // the station's screen panel
     engine::Ref<ServiceScreen> screen;    // its logic: shown with the car, refreshed on changes
     engine::Notification<> onChangesApplied;
+    // The orbit camera on camTransform (found when waking); a plain component reference so this
+    // header needs no camera header.
+    engine::Ref<engine::Component> rotatingCamera;
+
+    // A drag on the screen: turns the orbit camera while the category allows it.
+    void OnRotateCamera(engine::Vector2 delta);
 
     TuningController* car() const { return car_.Get(); }
     CarServiceCategory* activeCategory() const { return activeCategory_.Get(); }
@@ -42,6 +48,10 @@ protected:
     // Shows the active panel only, drops the unapplied preview.
     void ShowCategory(CarServiceCategory* category);
     engine::Routine FollowCamera();
+    // Enables the orbit camera exactly when `on`, and resets it.
+    void SetOrbit(bool on);
+    void SetOrbitAutoRotate(bool on);
+    void TurnOrbitTo(engine::Vector3 euler);
 
     engine::Ref<TuningController> car_;
     engine::Ref<CarServiceCategory> activeCategory_;
