@@ -5,6 +5,7 @@
 #include "AdsFixture.h"
 #include "engine/runtime/GameObject.h"
 #include "game/core/PlayerMoney.h"
+#include "game/localization/LocalizationManagers.h"
 #include "game/monetization/TimedBonus.h"
 
 namespace ads_test {
@@ -104,6 +105,21 @@ TEST_F(TimedBonusTest, ReEnablingDoesNotAdvanceTwice) {
     Take(0);
     EXPECT_EQ(TimedBonusController::BonusStage(), 1);
     EXPECT_EQ(stages[0]->onEarned.runtimeCount(), 0u);
+}
+
+TEST_F(TimedBonusTest, TextsWithoutLanguageDataShowThePlainNumbers) {
+    engine::GameObject* texts = engine::GameObject::Create("Texts");
+    texts->SetActive(false);
+    texts->AddComponent<game::TextLocalizationManager>()->fileName = "NoSuchFile";  // nothing loads
+    texts->SetActive(true);
+    ASSERT_FALSE(texts->GetComponent<game::TextLocalizationManager>()->IsAvailable());
+    auto* moneyText = engine::GameObject::Create("Money Text", stages[1]->transform())->AddComponent<engine::Text>();
+    stages[1]->moneyText = engine::Ref<engine::Text>(moneyText);
+    stages[1]->moneyTextFormatID = "daily_bonus_money";
+    log.Clear();
+    Open();
+    EXPECT_EQ(moneyText->text, "1000");
+    EXPECT_FALSE(log.Contains("has not been initialized"));
 }
 
 TEST(TimedBonusText, CountdownIsHoursMinutesSeconds) {
