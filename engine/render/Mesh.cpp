@@ -136,7 +136,42 @@ const char* Name(PrimitiveType type) {
     return "Mesh";
 }
 
+// The round primitives with a third of the segments, for drawing them small on screen.
+Mesh BuildCoarse(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Cylinder: return Lathe({{0.5f, -1.0f}, {0.5f, 1.0f}}, 8, true);
+        case PrimitiveType::Sphere: return Lathe(Arc(0.5f, 0.0f, -90, 90, 5), 8, false);
+        case PrimitiveType::Capsule: {
+            auto profile = Arc(0.5f, -0.5f, -90, 0, 2);
+            auto top = Arc(0.5f, 0.5f, 0, 90, 2);
+            profile.insert(profile.end(), top.begin(), top.end());
+            return Lathe(profile, 8, false);
+        }
+        default: return Build(type);
+    }
+}
+
 }  // namespace
+
+MeshPtr Mesh::CoarsePrimitive(PrimitiveType type) {
+    static const auto cache = [] {
+        std::array<MeshPtr, 6> all;
+        for (int i = 0; i < 6; ++i) {
+            auto t = static_cast<PrimitiveType>(i);
+            if (t != PrimitiveType::Sphere && t != PrimitiveType::Cylinder && t != PrimitiveType::Capsule) {
+                all[static_cast<size_t>(i)] = Primitive(t);
+                continue;
+            }
+            auto m = std::make_shared<Mesh>(BuildCoarse(t));
+            m->name = std::string(Name(t)) + " (coarse)";
+            m->RecalculateBounds();
+            all[static_cast<size_t>(i)] = std::move(m);
+        }
+        return all;
+    }();
+    int i = static_cast<int>(type);
+    return i >= 0 && i < 6 ? cache[static_cast<size_t>(i)] : nullptr;
+}
 
 MeshPtr Mesh::Primitive(PrimitiveType type) {
     static const auto cache = [] {

@@ -24,6 +24,9 @@ struct Mesh {
     // Shared, immutable primitives of the usual sizes: a unit cube, sphere of diameter 1,
     // cylinder and capsule 1 wide and 2 tall, a 10 × 10 m plane facing up, a unit quad facing -Z.
     static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
+    // The same shapes with fewer segments (the round ones), for drawing things far or thin;
+    // the flat primitives are returned as they are.
+    static std::shared_ptr<const Mesh> CoarsePrimitive(PrimitiveType type);
 };
 using MeshPtr = std::shared_ptr<const Mesh>;
 

@@ -1,25 +1,35 @@
 #include "engine/vehicle/CarCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/LayerMask.h"
 #include "engine/runtime/World.h"
 #include "engine/vehicle/VehicleController.h"
+#ifdef CD_HAVE_ENGINE_PHYSICS
+#include "engine/physics/Physics.h"
+#endif
 
 namespace engine {
 
 const char* CarCameraModeName(CarCameraMode mode) {
     switch (mode) {
-        case CarCameraMode::Chase: return "Chase";
-        case CarCameraMode::Far: return "Far";
-        case CarCameraMode::Hood: return "Hood";
-        case CarCameraMode::Interior: return "Interior";
+        case CarCameraMode::Chase:
+            return "Chase";
+        case CarCameraMode::Far:
+            return "Far";
+        case CarCameraMode::Hood:
+            return "Hood";
+        case CarCameraMode::Interior:
+            return "Interior";
     }
     return "Chase";
 }
 
 CarCameraMode CarCameraModeFromName(const std::string& name) {
     for (int i = 0; i < kCarCameraModeCount; ++i)
-        if (name == CarCameraModeName(static_cast<CarCameraMode>(i))) return static_cast<CarCameraMode>(i);
+        if (name == CarCameraModeName(static_cast<CarCameraMode>(i)))
+            return static_cast<CarCameraMode>(i);
     return CarCameraMode::Chase;
 }
 
@@ -61,6 +71,12 @@ void CarCamera::DesiredPose(Vector3& position, Quaternion& rotation) const {
     switch (mode_) {
         case CarCameraMode::Interior:
             position = car->TransformPoint(interiorOffset);
+            if (!driverEyeName.empty())
+                for (int i = 0; i < car->childCount(); ++i)
+                    if (car->GetChild(i)->gameObject()->name() == driverEyeName) {
+                        position = car->GetChild(i)->position();
+                        break;
+                    }
             rotation = carRot * Quaternion::Euler(orbitPitch_, orbitYaw_, 0.0f);
             return;
         case CarCameraMode::Hood:
@@ -73,12 +89,37 @@ void CarCamera::DesiredPose(Vector3& position, Quaternion& rotation) const {
             float distance = far ? farDistance : chaseDistance;
             float height = far ? farHeight : chaseHeight;
             Vector3 pivot = car->position() + Vector3::up() * (height * 0.5f);
-            position = pivot - look * Vector3::forward() * distance + Vector3::up() * (height * 0.5f);
+            position =
+                pivot - look * Vector3::forward() * distance + Vector3::up() * (height * 0.5f);
             Vector3 toPivot = pivot + Vector3::up() * 0.5f - position;
             rotation = Quaternion::LookRotation(toPivot);
             return;
         }
     }
+}
+
+Vector3 CarCamera::KeepClear(Vector3 pivot, Vector3 wanted) {
+    pulledIn_ = 0.0f;
+#ifdef CD_HAVE_ENGINE_PHYSICS
+    uint32_t mask = 0;
+    for (const std::string& name : obstacleLayers) {
+        int layer = LayerMask::NameToLayer(name);
+        if (layer >= 0) mask |= 1u << layer;
+    }
+    Vector3 toCamera = wanted - pivot;
+    float distance = toCamera.magnitude();
+    if (mask == 0 || distance < 1e-3f) return wanted;
+    Vector3 direction = toCamera / distance;
+    auto hit = Physics::SphereCast(pivot, obstacleRadius, direction, distance, mask,
+                                   QueryTriggerInteraction::Ignore);
+    if (!hit) return wanted;
+    float clear = std::max(hit->distance, 0.0f);
+    pulledIn_ = distance - clear;
+    return pivot + direction * clear;
+#else
+    (void)pivot;
+    return wanted;
+#endif
 }
 
 void CarCamera::LateUpdate() {
@@ -94,15 +135,32 @@ void CarCamera::LateUpdate() {
     DesiredPose(p, q);
     // The inside views are rigid; the outside ones trail the car smoothly.
     if (snapNext_ || mode_ == CarCameraMode::Interior || mode_ == CarCameraMode::Hood) {
+        if (mode_ == CarCameraMode::Chase || mode_ == CarCameraMode::Far) {
+            float height = mode_ == CarCameraMode::Far ? farHeight : chaseHeight;
+            p = KeepClear(target_->transform()->position() + Vector3::up() * height * 0.5f, p);
+        } else {
+            pulledIn_ = 0.0f;
+        }
         transform()->SetPositionAndRotation(p, q);
         snapNext_ = false;
         return;
     }
     float k = 1.0f - std::exp(-followSharpness * dt);
-    transform()->SetPositionAndRotation(Vector3::Lerp(transform()->position(), p, k),
-                                        Quaternion::Slerp(transform()->rotation(), q, k));
+    Vector3 trailed = Vector3::Lerp(transform()->position(), p, k);
+    // The cast is from the car's roof line, so the car itself never counts as in the way.
+    Transform* car = target_->transform();
+    Vector3 pivot = car->position() +
+                    Vector3::up() * (mode_ == CarCameraMode::Far ? farHeight : chaseHeight) * 0.5f;
+    Vector3 placed = KeepClear(pivot, trailed);
+    // Measured against where the view wants to be, not the trailing point on the way there.
+    pulledIn_ = pulledIn_ > 0
+                    ? std::max((p - pivot).magnitude() - (placed - pivot).magnitude(), 0.0f)
+                    : 0.0f;
+    transform()->SetPositionAndRotation(placed, Quaternion::Slerp(transform()->rotation(), q, k));
 }
 
-void CarCamera::Snap() { snapNext_ = true; }
+void CarCamera::Snap() {
+    snapNext_ = true;
+}
 
 }  // namespace engine

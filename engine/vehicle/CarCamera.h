@@ -1,7 +1,10 @@
 #pragma once
 // The driving camera: follows a car in one of several modes, including the interior
 // (first-person) view; dragging orbits it around the car for a while. Moves its own transform.
+// The outside views cast from the car toward where the camera wants to be and pull in in front
+// of whatever is in the way (buildings, the ground), so the view never passes through walls.
 #include <string>
+#include <vector>
 
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Events.h"
@@ -38,6 +41,11 @@ public:
     float farDistance = 10.0f, farHeight = 3.5f;
     Vector3 hoodOffset{0.0f, 1.2f, 1.0f};
     Vector3 interiorOffset{-0.35f, 1.05f, -0.1f};  // driver's eyes, car-local
+    // A child of the car with this name, when there is one, is where the driver's eyes are.
+    std::string driverEyeName = "Driver Eye";
+    // What the outside views keep in front of: layer names (resolved on use).
+    std::vector<std::string> obstacleLayers{"Building", "Ground"};
+    float obstacleRadius = 0.3f;   // the camera's clearance from walls
     float followSharpness = 8.0f;  // 1/s
     float dragDegreesPerPixel = 0.25f;
     float orbitHoldTime = 2.0f;
@@ -48,14 +56,19 @@ public:
     void LateUpdate() override;
     // Jumps to the mode's pose at once (after a target or mode change).
     void Snap();
+    // How far the outside view is pulled in now (0: not at all), for tests and the HUD.
+    float pulledIn() const { return pulledIn_; }
 
 private:
     void DesiredPose(Vector3& position, Quaternion& rotation) const;
+    // `wanted` moved toward `pivot` so that nothing lies between them.
+    Vector3 KeepClear(Vector3 pivot, Vector3 wanted);
 
     Ref<VehicleController> target_;
     CarCameraMode mode_ = CarCameraMode::Chase;
     float orbitYaw_ = 0.0f, orbitPitch_ = 0.0f, sinceDrag_ = 1e9f;
     bool snapNext_ = true;
+    float pulledIn_ = 0.0f;
 };
 
 }  // namespace engine

@@ -181,8 +181,10 @@ void PlayerInput::Walk(GameController&, FPSInputController& fps) {
     }
     engine::Vector2 stick{Input::GetAxis("look-x"), Input::GetAxis("look-y")};
     if (stick.x != 0 || stick.y != 0) fps.OnDrag(stick * (lookSpeed * engine::Time::deltaTime()));
+    // As pixels, the unit a drag on the screen comes in, so a mouse move turns the view as far
+    // as the same drag would ("Mouse X/Y" are a tenth of the pixels moved).
     engine::Vector2 look = LookAxes();
-    if (look.x != 0 || look.y != 0) fps.OnDrag(look);
+    if (look.x != 0 || look.y != 0) fps.OnDrag(look * 10.0f);
     if (Input::GetKeyDown("F")) PressNearestShownThumb(fps.transform()->position());
 }
 

@@ -1,6 +1,7 @@
 // Each catalogue car's template: laid out as the vehicle controller's chassis expects, rests on
 // its four wheels on a city ground tile, carries its openable parts, and drives once the
 // controller is given a chassis built from the template's own body and wheels.
+#include <cmath>
 #include <memory>
 
 #include "content/ContentFixture.h"
@@ -8,7 +9,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
 #include "engine/vehicle/VehicleController.h"
+#include "engine/render/Renderer.h"
 #include "engine/vehicle/WheelColliderChassis.h"
+#include "game/service/CarDamageLook.h"
 #include "game/vehicles/CarBehaviour.h"
 #include "game/vehicles/CarLights.h"
 #include "game/vehicles/Horn.h"
@@ -95,6 +98,45 @@ TEST_P(CarTemplate, HasTheBodyWheelsPartsAndLightsItsComponentsNeed) {
     ASSERT_NE(record.horn->clip(), nullptr);
     EXPECT_EQ(record.horn->clip()->name(), "horn");
     EXPECT_EQ(car->GetComponentsInChildren<game::CarLightGeneric>(true).size(), 10u);
+}
+
+// What tells a car apart on screen: lamp lenses its lights glow through, the driver's seat view
+// inside the cabin with the dashboard in front, a soft shadow on the ground under it, and the
+// damage look.
+TEST_P(CarTemplate, ShowsLampLensesADashboardFromTheDriversSeatAndAShadow) {
+    GameObject* car = PlaceInCity();
+    ASSERT_NE(car, nullptr);
+    for (auto* lamp : car->GetComponentsInChildren<game::CarLightGeneric>(true)) {
+        ASSERT_EQ(lamp->emitRenderers.size(), 1u) << lamp->gameObject()->name();
+        ASSERT_TRUE(lamp->emitRenderers[0].renderer) << lamp->gameObject()->name() << ": its lens";
+        EXPECT_EQ(lamp->emitRenderers[0].renderer->transform()->parent(), lamp->transform());
+    }
+    auto local = [&](const char* path) {
+        engine::Transform* t = car->transform()->Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? car->transform()->InverseTransformPoint(t->position()) : Vector3::zero();
+    };
+    engine::Transform* cabin = car->transform()->Find("Cabin");
+    ASSERT_NE(cabin, nullptr);
+    const Vector3 eye = local("Driver Eye"), c = cabin->localPosition(), half = cabin->localScale() * 0.5f;
+    EXPECT_LT(std::fabs(eye.x - c.x), half.x) << "inside the cabin";
+    EXPECT_LT(std::fabs(eye.y - c.y), half.y);
+    EXPECT_LT(std::fabs(eye.z - c.z), half.z);
+    EXPECT_LT(eye.x, 0.0f) << "on the driver's (left) side";
+    const Vector3 dash = local("Dashboard"), wheel = local("Steering Wheel");
+    EXPECT_GT(dash.z, eye.z + 0.5f) << "the dashboard ahead";
+    EXPECT_LT(dash.y, eye.y) << "and below the eye line";
+    EXPECT_GT(wheel.z, eye.z);
+    EXPECT_LT(wheel.z, dash.z);
+
+    const Vector3 shadow = local("Shadow");
+    for (const char* w : kWheels)
+        EXPECT_LT(shadow.y, local(w).y) << "under the wheels' mounts";
+    auto* shadowRenderer = car->transform()->Find("Shadow")->gameObject()->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(shadowRenderer, nullptr);
+    EXPECT_EQ(shadowRenderer->shader, "City/Shadow");
+    EXPECT_LT(shadowRenderer->color.a, 1.0f);
+    EXPECT_NE(car->GetComponent<game::CarDamageLook>(), nullptr);
 }
 
 TEST_P(CarTemplate, RestsOnItsFourWheelsOnAGroundTile) {

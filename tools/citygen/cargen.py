@@ -133,35 +133,51 @@ def hood_and_trunk(root, h, color):
     return [hood, trunk]
 
 
-def light(name, position, light_type, color, intensity, rng, lamp, rotation=None):
+# The lens each kind of lamp shows: its size, its unlit colour and the colour it glows when on.
+LENSES = {"HeadLight": ([0.34, 0.14, 0.04], "#E4E4DC", "#FFF4D8"),
+          "BrakeLight": ([0.3, 0.12, 0.04], "#6A0E0E", "#FF2010"),
+          "ReverseLight": ([0.12, 0.08, 0.04], "#D8D8D8", "#E0E0E0"),
+          "Indicator": ([0.12, 0.08, 0.04], "#B06A00", "#FF9A00")}
+
+
+def light(root, name, position, light_type, color, intensity, rng, lamp, rotation=None):
     """A lamp: the light source starts dark and its CarLightGeneric brings it up to `intensity`
-    when the car's state asks for that kind of lamp (the object stays active so it updates)."""
+    when the car's state asks for that kind of lamp (the object stays active so it updates),
+    and lights its lens."""
     t = {"position": position}
     if rotation:
         t["rotation"] = rotation
     fields = {"type": light_type, "color": color, "intensity": 0, "range": rng}
     if light_type == "Spot":
         fields["spotAngle"] = 60
+    size, unlit, glow = LENSES[lamp]
+    lens = {"name": "Lens", "transform": {"rotation": [-r for r in rotation] if rotation else [0, 0, 0],
+                                          "scale": size},
+            "components": mesh("Cube", unlit)}
+    emit = {"renderer": f"{root}/Lights/{name}/Lens", "material": 0,
+            "color": {"keys": [{"color": "#000000", "time": 0}, {"color": glow, "time": 1}]}}
     return {"name": name, "transform": t,
             "components": [{"type": "Light", "fields": fields},
                            {"type": "CarLightGeneric", "fields": {"lightType": lamp,
-                                                                  "maxLightIntencity": intensity}}]}
+                                                                  "maxLightIntencity": intensity,
+                                                                  "emitRenderers": [emit]}}],
+            "children": [lens]}
 
 
-def lights(h):
+def lights(root, h):
     hx, hy, hz = h["bodyHalfExtents"]
     front, rear = round(hz + 0.02, 3), round(-hz - 0.02, 3)
     x = round(hx * 0.7, 3)
     out = []
     for side, sx in (("L", -1), ("R", 1)):
-        out.append(light(f"Head Light {side}", [sx * x, 0.1, front], "Spot", "#FFF6E0", 2.0, 40, "HeadLight",
+        out.append(light(root, f"Head Light {side}", [sx * x, 0.1, front], "Spot", "#FFF6E0", 2.0, 40, "HeadLight",
                          [8, 0, 0]))
-        out.append(light(f"Brake Light {side}", [sx * x, 0.15, rear], "Point", "#FF1A1A", 1.0, 3, "BrakeLight"))
-        out.append(light(f"Reverse Light {side}", [sx * (x - 0.2), 0.0, rear], "Point", "#FFFFFF", 0.8, 4,
+        out.append(light(root, f"Brake Light {side}", [sx * x, 0.15, rear], "Point", "#FF1A1A", 1.0, 3, "BrakeLight"))
+        out.append(light(root, f"Reverse Light {side}", [sx * (x - 0.2), 0.0, rear], "Point", "#FFFFFF", 0.8, 4,
                          "ReverseLight"))
     # Indicators blink fast: a slow fade would smear the on and off halves of each second.
     for tag, sx, z in (("FL", -1, front), ("FR", 1, front), ("RL", -1, rear), ("RR", 1, rear)):
-        lamp = light(f"Indicator {tag}", [sx * (hx - 0.05), 0.1, z], "Point", "#FFA000", 0.8, 2, "Indicator")
+        lamp = light(root, f"Indicator {tag}", [sx * (hx - 0.05), 0.1, z], "Point", "#FFA000", 0.8, 2, "Indicator")
         lamp["components"][1]["fields"].update({"inertia": 30.0})
         out.append(lamp)
     return {"name": "Lights", "children": out}
@@ -238,6 +254,73 @@ def body(h, spec):
     return parts
 
 
+def interior(h):
+    """What the driver sees from his seat: the dashboard with its dials, the wheel, the seats
+    and the pillars framing the windscreen. The driver's eye is where the interior view sits."""
+    hx, hy, hz = h["bodyHalfExtents"]
+    cab = h["cabin"]
+    front = cab["offset"] + cab["length"] / 2
+    driver_x = round(-hx * 0.42, 3)
+    dash_z = round(front - 0.22, 3)
+    top = hy + cab["height"]
+    out = [
+        box("Dashboard", [0, round(hy + 0.1, 3), dash_z], [round(hx * 1.76, 3), 0.22, 0.4], "#26282B"),
+        box("Dial Left", [round(driver_x - 0.08, 3), round(hy + 0.16, 3), round(dash_z - 0.205, 3)],
+            [0.09, 0.09, 0.01], "#D8D8D0"),
+        box("Dial Right", [round(driver_x + 0.08, 3), round(hy + 0.16, 3), round(dash_z - 0.205, 3)],
+            [0.09, 0.09, 0.01], "#D8D8D0"),
+        box("Centre Screen", [0, round(hy + 0.12, 3), round(dash_z - 0.205, 3)], [0.22, 0.13, 0.01], "#1E3550"),
+        box("Dash Top", [0, round(hy + 0.225, 3), round(dash_z + 0.02, 3)], [round(hx * 1.76, 3), 0.03, 0.36],
+            "#1A1B1D"),
+        steering_wheel(driver_x, hy, dash_z),
+        box("Seat Driver", [driver_x, round(hy + 0.02, 3), round(dash_z - 1.0, 3)], [0.5, 0.14, 0.5], "#3A3430"),
+        box("Seat Back Driver", [driver_x, round(hy + 0.3, 3), round(dash_z - 1.25, 3)], [0.5, 0.55, 0.12],
+            "#3A3430"),
+        box("Seat Passenger", [-driver_x, round(hy + 0.02, 3), round(dash_z - 1.0, 3)], [0.5, 0.14, 0.5], "#3A3430"),
+        box("Seat Back Passenger", [-driver_x, round(hy + 0.3, 3), round(dash_z - 1.25, 3)], [0.5, 0.55, 0.12],
+            "#3A3430"),
+    ]
+    for side, sx in (("L", -1), ("R", 1)):
+        out.append(box(f"Pillar {side}", [round(sx * hx * 0.86, 3), round(hy + cab["height"] / 2, 3),
+                                          round(front - 0.05, 3)],
+                       [0.06, cab["height"], 0.06], "#1A1A1A"))
+    out.append({"name": "Driver Eye", "transform": {
+        "position": [driver_x, round(min(hy + cab["height"] * 0.62, top - 0.12), 3), round(dash_z - 1.05, 3)]}})
+    return out
+
+
+def steering_wheel(x, hy, dash_z):
+    """A ring of eight short bars round a hub, tilted toward the driver, so the road shows
+    through it."""
+    import math
+    r = 0.17
+    seg = round(2 * math.pi * r / 8 * 1.08, 3)
+    parts = [{"name": "Hub", "transform": {"scale": [0.07, 0.07, 0.04]}, "components": mesh("Cube", "#202022")},
+             {"name": "Spoke", "transform": {"position": [0, -r / 2, 0], "scale": [0.03, r, 0.02]},
+              "components": mesh("Cube", "#202022")}]
+    for k in range(8):
+        a = k * 45.0
+        parts.append({"name": f"Rim {k + 1}", "transform": {
+            "position": [round(r * math.cos(math.radians(a)), 4), round(r * math.sin(math.radians(a)), 4), 0],
+            "rotation": [0, 0, a], "scale": [0.028, seg, 0.028]}, "components": mesh("Cube", "#1A1A1A")})
+    return {"name": "Steering Wheel", "transform": {"position": [x, round(hy + 0.12, 3), round(dash_z - 0.32, 3)],
+                                                    "rotation": [20, 0, 0]},
+            "children": parts}
+
+
+def shadow(h):
+    """A soft dark patch on the ground under the car (drawn, not lit)."""
+    hx, hy, hz = h["bodyHalfExtents"]
+    axle = h["front"]
+    _, rest = wheel_collider_fields(h, True)
+    ground = h["wheelMountHeight"] - rest - axle["radius"]
+    return {"name": "Shadow", "transform": {"position": [0, round(ground + 0.03, 3), 0],
+                                            "scale": [round(hx * 2.6, 3), 0.01, round(hz * 2.3, 3)]},
+            "components": [{"type": "MeshFilter", "fields": {"primitive": "Cube"}},
+                           {"type": "MeshRenderer", "fields": {"shader": "City/Shadow", "color": "#000000B0",
+                                                                "renderQueue": 3000}}]}
+
+
 def car_template(spec):
     h = spec["handling"]
     root = spec["name"]
@@ -247,7 +330,9 @@ def car_template(spec):
     children += [wheel(h, i) for i in range(4)]
     children += doors(root, h, spec["color"])
     children += hood_and_trunk(root, h, spec["color"])
-    children.append(lights(h))
+    children.append(lights(root, h))
+    children += interior(h)
+    children.append(shadow(h))
     children.append(horn())
     children.append(radio(root, h))
     children.append({"name": "Get Out", "transform": {"position": [round(-hx - 1.0, 3), -hy, round(hz * 0.3, 3)]}})
@@ -270,6 +355,7 @@ def car_template(spec):
             # On the maps a parked car shows in its own paint.
             {"type": "CarMapProjectable", "fields": {"icon": "map_car", "scale": 1.0,
                                                      "color": {"keys": [{"time": 1, "color": spec["color"]}]}}},
+            {"type": "CarDamageLook"},
             {"type": "TuningController", "fields": {"carId": spec["id"]}},
             {"type": "NavMeshObstacle", "fields": {"shape": "Box", "size": [hx * 2, hy * 2, hz * 2],
                                                    "carving": True}},

@@ -26,16 +26,28 @@ BUILDING_COLOURS = ["#8C8C8C", "#B5A58C", "#7A8CA0", "#A05A46", "#C8C0B0", "#5E6
                     "#D2C8B4", "#6E7C6A", "#B87850"]
 
 
-def cube(name, centre, size, colour, layer, collider=True, nav=None):
-    comps = [{"type": "MeshFilter", "fields": {"primitive": "Cube"}},
-             {"type": "MeshRenderer", "fields": {"shader": "Standard", "color": colour}}]
+RIM_WALL_H = 3.0      # the barrier round the city
+RIM_WALL_T = 2.0
+TERRAIN = 260.0       # the grass beyond the barrier
+LAMP_H = 6.0
+PROP_CULL = 100       # street furniture is small: it goes sooner than buildings
+SKY = "#5F8FD2"       # the sky overhead (it pales toward the horizon)
+
+
+def cube(name, centre, size, colour, layer, collider=True, nav=None, shader="Standard", primitive="Cube",
+         rotation=None, drawn=True):
+    comps = []
+    if drawn:
+        comps = [{"type": "MeshFilter", "fields": {"primitive": primitive}},
+                 {"type": "MeshRenderer", "fields": {"shader": shader, "color": colour}}]
     if collider:
         comps.append({"type": "BoxCollider"})
     if nav:
         comps.append({"type": "NavMeshSource", "fields": {"shape": "Box", "area": nav}})
-    return {"name": name, "layer": layer,
-            "transform": {"position": [round(c, 3) for c in centre], "scale": [round(s, 3) for s in size]},
-            "components": comps}
+    transform = {"position": [round(c, 3) for c in centre], "scale": [round(s, 3) for s in size]}
+    if rotation:
+        transform["rotation"] = rotation
+    return {"name": name, "layer": layer, "transform": transform, "components": comps}
 
 
 class Grid:
@@ -64,9 +76,70 @@ def ground(grid):
         for iz in range(tiles):
             x = -grid.extent / 2 + (ix + 0.5) * size
             z = -grid.extent / 2 + (iz + 0.5) * size
+            # What is drawn are the streets and pavements on top; these carry the wheels.
             out.append(cube(f"Ground {ix}-{iz}", [x, -GROUND_DEPTH / 2, z], [size, GROUND_DEPTH, size],
-                            "#3A3A3C", "Ground", nav="Drivable"))
+                            "#3A3A3C", "Ground", nav="Drivable", drawn=False))
     return {"name": "Ground", "children": out}
+
+
+def streets(grid):
+    """The drawn streets: a marked stretch between each pair of crossings, plain crossings."""
+    half = grid.extent / 2
+    out = []
+    for i in range(grid.n + 1):
+        c = grid.street_centre(i)
+        for j in range(grid.n):
+            a = grid.block_centre(j)
+            out.append(cube(f"Street X{i}-{j}", [c, -0.05, a], [STREET, 0.1, BLOCK], "#3C3C3E", "Ground",
+                            collider=False, shader="City/Road"))
+            out.append(cube(f"Street Z{i}-{j}", [a, -0.05, c], [BLOCK, 0.1, STREET], "#3C3C3E", "Ground",
+                            collider=False, shader="City/Road"))
+        for j in range(grid.n + 1):
+            out.append(cube(f"Crossing {i}-{j}", [c, -0.05, grid.street_centre(j)], [STREET, 0.1, STREET],
+                            "#38383A", "Ground", collider=False))
+    assert abs(grid.street_centre(grid.n) + STREET / 2 - half) < 1e-6
+    return {"name": "Streets", "children": out}
+
+
+def rim(grid):
+    """The edge of the world: a barrier round the outer streets, grass and low hills beyond."""
+    half = grid.extent / 2
+    wall_c = half + RIM_WALL_T / 2
+    long = grid.extent + 2 * RIM_WALL_T
+    out = []
+    for name, c, s in (("N", [0, RIM_WALL_H / 2, wall_c], [long, RIM_WALL_H, RIM_WALL_T]),
+                       ("S", [0, RIM_WALL_H / 2, -wall_c], [long, RIM_WALL_H, RIM_WALL_T]),
+                       ("E", [wall_c, RIM_WALL_H / 2, 0], [RIM_WALL_T, RIM_WALL_H, long]),
+                       ("W", [-wall_c, RIM_WALL_H / 2, 0], [RIM_WALL_T, RIM_WALL_H, long])):
+        out.append(cube(f"Barrier {name}", c, s, "#8E8C86", "Building", shader="City/Pavement"))
+    outer = half + RIM_WALL_T
+    t = TERRAIN
+    for name, c, s in (("N", [0, -0.1, outer + t / 2], [2 * (outer + t), 0.2, t]),
+                       ("S", [0, -0.1, -outer - t / 2], [2 * (outer + t), 0.2, t]),
+                       ("E", [outer + t / 2, -0.1, 0], [t, 0.2, 2 * outer]),
+                       ("W", [-outer - t / 2, -0.1, 0], [t, 0.2, 2 * outer])):
+        out.append(cube(f"Grass {name}", c, s, "#4F7A3A", "Ground", collider=False))
+    hills = [(-0.6, 1.0, 90, 26), (0.3, 1.0, 120, 34), (1.0, 0.2, 100, 30), (1.0, -0.7, 130, 38),
+             (-0.2, -1.0, 110, 28), (-1.0, -0.3, 120, 32), (-1.0, 0.6, 90, 24), (0.8, 1.0, 80, 22)]
+    for k, (fx, fz, w, h) in enumerate(hills):
+        d = outer + t * 0.7
+        out.append(cube(f"Hill {k + 1}", [fx * d, -h * 0.2, fz * d], [w * 2, h, w * 1.4], "#5C7F48", "Ground",
+                        collider=False, primitive="Sphere"))
+    return {"name": "Edge", "children": out}
+
+
+def world_bounds(grid):
+    """The safety net: what leaves the city or falls through it comes back to the nearest road."""
+    half = grid.extent / 2
+    roads = []
+    for i in range(grid.n + 1):
+        c = round(grid.street_centre(i), 3)
+        roads.append({"from": [c, 0, -half], "to": [c, 0, half]})
+        roads.append({"from": [-half, 0, c], "to": [half, 0, c]})
+    edge = round(half + 1.0, 3)
+    return {"name": "World Bounds", "components": [{"type": "WorldBounds", "fields": {
+        "areaMin": [-edge, -edge], "areaMax": [edge, edge], "floorHeight": -3.0, "liftHeight": 1.0,
+        "roads": roads}}]}
 
 
 def buildings_of_block(rng, x0, z0, name):
@@ -84,7 +157,60 @@ def buildings_of_block(rng, x0, z0, name):
             cx = x0 + 4.0 + (a + 0.5) * cell_x
             cz = z0 + 4.0 + (b + 0.5) * cell_z
             out.append(cube(f"{name} Building {len(out) + 1}", [cx, PAVEMENT_H + h / 2, cz], [w, h, d],
-                            rng.choice(BUILDING_COLOURS), "Building"))
+                            rng.choice(BUILDING_COLOURS), "Building", shader="City/Building"))
+    return out
+
+
+def prop(name, centre, size, colour, primitive="Cube", collider=False, rotation=None):
+    return cube(name, centre, size, colour, "Default", collider=collider, primitive=primitive, rotation=rotation)
+
+
+def street_lamp(name, x, z, yaw):
+    """A pole with its head over the street; (x, z) is the foot, yaw the way the arm points."""
+    import math
+    dx, dz = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
+    y0 = PAVEMENT_H
+    return [prop(f"{name} Pole", [x, y0 + LAMP_H / 2, z], [0.16, LAMP_H / 2, 0.16], "#3A3F44", "Cylinder",
+                 collider=True),
+            prop(f"{name} Head", [x + dx * 0.9, y0 + LAMP_H - 0.05, z + dz * 0.9], [0.5, 0.18, 0.5] if dx == 0 else
+                 [0.5, 0.18, 0.5], "#FFF2C8")]
+
+
+def tree(name, x, z, rng):
+    h = rng.uniform(3.0, 4.2)
+    crown = rng.uniform(2.6, 3.6)
+    y0 = PAVEMENT_H
+    green = rng.choice(["#3F6F2E", "#4A7A34", "#37622A", "#557F38"])
+    return [prop(f"{name} Trunk", [x, y0 + h / 2, z], [0.3, h / 2, 0.3], "#5A4030", "Cylinder", collider=True),
+            prop(f"{name} Crown", [x, y0 + h + crown * 0.3, z], [crown, crown * 1.1, crown], green, "Sphere")]
+
+
+def furniture(rng, x0, z0, name, keep_clear=()):
+    """Lamps, trees, a bench and a bin along the four kerbs of a block; the sides in
+    `keep_clear` get lamps only (where the player starts)."""
+    out = []
+    inset = 1.0  # from the kerb
+    sides = [("S", lambda a: (x0 + a, z0 + inset), 180), ("N", lambda a: (x0 + a, z0 + BLOCK - inset), 0),
+             ("W", lambda a: (x0 + inset, z0 + a), 270), ("E", lambda a: (x0 + BLOCK - inset, z0 + a), 90)]
+    for side, at, yaw in sides:
+        for k, a in enumerate((BLOCK * 0.25, BLOCK * 0.75)):
+            x, z = at(a)
+            out += street_lamp(f"{name} Lamp {side}{k + 1}", x, z, yaw)
+        x, z = at(BLOCK * 0.5)
+        if side not in keep_clear:
+            out += tree(f"{name} Tree {side}", x, z, rng)
+    # One bench and one bin per block, on a side chosen by the seed.
+    side, at, yaw = sides[rng.randrange(4)]
+    if side in keep_clear:
+        return out
+    x, z = at(BLOCK * 0.38)
+    bench_yaw = {0: 0, 180: 180, 90: 90, 270: 270}[yaw]
+    out.append(prop(f"{name} Bench", [x, PAVEMENT_H + 0.25, z], [1.8, 0.1, 0.5], "#6B4A2A",
+                    rotation=[0, bench_yaw, 0]))
+    out.append(prop(f"{name} Bench Back", [x, PAVEMENT_H + 0.5, z], [1.8, 0.4, 0.08], "#6B4A2A",
+                    rotation=[0, bench_yaw, 0]))
+    x, z = at(BLOCK * 0.62)
+    out.append(prop(f"{name} Bin", [x, PAVEMENT_H + 0.45, z], [0.5, 0.45, 0.5], "#2F5A3A", "Cylinder"))
     return out
 
 
@@ -104,8 +230,9 @@ def blocks(grid, rng):
             is_square = (i, j) == SQUARE
             pavement = cube("Pavement", [x0 + BLOCK / 2, PAVEMENT_H / 2, z0 + BLOCK / 2],
                             [BLOCK, PAVEMENT_H, BLOCK], "#B8B4AC" if is_square else "#9A9894", "Ground",
-                            nav="Walkable")
+                            nav="Walkable", shader="City/Pavement")
             children = [pavement] + (square(x0, z0) if is_square else buildings_of_block(rng, x0, z0, name))
+            children += furniture(rng, x0, z0, name, keep_clear=("W",) if is_square else ())
             out.append({"name": "Square" if is_square else name, "children": children})
     return {"name": "Blocks", "children": out}
 
@@ -139,7 +266,8 @@ def cull_distances(camera):
     return {"type": "LayerCullDistances", "fields": {"cam": camera, "layerDistances": [
         {"name": "Buildings", "mask": ["Building"], "distance": 600},
         {"name": "Cars", "mask": ["Car"], "distance": 250},
-        {"name": "Interactive", "mask": ["Interactive"], "distance": 60}]}}
+        {"name": "Interactive", "mask": ["Interactive"], "distance": 60},
+        {"name": "Street furniture", "mask": ["Default"], "distance": PROP_CULL}]}}
 
 
 def player(grid):
@@ -158,7 +286,7 @@ def player(grid):
         ],
         "children": [{"name": "FPSmain", "transform": {"position": [0, 1.65, 0]},
                       "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.1,
-                                                                   "farClipPlane": 600}},
+                                                                   "farClipPlane": 600, "backgroundColor": SKY}},
                                      {"type": "AudioListener"}, cull_distances("Player/FPSmain")]}],
     }
     spawn = {"name": "Car Spawn", "transform": {"position": spawn_pos, "rotation": [0, 0, 0]}}
@@ -193,16 +321,21 @@ def scene(n, seed):
         {"name": "GameController", "components": [{"type": "GameController"}, {"type": "PlayerInput"}]},
         *ui.gameplay_objects(),
         {"name": "Car Manager", "components": [{"type": "CarManager", "fields": {"carSpawn": "Car Spawn"}}]},
-        {"name": "Sun", "transform": {"rotation": [50, -30, 0]},
+        # Behind the player's start, lighting the street he looks down; turned round he sees it.
+        {"name": "Sun", "transform": {"rotation": [25, 40, 0]},
          "components": [{"type": "Light", "fields": {"type": "Directional", "color": "#FFF4E0",
                                                      "intensity": 1.1, "shadows": "Soft"}}]},
         ground(grid),
+        streets(grid),
+        rim(grid),
+        world_bounds(grid),
         blocks(grid, rng),
         parked_cars(grid),
         spawn,
         walker,
         {"name": "Car Camera", "active": False,
-         "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 600}},
+         "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 600,
+                                                      "backgroundColor": SKY}},
                         {"type": "CarCamera", "fields": {}}, {"type": "AudioListener"},
                         cull_distances("Car Camera")]},
     ]

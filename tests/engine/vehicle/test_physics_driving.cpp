@@ -9,6 +9,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/runtime/LayerMask.h"
+#include "engine/vehicle/CarCamera.h"
 #include "engine/vehicle/Cars.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleSettings.h"
@@ -107,6 +109,32 @@ TEST_F(PhysicsDriving, HitsASceneWallAndTakesDamage) {
     EXPECT_LT(front, 24.6f) << "the body did not pass through the wall";
     EXPECT_GT(car->damage().damage(), 0.0f);
     EXPECT_LT(car->speed(), 10.0f);
+}
+
+// The chase camera never ends up behind a wall: it is pulled in front of what stands between
+// it and the car, and goes back out once the way is clear.
+TEST_F(PhysicsDriving, ChaseCameraPullsInFrontOfABuildingBehindTheCar) {
+    LayerNames::SetResolver([](const std::string& name) { return name == "Building" ? 13 : -1; });
+    auto* car = Spawn(Hatchback(), Vector3::zero());
+    auto* cam = GameObject::Create("camera")->AddComponent<CarCamera>();
+    cam->SetTarget(car);
+    Run(5, [](int) {});
+    const float clearZ = cam->transform()->position().z;
+    EXPECT_LT(clearZ, -4.0f) << "behind the car with nothing in the way";
+    EXPECT_FLOAT_EQ(cam->pulledIn(), 0.0f);
+
+    auto* wall = GameObject::Create("building");
+    wall->SetLayer(13);
+    wall->transform()->SetPosition({0, 5, -3.5f});
+    wall->AddComponent<BoxCollider>()->size = {30, 10, 1};
+    Run(5, [](int) {});
+    EXPECT_GT(cam->transform()->position().z, -3.0f) << "in front of the wall, not through it";
+    EXPECT_GT(cam->pulledIn(), 1.0f);
+
+    DestroyImmediate(wall);
+    Run(100, [](int) {});
+    EXPECT_NEAR(cam->transform()->position().z, clearZ, 0.3f) << "back out when the way is clear";
+    LayerNames::SetResolver(nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "game/vehicles/FPSCanvas.h"
 #include "game/vehicles/FPSInputController.h"
 #include "game/vehicles/GameController.h"
+#include "game/vehicles/PlayerInput.h"
+#include "engine/input/Input.h"
 
 namespace game::test {
 namespace {
@@ -126,6 +128,38 @@ TEST_F(GameControllerTest, InCarControlsDriveIndicatorsAndLights) {
     controller->OnLightsEnabled(true);
     EXPECT_EQ(sent, 1);
     GameController::network = {};
+}
+
+}  // namespace game::test
+
+namespace game::test {
+
+// Mouse look on foot turns as far for a mouse move as the same drag on the screen does (the
+// look axes carry a tenth of the pixels), while the right button holds the mouse; with the
+// button up the pointer is the screens' and turns nothing.
+TEST_F(GameControllerTest, MouseLookTurnsByThePixelsMovedWhileTheRightButtonIsHeld) {
+    BuildCity(false);
+    PlayerInput::Ensure(controller->gameObject());
+    auto* look = motor->GetComponent<FPSInputController>();
+    ASSERT_NE(look, nullptr);
+    auto moveMouse = [&](float pixels) {
+        engine::Vector2 at = engine::Input::mousePosition();
+        engine::Input::InjectMousePosition({at.x + pixels, at.y});
+        Frames(1);
+    };
+    Frames(1);
+    const float before = motor->yaw();
+    moveMouse(200);
+    EXPECT_NEAR(motor->yaw(), before, 1e-3f) << "the free pointer does not turn the view";
+
+    engine::Input::InjectMouseButton(1, true);
+    Frames(1);
+    const float held = motor->yaw();
+    moveMouse(200);
+    const float expected = 200 * look->TouchSensMult * motor->AimSenstivity;
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(held, motor->yaw()), expected, 0.05f * expected);
+    EXPECT_GT(expected, 5.0f) << "a desktop turn: about 1000 px for a half turn at most";
+    engine::Input::InjectMouseButton(1, false);
 }
 
 }  // namespace game::test
