@@ -4,7 +4,8 @@
 
 namespace game {
 
-bool AdVideoPlayer::Play(std::string network, bool rewarded, float seconds, std::function<void(bool)> done) {
+bool AdVideoPlayer::Play(std::string network, bool rewarded, float seconds,
+                         std::function<void(bool)> done) {
     if (playing_) return false;  // one advertisement at a time
     playing_ = Playing{std::move(network), rewarded, seconds, std::move(done)};
     return true;
@@ -30,7 +31,8 @@ bool AdNetworkBase::Failing() const {
     return AdsSettingsV2::forceFailure || AdsSettingsV2::Instance().failAllNetworks;
 }
 
-void AdNetworkA::SetMetaData(const std::string& key, const std::string& entry, const std::string& value) {
+void AdNetworkA::SetMetaData(const std::string& key, const std::string& entry,
+                             const std::string& value) {
     journal.push_back("metadata " + key + " " + entry + "=" + value);
     if (key == "gdpr" && entry == "consent") consent = value;
 }
@@ -64,10 +66,12 @@ void AdNetworkA::Show(const std::string& placement, bool rewarded) {
     }
     loaded_[placement] = false;  // a placement shows once per load
     const AdsSettingsV2& s = AdsSettingsV2::Instance();
-    bool started = player_.Play("AdNetworkA", rewarded, rewarded ? s.videoSeconds : s.interstitialSeconds,
-                                [this, placement](bool watched) {
-                                    if (onShowCompleted) onShowCompleted(placement, watched ? "completed" : "skipped");
-                                });
+    bool started =
+        player_.Play("AdNetworkA", rewarded, rewarded ? s.videoSeconds : s.interstitialSeconds,
+                     [this, placement](bool watched) {
+                         if (onShowCompleted)
+                             onShowCompleted(placement, watched ? "completed" : "skipped");
+                     });
     if (!started) {
         if (onShowFailed) onShowFailed(placement, "another advertisement is playing");
         return;
@@ -102,10 +106,11 @@ void AdNetworkC::ShowInterstitial() {
     journal.push_back("show interstitial");
     if (!interstitial_ || Failing()) return;
     interstitial_ = false;
-    player_.Play("AdNetworkC", false, AdsSettingsV2::Instance().interstitialSeconds, [this](bool watched) {
-        auto& cb = watched ? onInterstitialClosed : onInterstitialDismissed;
-        if (cb) cb();
-    });
+    player_.Play("AdNetworkC", false, AdsSettingsV2::Instance().interstitialSeconds,
+                 [this](bool watched) {
+                     auto& cb = watched ? onInterstitialClosed : onInterstitialDismissed;
+                     if (cb) cb();
+                 });
 }
 
 void AdNetworkC::ShowRewardedVideo() {

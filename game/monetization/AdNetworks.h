@@ -22,7 +22,8 @@ public:
         std::function<void(bool watched)> done;
     };
 
-    bool Play(std::string network, bool rewarded, float seconds, std::function<void(bool watched)> done);
+    bool Play(std::string network, bool rewarded, float seconds,
+              std::function<void(bool watched)> done);
     void Advance(float seconds);
     void Skip();
     bool IsPlaying() const { return playing_.has_value(); }

@@ -11,8 +11,9 @@
 namespace game {
 namespace {
 
-engine::RectTransform* Place(engine::GameObject* go, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
-                             engine::Vector2 position, engine::Vector2 size) {
+engine::RectTransform* Place(engine::GameObject* go, engine::Vector2 anchorMin,
+                             engine::Vector2 anchorMax, engine::Vector2 position,
+                             engine::Vector2 size) {
     auto* rt = go->AddComponent<engine::RectTransform>();
     rt->anchorMin = anchorMin;
     rt->anchorMax = anchorMax;
@@ -21,7 +22,8 @@ engine::RectTransform* Place(engine::GameObject* go, engine::Vector2 anchorMin, 
     return rt;
 }
 
-engine::Text* Label(engine::GameObject* parent, const char* name, engine::Vector2 position, int size) {
+engine::Text* Label(engine::GameObject* parent, const char* name, engine::Vector2 position,
+                    int size) {
     engine::GameObject* go = engine::GameObject::Create(name, parent->transform());
     go->SetLayer(parent->layer());
     Place(go, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {1400, 120});
@@ -73,8 +75,10 @@ void AdScreen::LateUpdate() {
     if (panel_ && panel_->activeSelf() != playing) panel_->SetActive(playing);
     if (!playing) return;
     if (title_)
-        title_->SetText("Advertisement (" + m->AdNetworkName() + ")" + (m->AdRewarded() ? " - watch to the end for the reward" : ""));
-    if (countdown_) countdown_->SetText(std::to_string(static_cast<int>(std::ceil(m->AdSecondsLeft()))) + " s");
+        title_->SetText("Advertisement (" + m->AdNetworkName() + ")" +
+                        (m->AdRewarded() ? " - watch to the end for the reward" : ""));
+    if (countdown_)
+        countdown_->SetText(std::to_string(static_cast<int>(std::ceil(m->AdSecondsLeft()))) + " s");
 }
 
 }  // namespace game

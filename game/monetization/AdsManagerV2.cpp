@@ -14,7 +14,9 @@ engine::Ref<AdsManagerV2> AdsManagerV2::instance_;
 engine::Event<> AdsManagerV2::onRewardWatched;
 engine::Event<> AdsManagerV2::onRewardWatchFail;
 
-bool AdsManagerV2::GDPRAccepted() { return engine::PlayerPrefs::GetInt(GDPR_KEY, 0) == 1; }
+bool AdsManagerV2::GDPRAccepted() {
+    return engine::PlayerPrefs::GetInt(GDPR_KEY, 0) == 1;
+}
 
 AdsManagerV2* AdsManagerV2::CreateManager() {
     if (instance_) return instance_.Get();
@@ -65,7 +67,9 @@ void AdsManagerV2::Start() {
             networkBConfig = s.appStoreConfig;
             AdsSettingsV2::Instance().networkAProjectId = s.networkAProjectId_AS;
             break;
-        case AdsMarket::Amazon: networkBConfig = s.amazonConfig; break;
+        case AdsMarket::Amazon:
+            networkBConfig = s.amazonConfig;
+            break;
     }
     adsTimerReady = false;
     adsTimer = s.delayBetweenAds * 0.5f;
@@ -99,7 +103,8 @@ std::optional<AdsType> AdsManagerV2::CurrentAdType() const {
 
 void AdsManagerV2::NextAdType() {
     const auto& order = AdsSettingsV2::Instance().AdsShowOrder;
-    currentAdTypeIndex = order.empty() ? 0 : (currentAdTypeIndex + 1) % static_cast<int>(order.size());
+    currentAdTypeIndex =
+        order.empty() ? 0 : (currentAdTypeIndex + 1) % static_cast<int>(order.size());
 }
 
 void AdsManagerV2::ResetAdsTimer() {
@@ -117,7 +122,8 @@ bool AdsManagerV2::ShowOne(AdsType type, bool rewarded) {
     const AdsSettingsV2& s = AdsSettingsV2::Instance();
     const char* marker = rewarded ? "(rewarded)" : "(default)";
     auto fail = [&](const std::string& reason) {
-        Log(engine::Format("Cannot show ad {0}. Reason: {1} {2}", AdsTypeName(type), reason, marker));
+        Log(engine::Format("Cannot show ad {0}. Reason: {1} {2}", AdsTypeName(type), reason,
+                           marker));
         return false;
     };
     if (player.IsPlaying()) return fail("another advertisement is playing");
@@ -130,14 +136,19 @@ bool AdsManagerV2::ShowOne(AdsType type, bool rewarded) {
             if (!player.IsPlaying()) return fail("Video not available");
             break;
         }
-        case AdsType::AdNetworkB: return fail("Video not available");
+        case AdsType::AdNetworkB:
+            return fail("Video not available");
         case AdsType::AdNetworkC:
-            if (rewarded ? !networkC.HasRewardedVideo() : !networkC.HasInterstitial()) return fail("Video not available");
-            if (rewarded) networkC.ShowRewardedVideo();
-            else networkC.ShowInterstitial();
+            if (rewarded ? !networkC.HasRewardedVideo() : !networkC.HasInterstitial())
+                return fail("Video not available");
+            if (rewarded)
+                networkC.ShowRewardedVideo();
+            else
+                networkC.ShowInterstitial();
             if (!player.IsPlaying()) return fail("Video not available");
             break;
-        case AdsType::USE_ORDER: return false;
+        case AdsType::USE_ORDER:
+            return false;
     }
     Log(engine::Format("Showing ad {0} {1}", AdsTypeName(type), marker));
     return true;
@@ -152,10 +163,17 @@ bool AdsManagerV2::ShowOrdered(bool rewarded) {
     using A = AdsType;
     std::vector<A> tries;
     switch (*current) {
-        case A::AdNetworkA: tries = {A::AdNetworkA, A::AdNetworkB, A::AdNetworkC}; break;
-        case A::AdNetworkB: tries = {A::AdNetworkB, A::AdNetworkA, A::AdNetworkC}; break;
-        case A::AdNetworkC: tries = {A::AdNetworkC, A::AdNetworkA, A::AdNetworkB}; break;
-        case A::USE_ORDER: return true;
+        case A::AdNetworkA:
+            tries = {A::AdNetworkA, A::AdNetworkB, A::AdNetworkC};
+            break;
+        case A::AdNetworkB:
+            tries = {A::AdNetworkB, A::AdNetworkA, A::AdNetworkC};
+            break;
+        case A::AdNetworkC:
+            tries = {A::AdNetworkC, A::AdNetworkA, A::AdNetworkB};
+            break;
+        case A::USE_ORDER:
+            return true;
     }
     for (A t : tries)
         if (ShowOne(t, rewarded)) {
@@ -204,15 +222,21 @@ void AdsManagerV2::RewardUser() {
     if (pending) onRewardWatched.Unsubscribe(pending);
 }
 
-void AdsManagerV2::OnRewardFail() { onRewardWatchFail.Invoke(); }
+void AdsManagerV2::OnRewardFail() {
+    onRewardWatchFail.Invoke();
+}
 
-void AdsManagerV2::ShowMoreGames() { OpenUrl(AdsSettingsV2::Instance().DeveloperURL()); }
+void AdsManagerV2::ShowMoreGames() {
+    OpenUrl(AdsSettingsV2::Instance().DeveloperURL());
+}
 
 void AdsManagerV2::WireNetworks() {
     const AdsSettingsV2& s = AdsSettingsV2::Instance();
     std::string zone = s.networkAZone, zoneV4VC = s.networkAZoneV4VC;
     networkA.onInitialized = [this] { Log("Init Success"); };
-    networkA.onInitFailed = [this](const std::string& e) { Log(engine::Format("Init Failed: [{0}]: {1}", "AdNetworkA", e)); };
+    networkA.onInitFailed = [this](const std::string& e) {
+        Log(engine::Format("Init Failed: [{0}]: {1}", "AdNetworkA", e));
+    };
     networkA.onLoaded = [this, zone, zoneV4VC](const std::string& p) {
         Log("Load Success: " + p);
         if (p == zone) networkAZoneIsReady = true;
@@ -223,12 +247,17 @@ void AdsManagerV2::WireNetworks() {
         if (p == zone) networkAZoneIsReady = false;
         if (p == zoneV4VC) networkAZoneV4VCIsReady = false;
     };
-    networkA.onShowFailed = [this](const std::string& p, const std::string& e) { Log("Show Failed: " + p + " " + e); };
-    networkA.onShowCompleted = [this, zone, zoneV4VC](const std::string& p, const std::string& state) {
+    networkA.onShowFailed = [this](const std::string& p, const std::string& e) {
+        Log("Show Failed: " + p + " " + e);
+    };
+    networkA.onShowCompleted = [this, zone, zoneV4VC](const std::string& p,
+                                                      const std::string& state) {
         Log("Show Completed: " + p + " " + state);
         if (p == zoneV4VC) {
-            if (state == "completed") RewardUser();
-            else DropPendingReward();
+            if (state == "completed")
+                RewardUser();
+            else
+                DropPendingReward();
         }
         networkA.Load(p);
     };

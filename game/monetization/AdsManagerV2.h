@@ -51,7 +51,9 @@ public:
     bool AdPlaying() const { return player.IsPlaying(); }
     float AdSecondsLeft() const { return player.IsPlaying() ? player.playing()->remaining : 0; }
     bool AdRewarded() const { return player.IsPlaying() && player.playing()->rewarded; }
-    std::string AdNetworkName() const { return player.IsPlaying() ? player.playing()->network : std::string(); }
+    std::string AdNetworkName() const {
+        return player.IsPlaying() ? player.playing()->network : std::string();
+    }
 
     AdVideoPlayer player;
     AdNetworkA networkA{player};

@@ -18,28 +18,38 @@ bool AdsSettingsV2::forceFailure = false;
 
 const char* AdsTypeName(AdsType type) {
     switch (type) {
-        case AdsType::AdNetworkA: return "AdNetworkA";
-        case AdsType::AdNetworkB: return "AdNetworkB";
-        case AdsType::AdNetworkC: return "AdNetworkC";
-        case AdsType::USE_ORDER: return "USE_ORDER";
+        case AdsType::AdNetworkA:
+            return "AdNetworkA";
+        case AdsType::AdNetworkB:
+            return "AdNetworkB";
+        case AdsType::AdNetworkC:
+            return "AdNetworkC";
+        case AdsType::USE_ORDER:
+            return "USE_ORDER";
     }
     return "?";
 }
 
 std::string AdsSettingsV2::DeveloperURL() const {
     switch (market) {
-        case AdsMarket::GooglePlay: return pubLinkGP;
-        case AdsMarket::Amazon: return pubLinkAmazon;
-        case AdsMarket::AppStore: return pubLinkAppStore;
+        case AdsMarket::GooglePlay:
+            return pubLinkGP;
+        case AdsMarket::Amazon:
+            return pubLinkAmazon;
+        case AdsMarket::AppStore:
+            return pubLinkAppStore;
     }
     return {};
 }
 
 std::string AdsSettingsV2::AppMarketURL() const {
     switch (market) {
-        case AdsMarket::GooglePlay: return appLinkGP;
-        case AdsMarket::Amazon: return appLinkAmazon;
-        case AdsMarket::AppStore: return appLinkAppStore;
+        case AdsMarket::GooglePlay:
+            return appLinkGP;
+        case AdsMarket::Amazon:
+            return appLinkAmazon;
+        case AdsMarket::AppStore:
+            return appLinkAppStore;
     }
     return {};
 }
@@ -53,6 +63,8 @@ AdsSettingsV2& AdsSettingsV2::Instance() {
     return *cache;
 }
 
-void AdsSettingsV2::Reset() { Cache().reset(); }
+void AdsSettingsV2::Reset() {
+    Cache().reset();
+}
 
 }  // namespace game

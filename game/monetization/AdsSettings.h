@@ -20,7 +20,8 @@ struct NetworkBConfig {
 };
 
 struct AdsSettingsV2 {
-    std::vector<AdsType> AdsShowOrder{AdsType::AdNetworkA, AdsType::AdNetworkB, AdsType::AdNetworkC};
+    std::vector<AdsType> AdsShowOrder{AdsType::AdNetworkA, AdsType::AdNetworkB,
+                                      AdsType::AdNetworkC};
     AdsMarket market = AdsMarket::GooglePlay;
     std::string pubLinkGP, pubLinkAmazon, pubLinkAppStore;
     std::string appLinkGP, appLinkAmazon, appLinkAppStore;
@@ -41,7 +42,9 @@ struct AdsSettingsV2 {
     float interstitialSeconds = 3;
     bool failAllNetworks = false;
 
-    bool IsMarketUsingNetworkA() const { return market == AdsMarket::GooglePlay || market == AdsMarket::AppStore; }
+    bool IsMarketUsingNetworkA() const {
+        return market == AdsMarket::GooglePlay || market == AdsMarket::AppStore;
+    }
     std::string DeveloperURL() const;
     std::string AppMarketURL() const;
 

@@ -7,7 +7,9 @@ namespace game {
 
 engine::Ref<AdsShower> AdsShower::instance_;
 
-bool AdsShower::ShowAd(AdsType type) { return AdsManagerV2::CreateManager()->ShowAd(type); }
+bool AdsShower::ShowAd(AdsType type) {
+    return AdsManagerV2::CreateManager()->ShowAd(type);
+}
 
 bool AdsShower::ShowRewardedAd(AdsType type, std::function<void()> success) {
     return AdsManagerV2::CreateManager()->ShowRewardedVideoWithCallback(type, std::move(success));
@@ -43,7 +45,8 @@ engine::Routine AdsShower::Run() {
             co_await engine::Wait(startDelay);
             ShowAd(targetAdType);
             break;
-        case AdShowType::MANUALLY: break;
+        case AdShowType::MANUALLY:
+            break;
     }
 }
 

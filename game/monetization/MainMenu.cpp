@@ -17,18 +17,22 @@ namespace game {
 
 // --- car manager
 
-int MenuCarManager::CarCount() const { return static_cast<int>(CarSettings::Instance().cars.size()); }
+int MenuCarManager::CarCount() const {
+    return static_cast<int>(CarSettings::Instance().cars.size());
+}
 
 const CarState* MenuCarManager::Car(int index) const {
     const auto& cars = CarSettings::Instance().cars;
-    return index >= 0 && index < static_cast<int>(cars.size()) ? &cars[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(cars.size()) ? &cars[static_cast<size_t>(index)]
+                                                               : nullptr;
 }
 
 void MenuCarManager::Start() {
     const auto& cars = CarSettings::Instance().cars;
     if (!cars.empty()) {
         // A stored car that left the catalogue falls back to the first one, as spawning does.
-        if (GameState::DefaultCar().empty() || !CarSettings::Instance().FindCarById(GameState::DefaultCar())) {
+        if (GameState::DefaultCar().empty() ||
+            !CarSettings::Instance().FindCarById(GameState::DefaultCar())) {
             if (!GameState::DefaultCar().empty())
                 engine::Log::Warning("MenuCarManager: stored car '" + GameState::DefaultCar() +
                                      "' is not in the catalogue; using '" + cars.front().id + "'");
@@ -39,10 +43,13 @@ void MenuCarManager::Start() {
         const CarState& car = cars[i];
         if (car.id == GameState::DefaultCar()) selectedCar_ = playerCar_ = static_cast<int>(i);
         engine::GameObject* model = nullptr;
-        if (carPlace) model = car.InstantiateGarageModel(carPlace->position(), carPlace->rotation(), carPlace.Get());
+        if (carPlace)
+            model = car.InstantiateGarageModel(carPlace->position(), carPlace->rotation(),
+                                               carPlace.Get());
         if (!model) {
             // Keep child i = car i even when a model is missing.
-            model = engine::GameObject::Create(car.id + " (missing model)", carPlace ? carPlace.Get() : transform());
+            model = engine::GameObject::Create(car.id + " (missing model)",
+                                               carPlace ? carPlace.Get() : transform());
         }
         if (auto* tuning = model->GetComponentInChildren<TuningController>(true)) {
             tuning->Initialize();
@@ -55,11 +62,13 @@ void MenuCarManager::Start() {
 
 void MenuCarManager::SelectCar(int index) {
     if (!carPlace || index < 0 || index >= carPlace->childCount()) return;
-    for (int i = 0; i < carPlace->childCount(); ++i) carPlace->GetChild(i)->gameObject()->SetActive(i == index);
+    for (int i = 0; i < carPlace->childCount(); ++i)
+        carPlace->GetChild(i)->gameObject()->SetActive(i == index);
     if (index != selectedCar_) {
         engine::Transform* shown = carPlace->GetChild(index);
         shown->SetPosition(carPlace->position());
-        if (auto* vc = shown->GetComponentInChildren<engine::VehicleController>(true)) vc->StopEngine();
+        if (auto* vc = shown->GetComponentInChildren<engine::VehicleController>(true))
+            vc->StopEngine();
     }
     selectedCar_ = index;
     if (ui) ui->UpdateUI();
@@ -87,7 +96,8 @@ std::string MainMenuUI::LockTimeText(double r) {
 }
 
 void MainMenuUI::Awake() {
-    if (!menu) menu = engine::Ref<MenuCarManager>(engine::FindFirstObjectOfType<MenuCarManager>(true));
+    if (!menu)
+        menu = engine::Ref<MenuCarManager>(engine::FindFirstObjectOfType<MenuCarManager>(true));
     engine::Transform* root = carToggleGroup ? carToggleGroup.Get() : transform();
     for (auto* holder : root->gameObject()->GetComponentsInChildren<CarToggleHolder>(true))
         carToggles_.emplace_back(holder);
@@ -110,7 +120,9 @@ void MainMenuUI::Awake() {
     if (privacyPolicy) privacyPolicy->SetVisible(engine::PlayerPrefs::GetInt(PRIVACY_KEY, 0) == 0);
 }
 
-void MainMenuUI::OnEnable() { StartRoutine(LockTimer()); }
+void MainMenuUI::OnEnable() {
+    StartRoutine(LockTimer());
+}
 
 void MainMenuUI::OnPrivacyPolicyAccepted() {
     if (privacyPolicy) privacyPolicy->Hide();
@@ -125,9 +137,11 @@ void MainMenuUI::UpdateUI() {
         if (!holder) continue;
         holder->gameObject()->SetActive(i < count);
         if (i >= count) continue;
-        if (holder->background) holder->background->color.a = menu->Car(i)->Available() ? 1.0f : 0.3f;
+        if (holder->background)
+            holder->background->color.a = menu->Car(i)->Available() ? 1.0f : 0.3f;
         if (auto* toggle = holder->toggle()) toggle->SetIsOnWithoutNotify(i == menu->SelectedCar());
-        if (holder->defaultCarCheckmark) holder->defaultCarCheckmark->SetVisible(i == menu->PlayerCar());
+        if (holder->defaultCarCheckmark)
+            holder->defaultCarCheckmark->SetVisible(i == menu->PlayerCar());
     }
     const CarState* c = menu->Car(menu->SelectedCar());
     if (!c) return;

@@ -20,7 +20,9 @@ CD_REGISTER_COMPONENT(AdsManagerV2) {
         .Operation("Initialize", &T::Initialize);
 }
 
-CD_REGISTER_COMPONENT(AdScreen) { type.Operation("Skip", &AdScreen::Skip); }
+CD_REGISTER_COMPONENT(AdScreen) {
+    type.Operation("Skip", &AdScreen::Skip);
+}
 
 CD_REGISTER_COMPONENT(AdsShower) {
     using T = AdsShower;
@@ -40,7 +42,8 @@ CD_REGISTER_COMPONENT(ShopBehaviour) {
 }
 
 CD_REGISTER_COMPONENT(PrivacyPolicyUI) {
-    type.Field("ui", &PrivacyPolicyUI::ui).Operation("OnGDPRAccepted", &PrivacyPolicyUI::OnGDPRAccepted);
+    type.Field("ui", &PrivacyPolicyUI::ui)
+        .Operation("OnGDPRAccepted", &PrivacyPolicyUI::OnGDPRAccepted);
 }
 
 CD_REGISTER_COMPONENT(AppRater) {

@@ -6,9 +6,12 @@ namespace game {
 namespace {
 
 const bool kAdsEnumsRegistered = [] {
-    engine::RegisterEnum<AdsType>("AdsType", {{"AdNetworkA", 0}, {"AdNetworkB", 1}, {"AdNetworkC", 2}, {"USE_ORDER", 3}});
-    engine::RegisterEnum<AdsMarket>("AdsMarket", {{"GooglePlay", 0}, {"Amazon", 1}, {"AppStore", 2}});
-    engine::RegisterEnum<AdShowType>("AdShowType", {{"PERIODICALLY", 0}, {"AT_START", 1}, {"MANUALLY", 2}});
+    engine::RegisterEnum<AdsType>(
+        "AdsType", {{"AdNetworkA", 0}, {"AdNetworkB", 1}, {"AdNetworkC", 2}, {"USE_ORDER", 3}});
+    engine::RegisterEnum<AdsMarket>("AdsMarket",
+                                    {{"GooglePlay", 0}, {"Amazon", 1}, {"AppStore", 2}});
+    engine::RegisterEnum<AdShowType>("AdShowType",
+                                     {{"PERIODICALLY", 0}, {"AT_START", 1}, {"MANUALLY", 2}});
     return true;
 }();
 

@@ -38,7 +38,8 @@ void ShopBehaviour::ShowRewardedAd(int reward) {
     engine::Ref<ShopBehaviour> self(this);
     AdsShower::ShowRewardedAd(AdsType::USE_ORDER, [self, reward] {
         if (!self) return;
-        PlayerMoney* w = self->wallet ? self->wallet.Get() : engine::FindFirstObjectOfType<PlayerMoney>(true);
+        PlayerMoney* w =
+            self->wallet ? self->wallet.Get() : engine::FindFirstObjectOfType<PlayerMoney>(true);
         if (w) w->AddMoney(reward);
         ServiceWorld::Send("watch_rewarded_ad");
     });
@@ -53,7 +54,9 @@ void PrivacyPolicyUI::OnGDPRAccepted() {
     if (ui) ui->Hide();
 }
 
-void AppRater::OnEnable() { instance_ = engine::Ref<AppRater>(this); }
+void AppRater::OnEnable() {
+    instance_ = engine::Ref<AppRater>(this);
+}
 
 void AppRater::OnDisable() {
     if (instance_.Get() == this) instance_ = {};
@@ -72,12 +75,16 @@ void AppRater::OnRatingChanged(int rating) {
     if (rateButton) rateButton->SetActive(rating > rateTreshold);
 }
 
-void AppRater::OpenMarketPage() { OpenUrl(AdsSettingsV2::Instance().AppMarketURL()); }
+void AppRater::OpenMarketPage() {
+    OpenUrl(AdsSettingsV2::Instance().AppMarketURL());
+}
 
 std::string AppRater::MailAddress() const {
     return "mailto:" + email + "?subject=" + PercentEncode(productName + " v" + version);
 }
 
-void AppRater::SendEmail() { OpenUrl(MailAddress()); }
+void AppRater::SendEmail() {
+    OpenUrl(MailAddress());
+}
 
 }  // namespace game

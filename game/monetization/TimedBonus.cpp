@@ -16,8 +16,12 @@
 namespace game {
 namespace {
 
-std::string LastTimeKey() { return HashedPrefsTag(TimedBonusController::PREFS_TAG); }
-std::string StageKey() { return HashedPrefsTag(engine::Format("{0}_stage", TimedBonusController::PREFS_TAG)); }
+std::string LastTimeKey() {
+    return HashedPrefsTag(TimedBonusController::PREFS_TAG);
+}
+std::string StageKey() {
+    return HashedPrefsTag(engine::Format("{0}_stage", TimedBonusController::PREFS_TAG));
+}
 
 }  // namespace
 
@@ -28,7 +32,8 @@ engine::Color TimedBonusStage::TextColor() const {
 }
 
 void TimedBonusStage::Awake() {
-    controller_ = engine::Ref<TimedBonusController>(GetComponentInParent<TimedBonusController>(true));
+    controller_ =
+        engine::Ref<TimedBonusController>(GetComponentInParent<TimedBonusController>(true));
     if (dayText) dayText->color = TextColor();
 }
 
@@ -45,7 +50,9 @@ void TimedBonusStage::Fade(engine::Text* text, engine::Color target) {
     text->color = engine::Color::Lerp(text->color, target, k);
 }
 
-void TimedBonusStage::Update() { Fade(dayText.Get(), TextColor()); }
+void TimedBonusStage::Update() {
+    Fade(dayText.Get(), TextColor());
+}
 
 void TimedBonusStage::Earn() {
     OnEarn();
@@ -57,14 +64,18 @@ void TimedBonusStage::Earn() {
 
 void MoneyTimedBonus::OnEarn() {
     PlayerMoney* w = wallet ? wallet.Get() : engine::FindFirstObjectOfType<PlayerMoney>(true);
-    if (w) w->AddMoney(money);  // with its coin sound
-    else engine::Log::Warning("MoneyTimedBonus : no player money in the scene; " + std::to_string(money) + " not paid");
+    if (w)
+        w->AddMoney(money);  // with its coin sound
+    else
+        engine::Log::Warning("MoneyTimedBonus : no player money in the scene; " +
+                             std::to_string(money) + " not paid");
 }
 
 std::string MoneyTimedBonus::Formatted(const std::string& formatId, int value) const {
     // Without language data the plain number shows (a lookup then would be an error).
     if (!formatId.empty())
-        if (auto* texts = engine::FindFirstObjectOfType<TextLocalizationManager>(true); texts && texts->IsAvailable())
+        if (auto* texts = engine::FindFirstObjectOfType<TextLocalizationManager>(true);
+            texts && texts->IsAvailable())
             if (auto format = texts->GetValue(formatId)) return engine::Format(*format, value);
     return std::to_string(value);
 }
@@ -86,17 +97,28 @@ void MoneyTimedBonus::Update() {
 
 // --- controller
 
-int64_t TimedBonusController::LastBonusTime() { return ExtendedPrefs::GetLong(LastTimeKey(), 0); }
-void TimedBonusController::SetLastBonusTime(int64_t ticks) { ExtendedPrefs::SetLong(LastTimeKey(), ticks); }
-int TimedBonusController::BonusStage() { return engine::PlayerPrefs::GetInt(StageKey(), 0); }
-void TimedBonusController::SetBonusStage(int stage) { engine::PlayerPrefs::SetInt(StageKey(), stage); }
-int64_t TimedBonusController::BonusUnlockTime() { return GameTimer::Now() - LastBonusTime(); }
+int64_t TimedBonusController::LastBonusTime() {
+    return ExtendedPrefs::GetLong(LastTimeKey(), 0);
+}
+void TimedBonusController::SetLastBonusTime(int64_t ticks) {
+    ExtendedPrefs::SetLong(LastTimeKey(), ticks);
+}
+int TimedBonusController::BonusStage() {
+    return engine::PlayerPrefs::GetInt(StageKey(), 0);
+}
+void TimedBonusController::SetBonusStage(int stage) {
+    engine::PlayerPrefs::SetInt(StageKey(), stage);
+}
+int64_t TimedBonusController::BonusUnlockTime() {
+    return GameTimer::Now() - LastBonusTime();
+}
 
 std::string TimedBonusController::CountdownText(int64_t ticks) {
     if (ticks <= 0) return {};
     double s = static_cast<double>(ticks) / 10'000'000.0;
     auto whole = [](double v) { return static_cast<int64_t>(std::trunc(v)); };
-    return engine::Format("{0}:{1:00}:{2:00}", whole(s / 3600), whole(std::fmod(s, 3600.0) / 60), whole(std::fmod(s, 60.0)));
+    return engine::Format("{0}:{1:00}:{2:00}", whole(s / 3600), whole(std::fmod(s, 3600.0) / 60),
+                          whole(std::fmod(s, 60.0)));
 }
 
 void TimedBonusController::OnEnable() {
@@ -104,7 +126,8 @@ void TimedBonusController::OnEnable() {
     onBonusAvailable.Invoke(false);
     stages_.clear();
     engine::Transform* root = mainUI ? mainUI->transform() : transform();
-    for (auto* s : root->gameObject()->GetComponentsInChildren<TimedBonusStage>(true)) stages_.emplace_back(s);
+    for (auto* s : root->gameObject()->GetComponentsInChildren<TimedBonusStage>(true))
+        stages_.emplace_back(s);
     UpdateUI();
     if (!stages_.empty()) StartRoutine(Timer());
 }
@@ -166,7 +189,8 @@ void TimedBonusController::UpdateUI() {
         TimedBonusStage* s = stages_[i].Get();
         if (!s) continue;
         s->SetDay(static_cast<int>(i) + 1);
-        s->SetAvailable(static_cast<int>(i) == current && available_, static_cast<int>(i) < current);
+        s->SetAvailable(static_cast<int>(i) == current && available_,
+                        static_cast<int>(i) < current);
     }
 }
 

@@ -44,8 +44,8 @@ std::string PercentEncode(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+            c == '-' || c == '.' || c == '_' || c == '~') {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -59,13 +59,16 @@ std::string PercentEncode(const std::string& text) {
 bool OpenUrl(const std::string& url) {
     if (url.empty()) return false;
     if (!Allowed(url)) {
-        engine::Log::Warning("refused to open '" + url + "': only http, https and mailto addresses are opened");
+        engine::Log::Warning("refused to open '" + url +
+                             "': only http, https and mailto addresses are opened");
         return false;
     }
     if (Launcher()) return Launcher()(url);
     return SpawnXdgOpen(url);
 }
 
-void SetUrlLauncher(std::function<bool(const std::string&)> launcher) { Launcher() = std::move(launcher); }
+void SetUrlLauncher(std::function<bool(const std::string&)> launcher) {
+    Launcher() = std::move(launcher);
+}
 
 }  // namespace game

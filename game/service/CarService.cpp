@@ -44,7 +44,8 @@ void CarService::EnterService() {
 #endif
     }
     if (ServiceWorld::serviceLighting) ServiceWorld::serviceLighting(true);
-    engine::GameObject* walker = ServiceWorld::walkingPlayer ? ServiceWorld::walkingPlayer() : nullptr;
+    engine::GameObject* walker =
+        ServiceWorld::walkingPlayer ? ServiceWorld::walkingPlayer() : nullptr;
     walker_ = engine::Ref<engine::GameObject>(walker);
     walkerWasActive_ = walker && walker->activeSelf();
     if (walker) walker->SetActive(false);
@@ -53,7 +54,8 @@ void CarService::EnterService() {
     BeginService(tuned);
     float damage = 0;
     carNeedsRepair_ = ServiceWorld::NeedsRepair(*carObject, damage);
-    OnServiceCategoryChanged(carNeedsRepair_ && repairCategory ? repairCategory.Get() : defaultCategory());
+    OnServiceCategoryChanged(carNeedsRepair_ && repairCategory ? repairCategory.Get()
+                                                               : defaultCategory());
     if (camTransform && defaultCategory() && defaultCategory()->cameraPos)
         camTransform->SetPositionAndRotation(defaultCategory()->cameraPos->position(),
                                              defaultCategory()->cameraPos->rotation());
@@ -78,7 +80,8 @@ void CarService::OnServiceCategoryChanged(CarServiceCategory* category) {
     ShowCategory(category);
     applyCost_ = APPLY_COST_UNDEFINED;
     float damage = 0;
-    if (category && category == repairCategory.Get() && car() && ServiceWorld::NeedsRepair(*CarObject(), damage)) {
+    if (category && category == repairCategory.Get() && car() &&
+        ServiceWorld::NeedsRepair(*CarObject(), damage)) {
         const TuningConfig* config = car()->config();
         applyCost_ = ServiceOptions::RepairCost(damage, config ? config->maxRepairCost : 0);
     }
@@ -100,7 +103,8 @@ void CarService::ApplyChanges() {
 }
 
 bool CarService::Pay(int amount) {
-    if (PlayerMoney* wallet = Money()) return wallet->GetMoney(amount);  // opens the shop when short
+    if (PlayerMoney* wallet = Money())
+        return wallet->GetMoney(amount);  // opens the shop when short
     if (amount <= 0) return true;
     if (PlayerMoney::showMoneyShop) PlayerMoney::showMoneyShop();
     return false;
@@ -125,18 +129,24 @@ void CarService::PriceOf(ServiceSlot slot, int index) {
     applyCost_ = option ? option->price : APPLY_COST_UNDEFINED;
 }
 
-void CarService::SetEngine(int level) { TuningBehaviour::SetEngine(level), PriceOf(ServiceSlot::Engine, level); }
+void CarService::SetEngine(int level) {
+    TuningBehaviour::SetEngine(level), PriceOf(ServiceSlot::Engine, level);
+}
 void CarService::SetSuspension(int level) {
     TuningBehaviour::SetSuspension(level), PriceOf(ServiceSlot::Suspension, level);
 }
-void CarService::SetBrakes(int level) { TuningBehaviour::SetBrakes(level), PriceOf(ServiceSlot::Brakes, level); }
+void CarService::SetBrakes(int level) {
+    TuningBehaviour::SetBrakes(level), PriceOf(ServiceSlot::Brakes, level);
+}
 void CarService::SetChasisColor(int index) {
     TuningBehaviour::SetChasisColor(index), PriceOf(ServiceSlot::ChasisColor, index);
 }
 void CarService::SetGlassTint(float fraction) {
     TuningBehaviour::SetGlassTint(fraction), PriceOf(ServiceSlot::GlassTint, 0);
 }
-void CarService::SetWheel(int index) { TuningBehaviour::SetWheel(index), PriceOf(ServiceSlot::Wheel, index); }
+void CarService::SetWheel(int index) {
+    TuningBehaviour::SetWheel(index), PriceOf(ServiceSlot::Wheel, index);
+}
 void CarService::SetWheelColor(int index) {
     TuningBehaviour::SetWheelColor(index), PriceOf(ServiceSlot::WheelColor, index);
 }
@@ -149,6 +159,8 @@ void CarService::SetRearClirrens(float fraction) {
 void CarService::SetCarNumber(const std::string& text) {
     TuningBehaviour::SetCarNumber(text), PriceOf(ServiceSlot::Number, 0);
 }
-void CarService::SetDoors(int index) { TuningBehaviour::SetDoors(index), PriceOf(ServiceSlot::Doors, index); }
+void CarService::SetDoors(int index) {
+    TuningBehaviour::SetDoors(index), PriceOf(ServiceSlot::Doors, index);
+}
 
 }  // namespace game

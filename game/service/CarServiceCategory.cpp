@@ -9,7 +9,8 @@ void CarServiceCategoryUI::SetVisible(bool visible) {
 }
 
 void CarServiceCategory::OnEnable() {
-    if (ui && ui->button) clickListener_ = ui->button->onClick.AddListener(this, [this] { SetCategoryVisible(); });
+    if (ui && ui->button)
+        clickListener_ = ui->button->onClick.AddListener(this, [this] { SetCategoryVisible(); });
 }
 
 void CarServiceCategory::OnDisable() {

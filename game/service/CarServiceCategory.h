@@ -15,9 +15,9 @@ class CarServiceCategoryUI : public engine::Component {
 public:
     std::string TypeName() const override { return "CarServiceCategoryUI"; }
 
-    engine::Ref<engine::Button> button;  // the category's selector
-    engine::Ref<GUIGroup> ui;            // the panel
-    engine::Ref<engine::Transform> main; // holds the option buttons, sliders or text field
+    engine::Ref<engine::Button> button;   // the category's selector
+    engine::Ref<GUIGroup> ui;             // the panel
+    engine::Ref<engine::Transform> main;  // holds the option buttons, sliders or text field
     engine::Notification<> onUpdateCategory;
 
     void SetVisible(bool visible);

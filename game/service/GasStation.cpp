@@ -59,10 +59,14 @@ void GasStation::OnTriggerEnter(engine::Collider& other) {
 #endif
 }
 
-void GasStation::OnTriggerExit(engine::Collider& other) { Forget(&other); }
+void GasStation::OnTriggerExit(engine::Collider& other) {
+    Forget(&other);
+}
 
 void GasStation::Forget(engine::Collider* collider) {
-    std::erase_if(inside_, [collider](const engine::Ref<engine::Collider>& c) { return !c || c.Get() == collider; });
+    std::erase_if(inside_, [collider](const engine::Ref<engine::Collider>& c) {
+        return !c || c.Get() == collider;
+    });
     if (inside_.empty() && carInPlace_) OnCarInPlace(false);
 }
 

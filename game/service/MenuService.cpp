@@ -23,7 +23,8 @@ void MenuService::EnterService() {
     SetOrbitAutoRotate(false);
     BeginService(tuned);
     if (defaultCategory() && defaultCategory()->cameraPos && camTransform)
-        defaultCategory()->cameraPos->SetPositionAndRotation(camTransform->position(), camTransform->rotation());
+        defaultCategory()->cameraPos->SetPositionAndRotation(camTransform->position(),
+                                                             camTransform->rotation());
     OnServiceCategoryChanged(defaultCategory());
     ServiceWorld::Send("enter_car_service");
 }
@@ -53,7 +54,8 @@ void MenuService::ApplyChanges() {
     BaseConfig chosen = *selectedConfig_;
     if (chosen.Unlocked()) return Finish(chosen);
     if (chosen.lockType == LockType::MONEY) {
-        PlayerMoney* wallet = money ? money.Get() : engine::FindFirstObjectOfType<PlayerMoney>(true);
+        PlayerMoney* wallet =
+            money ? money.Get() : engine::FindFirstObjectOfType<PlayerMoney>(true);
         if (wallet ? wallet->GetMoney(chosen.price) : false) return Finish(chosen);
         if (!wallet && PlayerMoney::showMoneyShop) PlayerMoney::showMoneyShop();
         return;
@@ -85,22 +87,30 @@ void MenuService::Finish(const BaseConfig& config) {
 void MenuService::Select(ServiceSlot slot, int index) {
     const TuningConfig* config = car() ? car()->config() : nullptr;
     const BaseConfig* option = config ? ServiceOptions::OptionFor(*config, slot, index) : nullptr;
-    if (option) selectedConfig_ = *option;
-    else selectedConfig_.reset();
+    if (option)
+        selectedConfig_ = *option;
+    else
+        selectedConfig_.reset();
 }
 
-void MenuService::SetEngine(int level) { TuningBehaviour::SetEngine(level), Select(ServiceSlot::Engine, level); }
+void MenuService::SetEngine(int level) {
+    TuningBehaviour::SetEngine(level), Select(ServiceSlot::Engine, level);
+}
 void MenuService::SetSuspension(int level) {
     TuningBehaviour::SetSuspension(level), Select(ServiceSlot::Suspension, level);
 }
-void MenuService::SetBrakes(int level) { TuningBehaviour::SetBrakes(level), Select(ServiceSlot::Brakes, level); }
+void MenuService::SetBrakes(int level) {
+    TuningBehaviour::SetBrakes(level), Select(ServiceSlot::Brakes, level);
+}
 void MenuService::SetChasisColor(int index) {
     TuningBehaviour::SetChasisColor(index), Select(ServiceSlot::ChasisColor, index);
 }
 void MenuService::SetGlassTint(float fraction) {
     TuningBehaviour::SetGlassTint(fraction), Select(ServiceSlot::GlassTint, 0);
 }
-void MenuService::SetWheel(int index) { TuningBehaviour::SetWheel(index), Select(ServiceSlot::Wheel, index); }
+void MenuService::SetWheel(int index) {
+    TuningBehaviour::SetWheel(index), Select(ServiceSlot::Wheel, index);
+}
 void MenuService::SetWheelColor(int index) {
     TuningBehaviour::SetWheelColor(index), Select(ServiceSlot::WheelColor, index);
 }
@@ -113,6 +123,8 @@ void MenuService::SetRearClirrens(float fraction) {
 void MenuService::SetCarNumber(const std::string& text) {
     TuningBehaviour::SetCarNumber(text), Select(ServiceSlot::Number, 0);
 }
-void MenuService::SetDoors(int index) { TuningBehaviour::SetDoors(index), Select(ServiceSlot::Doors, index); }
+void MenuService::SetDoors(int index) {
+    TuningBehaviour::SetDoors(index), Select(ServiceSlot::Doors, index);
+}
 
 }  // namespace game

@@ -80,7 +80,9 @@ CD_REGISTER_COMPONENT(MenuService) {
         .Operation("SetDoors", &T::SetDoors);
 }
 
-CD_REGISTER_RECORD(PriceMark) { type.Field("ui", &PriceMark::ui).Field("text", &PriceMark::text); }
+CD_REGISTER_RECORD(PriceMark) {
+    type.Field("ui", &PriceMark::ui).Field("text", &PriceMark::text);
+}
 
 CD_REGISTER_COMPONENT(ServiceButton) {
     type.Field("button", &ServiceButton::button)
@@ -138,7 +140,9 @@ void ScreenFields(engine::TypeBuilder<T>& type) {
         .Operation("SetCarNumber", &T::SetCarNumber);
 }
 
-CD_REGISTER_COMPONENT(CarServiceUI) { ScreenFields(type); }
+CD_REGISTER_COMPONENT(CarServiceUI) {
+    ScreenFields(type);
+}
 
 CD_REGISTER_COMPONENT(CarServiceMenuUI) {
     ScreenFields(type);

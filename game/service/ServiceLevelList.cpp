@@ -2,9 +2,9 @@
 
 namespace game {
 
-const std::vector<ServiceLevelList::Entry>& ServiceLevelList::Build(engine::Notification<>& changesApplied,
-                                                                    const std::string& carId, LevelKind kind,
-                                                                    int options, int buttons) {
+const std::vector<ServiceLevelList::Entry>& ServiceLevelList::Build(
+    engine::Notification<>& changesApplied, const std::string& carId, LevelKind kind, int options,
+    int buttons) {
     changesApplied_ = &changesApplied;
     carId_ = carId;
     kind_ = kind;
@@ -22,7 +22,8 @@ const std::vector<ServiceLevelList::Entry>& ServiceLevelList::Build(engine::Noti
 
 void ServiceLevelList::Press(int i) {
     if (!changesApplied_ || i < 0 || i >= static_cast<int>(entries_.size())) return;
-    if (!entries_[static_cast<size_t>(i)].interactable || registered_[static_cast<size_t>(i)]) return;
+    if (!entries_[static_cast<size_t>(i)].interactable || registered_[static_cast<size_t>(i)])
+        return;
     registered_[static_cast<size_t>(i)] = true;
     int u = unlocked_;
     std::string carId = carId_;

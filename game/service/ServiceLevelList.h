@@ -22,8 +22,9 @@ public:
     };
 
     // Reads u once and lays out `buttons` buttons for `options` options.
-    const std::vector<Entry>& Build(engine::Notification<>& changesApplied, const std::string& carId,
-                                    LevelKind kind, int options, int buttons);
+    const std::vector<Entry>& Build(engine::Notification<>& changesApplied,
+                                    const std::string& carId, LevelKind kind, int options,
+                                    int buttons);
     // A click on button i: registers (once per button of this build) the unlock listener.
     void Press(int i);
     // Drops every listener this list added (screen shown, hidden, category left).

@@ -17,18 +17,29 @@ const BaseConfig* Clamped(const std::vector<T>& list, int index) {
 
 }  // namespace
 
-const BaseConfig* ServiceOptions::OptionFor(const TuningConfig& config, ServiceSlot slot, int index) {
+const BaseConfig* ServiceOptions::OptionFor(const TuningConfig& config, ServiceSlot slot,
+                                            int index) {
     switch (slot) {
-        case ServiceSlot::Engine: return Clamped(config.engineConfigs, index);
-        case ServiceSlot::Suspension: return Clamped(config.suspensionConfigs, index);
-        case ServiceSlot::Brakes: return Clamped(config.brakesConfigs, index);
-        case ServiceSlot::ChasisColor: return Clamped(config.chasisColors, index);
-        case ServiceSlot::Wheel: return Clamped(config.wheelConfigs, index);
-        case ServiceSlot::WheelColor: return Clamped(config.wheelColors, index);
-        case ServiceSlot::Doors: return Clamped(config.doorConfigs, index);
-        case ServiceSlot::GlassTint: return &config.glassTintConfig;
-        case ServiceSlot::Clirrens: return &config.clirrensConfig;
-        case ServiceSlot::Number: return &config.numberConfig;
+        case ServiceSlot::Engine:
+            return Clamped(config.engineConfigs, index);
+        case ServiceSlot::Suspension:
+            return Clamped(config.suspensionConfigs, index);
+        case ServiceSlot::Brakes:
+            return Clamped(config.brakesConfigs, index);
+        case ServiceSlot::ChasisColor:
+            return Clamped(config.chasisColors, index);
+        case ServiceSlot::Wheel:
+            return Clamped(config.wheelConfigs, index);
+        case ServiceSlot::WheelColor:
+            return Clamped(config.wheelColors, index);
+        case ServiceSlot::Doors:
+            return Clamped(config.doorConfigs, index);
+        case ServiceSlot::GlassTint:
+            return &config.glassTintConfig;
+        case ServiceSlot::Clirrens:
+            return &config.clirrensConfig;
+        case ServiceSlot::Number:
+            return &config.numberConfig;
     }
     return nullptr;
 }

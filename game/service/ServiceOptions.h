@@ -10,7 +10,18 @@
 namespace game {
 
 // The tuning setters that carry a price, in the order services override them.
-enum class ServiceSlot { Engine, Suspension, Brakes, ChasisColor, GlassTint, Wheel, WheelColor, Clirrens, Number, Doors };
+enum class ServiceSlot {
+    Engine,
+    Suspension,
+    Brakes,
+    ChasisColor,
+    GlassTint,
+    Wheel,
+    WheelColor,
+    Clirrens,
+    Number,
+    Doors
+};
 
 // The level lists bought in order.
 enum class LevelKind { Engine, Suspension, Brakes };

@@ -42,13 +42,17 @@ void ServiceScreen::Awake() {
     };
     if (auto* main = under(clirrens)) {
         auto sliders = main->GetComponentsInChildren<engine::Slider>(true);
-        if (!frontClirrens && !sliders.empty()) frontClirrens = engine::Ref<engine::Slider>(sliders[0]);
-        if (!rearClirrens && sliders.size() > 1) rearClirrens = engine::Ref<engine::Slider>(sliders[1]);
+        if (!frontClirrens && !sliders.empty())
+            frontClirrens = engine::Ref<engine::Slider>(sliders[0]);
+        if (!rearClirrens && sliders.size() > 1)
+            rearClirrens = engine::Ref<engine::Slider>(sliders[1]);
     }
     if (auto* main = under(glassTint); main && !glassTintSlider)
-        glassTintSlider = engine::Ref<engine::Slider>(main->GetComponentInChildren<engine::Slider>(true));
+        glassTintSlider =
+            engine::Ref<engine::Slider>(main->GetComponentInChildren<engine::Slider>(true));
     if (auto* main = under(number); main && !numberField)
-        numberField = engine::Ref<engine::InputField>(main->GetComponentInChildren<engine::InputField>(true));
+        numberField =
+            engine::Ref<engine::InputField>(main->GetComponentInChildren<engine::InputField>(true));
 }
 
 void ServiceScreen::Show(TuningController* tuned) {
@@ -92,7 +96,8 @@ void ServiceScreen::UpdateCategory() {
 
 bool ServiceScreen::WheelColorable() const {
     const TuningConfig* cfg = car() ? car()->config() : nullptr;
-    if (!cfg || !cfg->wheels || cfg->wheelConfigs.empty()) return cfg && cfg->wheelColor && !cfg->wheels;
+    if (!cfg || !cfg->wheels || cfg->wheelConfigs.empty())
+        return cfg && cfg->wheelColor && !cfg->wheels;
     int wheel = car()->currentState().Wheel;
     return wheel >= 0 && wheel < static_cast<int>(cfg->wheelConfigs.size()) &&
            cfg->wheelConfigs[static_cast<size_t>(wheel)].colorable;
@@ -101,15 +106,18 @@ bool ServiceScreen::WheelColorable() const {
 void ServiceScreen::RefreshCategories() {
     if (!car()) return;
     if (IsGarage()) {
-        if (repair && repair->ui && repair->ui->button) repair->ui->button->gameObject()->SetActive(false);
+        if (repair && repair->ui && repair->ui->button)
+            repair->ui->button->gameObject()->SetActive(false);
         MirrorControls();
     } else {
         auto* city = dynamic_cast<CarService*>(Station());
         bool r = city && city->CarNeedsRepair();
-        for (auto* c : {chasisColor.Get(), wheels.Get(), wheelsColor.Get(), clirrens.Get(), glassTint.Get(),
-                        number.Get(), engine.Get(), suspension.Get(), brakes.Get()})
+        for (auto* c :
+             {chasisColor.Get(), wheels.Get(), wheelsColor.Get(), clirrens.Get(), glassTint.Get(),
+              number.Get(), engine.Get(), suspension.Get(), brakes.Get()})
             Interactable(c, !r);
-        if (repair && repair->ui && repair->ui->button) repair->ui->button->gameObject()->SetActive(r);
+        if (repair && repair->ui && repair->ui->button)
+            repair->ui->button->gameObject()->SetActive(r);
     }
     Interactable(wheelsColor.Get(), WheelColorable());
 }
@@ -118,7 +126,8 @@ void ServiceScreen::MirrorControls() {
     const TuningConfig* cfg = car() ? car()->config() : nullptr;
     if (!cfg) return;
     const TuningState& s = car()->currentState();
-    if (cfg->clirrens) SetSlider(frontClirrens, s.ClirrensFront), SetSlider(rearClirrens, s.ClirrensRear);
+    if (cfg->clirrens)
+        SetSlider(frontClirrens, s.ClirrensFront), SetSlider(rearClirrens, s.ClirrensRear);
     if (cfg->glassTint) SetSlider(glassTintSlider, s.GlassTint);
     if (cfg->number && numberField) numberField->SetTextWithoutNotify(s.Number);
 }
@@ -137,8 +146,9 @@ void ServiceScreen::OnCarRepairPressed() {
     if (Station()) Station()->OnCarRepairPressed();
 }
 
-void ServiceScreen::PlainList(CarServiceCategory* category, bool offered, const std::vector<const BaseConfig*>& options,
-                              int current, int saved, Handler handler, std::function<void()> rebuild) {
+void ServiceScreen::PlainList(CarServiceCategory* category, bool offered,
+                              const std::vector<const BaseConfig*>& options, int current, int saved,
+                              Handler handler, std::function<void()> rebuild) {
     if (!category || !offered || !category->ui || !category->ui->main) return;
     auto buttons = category->ui->main->gameObject()->GetComponentsInChildren<ServiceButton>(true);
     for (size_t k = 0; k < buttons.size(); ++k) {
@@ -163,7 +173,9 @@ void ServiceScreen::PlainList(CarServiceCategory* category, bool offered, const 
         engine::Button* control = b->Control();
         if (!control) continue;
         if (auto* back = control->GetComponent<engine::Image>())
-            back->color = i == current ? currentButttonColor : i == saved ? selectedButtonColor : defaultButtonColor;
+            back->color = i == current ? currentButttonColor
+                          : i == saved ? selectedButtonColor
+                                       : defaultButtonColor;
         control->SetInteractable(true);
         control->onClick.RemoveAllListeners();
         control->onClick.AddListener(this, [this, i, handler, rebuild] {
@@ -174,9 +186,12 @@ void ServiceScreen::PlainList(CarServiceCategory* category, bool offered, const 
     }
 }
 
-void ServiceScreen::LevelList(CarServiceCategory* category, bool offered, const std::vector<const BaseConfig*>& options,
-                              LevelKind kind, int current, int saved, Handler handler, std::function<void()> rebuild) {
-    if (!category || !offered || !category->ui || !category->ui->main || !Station() || !car()) return;
+void ServiceScreen::LevelList(CarServiceCategory* category, bool offered,
+                              const std::vector<const BaseConfig*>& options, LevelKind kind,
+                              int current, int saved, Handler handler,
+                              std::function<void()> rebuild) {
+    if (!category || !offered || !category->ui || !category->ui->main || !Station() || !car())
+        return;
     auto buttons = category->ui->main->gameObject()->GetComponentsInChildren<ServiceButton>(true);
     ServiceLevelList& list = levels_[static_cast<size_t>(kind)];
     list.Build(Station()->onChangesApplied, car()->carId, kind, static_cast<int>(options.size()),
@@ -209,52 +224,64 @@ void ServiceScreen::LevelList(CarServiceCategory* category, bool offered, const 
 void ServiceScreen::UpdateColorsUI() {
     const TuningConfig* cfg = car() ? car()->config() : nullptr;
     if (!cfg) return;
-    PlainList(chasisColor.Get(), cfg->chasisColor, Options(cfg->chasisColors), car()->currentState().ChasisColor,
-              car()->savedState().ChasisColor, [this](int i) { SetChasisColor(i); }, [this] { UpdateColorsUI(); });
+    PlainList(
+        chasisColor.Get(), cfg->chasisColor, Options(cfg->chasisColors),
+        car()->currentState().ChasisColor, car()->savedState().ChasisColor,
+        [this](int i) { SetChasisColor(i); }, [this] { UpdateColorsUI(); });
 }
 void ServiceScreen::UpdateWheelsUI() {
     const TuningConfig* cfg = car() ? car()->config() : nullptr;
     if (!cfg) return;
-    PlainList(wheels.Get(), cfg->wheels, Options(cfg->wheelConfigs), car()->currentState().Wheel,
-              car()->savedState().Wheel, [this](int i) { SetWheel(i), RefreshCategories(); },
-              [this] { UpdateWheelsUI(); });
+    PlainList(
+        wheels.Get(), cfg->wheels, Options(cfg->wheelConfigs), car()->currentState().Wheel,
+        car()->savedState().Wheel, [this](int i) { SetWheel(i), RefreshCategories(); },
+        [this] { UpdateWheelsUI(); });
 }
 void ServiceScreen::UpdateWheelsColorUI() {
     const TuningConfig* cfg = car() ? car()->config() : nullptr;
     if (!cfg) return;
-    PlainList(wheelsColor.Get(), cfg->wheelColor, Options(cfg->wheelColors), car()->currentState().WheelColor,
-              car()->savedState().WheelColor, [this](int i) { SetWheelColor(i); }, [this] { UpdateWheelsColorUI(); });
+    PlainList(
+        wheelsColor.Get(), cfg->wheelColor, Options(cfg->wheelColors),
+        car()->currentState().WheelColor, car()->savedState().WheelColor,
+        [this](int i) { SetWheelColor(i); }, [this] { UpdateWheelsColorUI(); });
 }
 void ServiceScreen::UpdateDoorsUI() {
     const TuningConfig* cfg = car() ? car()->config() : nullptr;
     if (!cfg) return;
-    PlainList(doors.Get(), cfg->doors, Options(cfg->doorConfigs), car()->currentState().Door, car()->savedState().Door,
-              [this](int i) { SetDoors(i); }, [this] { UpdateDoorsUI(); });
+    PlainList(
+        doors.Get(), cfg->doors, Options(cfg->doorConfigs), car()->currentState().Door,
+        car()->savedState().Door, [this](int i) { SetDoors(i); }, [this] { UpdateDoorsUI(); });
 }
 void ServiceScreen::UpdateEngineUI() {
     const TuningConfig* cfg = car() ? car()->config() : nullptr;
     if (!cfg) return;
-    LevelList(engine.Get(), cfg->engine, Options(cfg->engineConfigs), LevelKind::Engine, car()->currentState().EngineTear,
-              car()->savedState().EngineTear, [this](int i) { SetEngine(i); }, [this] { UpdateEngineUI(); });
+    LevelList(
+        engine.Get(), cfg->engine, Options(cfg->engineConfigs), LevelKind::Engine,
+        car()->currentState().EngineTear, car()->savedState().EngineTear,
+        [this](int i) { SetEngine(i); }, [this] { UpdateEngineUI(); });
 }
 void ServiceScreen::UpdateSuspensionUI() {
     const TuningConfig* cfg = car() ? car()->config() : nullptr;
     if (!cfg) return;
-    LevelList(suspension.Get(), cfg->suspension, Options(cfg->suspensionConfigs), LevelKind::Suspension,
-              car()->currentState().SuspensionTear, car()->savedState().SuspensionTear,
-              [this](int i) { SetSuspension(i); }, [this] { UpdateSuspensionUI(); });
+    LevelList(
+        suspension.Get(), cfg->suspension, Options(cfg->suspensionConfigs), LevelKind::Suspension,
+        car()->currentState().SuspensionTear, car()->savedState().SuspensionTear,
+        [this](int i) { SetSuspension(i); }, [this] { UpdateSuspensionUI(); });
 }
 void ServiceScreen::UpdateBrakesUI() {
     const TuningConfig* cfg = car() ? car()->config() : nullptr;
     if (!cfg) return;
-    LevelList(brakes.Get(), cfg->brakes, Options(cfg->brakesConfigs), LevelKind::Brakes, car()->currentState().BrakesTear,
-              car()->savedState().BrakesTear, [this](int i) { SetBrakes(i); }, [this] { UpdateBrakesUI(); });
+    LevelList(
+        brakes.Get(), cfg->brakes, Options(cfg->brakesConfigs), LevelKind::Brakes,
+        car()->currentState().BrakesTear, car()->savedState().BrakesTear,
+        [this](int i) { SetBrakes(i); }, [this] { UpdateBrakesUI(); });
 }
 
 // --- city
 
 void CarServiceUI::Awake() {
-    if (!service) service = engine::Ref<CarService>(engine::FindFirstObjectOfType<CarService>(true));
+    if (!service)
+        service = engine::Ref<CarService>(engine::FindFirstObjectOfType<CarService>(true));
     ServiceScreen::Awake();
 }
 
@@ -269,7 +296,8 @@ void CarServiceUI::LateUpdate() {
 // --- garage
 
 void CarServiceMenuUI::Awake() {
-    if (!service) service = engine::Ref<MenuService>(engine::FindFirstObjectOfType<MenuService>(true));
+    if (!service)
+        service = engine::Ref<MenuService>(engine::FindFirstObjectOfType<MenuService>(true));
     ServiceScreen::Awake();
 }
 
@@ -285,12 +313,21 @@ void CarServiceMenuUI::UpdateServiceButton() {
     bool locked = selected && !selected->Unlocked();
     SetActive(applyButton->ad, locked && selected->lockType == LockType::AD);
     SetActive(applyButton->price, locked && selected->lockType == LockType::MONEY);
-    if (applyButton->text) applyButton->text->SetText(selected ? std::to_string(selected->price) : std::string());
+    if (applyButton->text)
+        applyButton->text->SetText(selected ? std::to_string(selected->price) : std::string());
 }
 
-void CarServiceMenuUI::SetFrontClirrens(float fraction) { ServiceScreen::SetFrontClirrens(fraction), UpdateServiceButton(); }
-void CarServiceMenuUI::SetRearClirrens(float fraction) { ServiceScreen::SetRearClirrens(fraction), UpdateServiceButton(); }
-void CarServiceMenuUI::SetGlassTint(float fraction) { ServiceScreen::SetGlassTint(fraction), UpdateServiceButton(); }
-void CarServiceMenuUI::SetCarNumber(const std::string& text) { ServiceScreen::SetCarNumber(text), UpdateServiceButton(); }
+void CarServiceMenuUI::SetFrontClirrens(float fraction) {
+    ServiceScreen::SetFrontClirrens(fraction), UpdateServiceButton();
+}
+void CarServiceMenuUI::SetRearClirrens(float fraction) {
+    ServiceScreen::SetRearClirrens(fraction), UpdateServiceButton();
+}
+void CarServiceMenuUI::SetGlassTint(float fraction) {
+    ServiceScreen::SetGlassTint(fraction), UpdateServiceButton();
+}
+void CarServiceMenuUI::SetCarNumber(const std::string& text) {
+    ServiceScreen::SetCarNumber(text), UpdateServiceButton();
+}
 
 }  // namespace game

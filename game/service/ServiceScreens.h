@@ -28,7 +28,9 @@ public:
     engine::Ref<engine::Button> button;
     engine::Ref<engine::Image> image;
     PriceMark money, free, ad;
-    engine::Button* Control() const { return button ? button.Get() : GetComponent<engine::Button>(); }
+    engine::Button* Control() const {
+        return button ? button.Get() : GetComponent<engine::Button>();
+    }
 };
 
 class ServiceApplyButton : public engine::Component {
@@ -46,8 +48,8 @@ private:
 class ServiceScreen : public TuningBehaviour {
 public:
     engine::Ref<GUIGroup> baseUI;
-    engine::Ref<CarServiceCategory> repair, categories, chasisColor, wheels, wheelsColor, glassTint, clirrens, doors,
-        engine, suspension, brakes, number;
+    engine::Ref<CarServiceCategory> repair, categories, chasisColor, wheels, wheelsColor, glassTint,
+        clirrens, doors, engine, suspension, brakes, number;
     engine::Color selectedButtonColor = engine::Color::green();
     engine::Color currentButttonColor = engine::Color::red();
     engine::Color defaultButtonColor = engine::Color::white();
@@ -87,10 +89,12 @@ protected:
     void DropLevelListeners();
 
     using Handler = std::function<void(int)>;
-    void PlainList(CarServiceCategory* category, bool offered, const std::vector<const BaseConfig*>& options,
-                   int current, int saved, Handler handler, std::function<void()> rebuild);
-    void LevelList(CarServiceCategory* category, bool offered, const std::vector<const BaseConfig*>& options,
-                   LevelKind kind, int current, int saved, Handler handler, std::function<void()> rebuild);
+    void PlainList(CarServiceCategory* category, bool offered,
+                   const std::vector<const BaseConfig*>& options, int current, int saved,
+                   Handler handler, std::function<void()> rebuild);
+    void LevelList(CarServiceCategory* category, bool offered,
+                   const std::vector<const BaseConfig*>& options, LevelKind kind, int current,
+                   int saved, Handler handler, std::function<void()> rebuild);
 
     engine::Ref<TuningController> car_;
     std::array<ServiceLevelList, 3> levels_;

@@ -20,17 +20,19 @@ void ServiceStation::Awake() {
     }
 #ifdef CD_HAVE_GAME_CAMERA
     if (!rotatingCamera && camTransform)
-        rotatingCamera = engine::Ref<engine::Component>(camTransform->GetComponent<MouseOrbitImproved>());
+        rotatingCamera =
+            engine::Ref<engine::Component>(camTransform->GetComponent<MouseOrbitImproved>());
 #endif
 }
 
 void ServiceStation::OnEnable() {
-    categoryListener_ = CarServiceCategory::onServiceCategoryChanged.Subscribe(this, [this](CarServiceCategory* c) {
-        if (!inService_) return;
-        // Only this station's own categories change its screen.
-        for (auto& mine : categories_)
-            if (mine.Get() == c) return OnServiceCategoryChanged(c);
-    });
+    categoryListener_ =
+        CarServiceCategory::onServiceCategoryChanged.Subscribe(this, [this](CarServiceCategory* c) {
+            if (!inService_) return;
+            // Only this station's own categories change its screen.
+            for (auto& mine : categories_)
+                if (mine.Get() == c) return OnServiceCategoryChanged(c);
+        });
 }
 
 void ServiceStation::OnDisable() {
@@ -77,7 +79,9 @@ void ServiceStation::ShowCategory(CarServiceCategory* category) {
 
 #ifdef CD_HAVE_GAME_CAMERA
 namespace {
-MouseOrbitImproved* Orbit(const engine::Ref<engine::Component>& c) { return dynamic_cast<MouseOrbitImproved*>(c.Get()); }
+MouseOrbitImproved* Orbit(const engine::Ref<engine::Component>& c) {
+    return dynamic_cast<MouseOrbitImproved*>(c.Get());
+}
 }  // namespace
 
 void ServiceStation::SetOrbit(bool on) {

@@ -16,8 +16,8 @@ class ServiceScreen;
 class ServiceStation : public TuningBehaviour {
 public:
     engine::Ref<engine::Transform> camTransform;
-    engine::Ref<GUIGroup> ui;             // the station's screen panel
-    engine::Ref<ServiceScreen> screen;    // its logic: shown with the car, refreshed on changes
+    engine::Ref<GUIGroup> ui;           // the station's screen panel
+    engine::Ref<ServiceScreen> screen;  // its logic: shown with the car, refreshed on changes
     engine::Notification<> onChangesApplied;
     // The orbit camera on camTransform (found when waking); a plain component reference so this
     // header needs no camera header.

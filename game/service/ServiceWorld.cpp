@@ -15,12 +15,14 @@ std::function<engine::GameObject*()> ServiceWorld::walkingPlayer;
 std::function<void(bool)> ServiceWorld::serviceLighting;
 std::function<FuelTank(engine::GameObject&)> ServiceWorld::fuelOf;
 std::function<bool(std::function<void()>)> ServiceWorld::showRewardedAd;
-std::function<void(const std::string&, const std::string&, const std::string&)> ServiceWorld::analytics;
+std::function<void(const std::string&, const std::string&, const std::string&)>
+    ServiceWorld::analytics;
 
 #ifdef CD_HAVE_ENGINE_VEHICLE
 namespace {
 engine::VehicleDamage* DamageOf(engine::GameObject& car) {
-    if (auto* vc = car.GetComponentInChildren<engine::VehicleController>(true)) return &vc->damage();
+    if (auto* vc = car.GetComponentInChildren<engine::VehicleController>(true))
+        return &vc->damage();
     return nullptr;
 }
 }  // namespace
@@ -39,7 +41,9 @@ void ServiceWorld::Repair(engine::GameObject& car) {
     }
 }
 #else
-bool ServiceWorld::NeedsRepair(engine::GameObject&, float&) { return false; }
+bool ServiceWorld::NeedsRepair(engine::GameObject&, float&) {
+    return false;
+}
 void ServiceWorld::Repair(engine::GameObject&) {}
 #endif
 
@@ -48,7 +52,8 @@ TuningController* ServiceWorld::CurrentTuning() {
     return car ? car->GetComponentInChildren<TuningController>(true) : nullptr;
 }
 
-void ServiceWorld::Send(const std::string& event, const std::string& key, const std::string& value) {
+void ServiceWorld::Send(const std::string& event, const std::string& key,
+                        const std::string& value) {
     if (analytics) analytics(event, key, value);
 }
 

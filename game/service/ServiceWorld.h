@@ -33,7 +33,9 @@ struct ServiceWorld {
     // to the end (never for a skipped or failed one). False when none could be shown.
     static std::function<bool(std::function<void()> watched)> showRewardedAd;
     // Sends an analytics event with optional (name, value) parameters.
-    static std::function<void(const std::string& event, const std::string& key, const std::string& value)> analytics;
+    static std::function<void(const std::string& event, const std::string& key,
+                              const std::string& value)>
+        analytics;
 
     // True with the damage value when the car's damage model is on and it is damaged.
     static bool NeedsRepair(engine::GameObject& car, float& damage);
@@ -41,7 +43,8 @@ struct ServiceWorld {
     static void Repair(engine::GameObject& car);
     // The tuning controller of the current car, or null.
     static TuningController* CurrentTuning();
-    static void Send(const std::string& event, const std::string& key = {}, const std::string& value = {});
+    static void Send(const std::string& event, const std::string& key = {},
+                     const std::string& value = {});
 };
 
 }  // namespace game

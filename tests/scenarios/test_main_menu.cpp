@@ -19,7 +19,9 @@ const json* Element(const json& ui, const std::string& path) {
     return nullptr;
 }
 
-bool Shown(const json& ui, const std::string& path) { return Element(ui, path) != nullptr; }
+bool Shown(const json& ui, const std::string& path) {
+    return Element(ui, path) != nullptr;
+}
 
 std::string TextOf(const json& ui, const std::string& path) {
     const json* e = Element(ui, path);
@@ -70,7 +72,8 @@ TEST(MainMenu, GarageShowsTheCatalogueAndTheChosenCarDrivesInTheCity) {
     EXPECT_FALSE(Shown(uis[1], m + "/Start Button"));
     EXPECT_FALSE(Shown(uis[1], m + "/Tuning Button"));
     // A day less the second or so the game has been running (hours unpadded).
-    EXPECT_EQ(TextOf(uis[1], m + "/Lock Timer").rfind("23:59:5", 0), 0u) << TextOf(uis[1], m + "/Lock Timer");
+    EXPECT_EQ(TextOf(uis[1], m + "/Lock Timer").rfind("23:59:5", 0), 0u)
+        << TextOf(uis[1], m + "/Lock Timer");
     EXPECT_NEAR((*Element(uis[1], m + "/Car Toggles/Car 3"))["alpha"].get<double>(), 0.3, 1e-3);
 
     // A day later it can be chosen; marked as the player's car, the city starts with it.
@@ -85,7 +88,9 @@ TEST(MainMenu, GarageShowsTheCatalogueAndTheChosenCarDrivesInTheCity) {
 #ifdef CD_TOOL_BINARY
 TEST(MainMenu, AStoredCarThatLeftTheCatalogueFallsBackToTheFirst) {
     TempDir data;
-    auto set = scenario::Run(CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "set-string", "player_car", "scrapped"}, 30);
+    auto set = scenario::Run(
+        CD_TOOL_BINARY,
+        {"--data-dir", data.path(), "prefs", "set-string", "player_car", "scrapped"}, 30);
     ASSERT_EQ(set.exitCode, 0) << set.err;
     ScriptResult r = RunScript(data.path(), "wait 0.3\nui\n", {"--scene", "mainmenu"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -94,7 +99,8 @@ TEST(MainMenu, AStoredCarThatLeftTheCatalogueFallsBackToTheFirst) {
     EXPECT_TRUE(Shown(uis[0], std::string(kMenu) + "/Car Toggles/Car 0/Default"));
     EXPECT_TRUE(Shown(uis[0], std::string(kMenu) + "/Start Button"));
     EXPECT_EQ(TextOf(uis[0], std::string(kMenu) + "/Engine Type"), "1.4 L I4");
-    auto get = scenario::Run(CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "get", "player_car"}, 30);
+    auto get = scenario::Run(CD_TOOL_BINARY,
+                             {"--data-dir", data.path(), "prefs", "get", "player_car"}, 30);
     EXPECT_EQ(get.out.substr(0, get.out.find('\n')), "hatchback");
 }
 #endif
@@ -180,18 +186,21 @@ TEST(MainMenu, GarageChargesAMoneyLockOnceAndOpensTheShopWhenShort) {
                                "wait 1.5\n"
                                "press Privacy Canvas/Privacy Policy/Accept Button\n"
                                "press Menu Canvas/Tuning Button\n"
-                               "press " + colors + "Option 1\n" + apply +
-                               "dump\n"
-                               "press " + colors + "Option 2\n" + apply +
-                               "ui\n"
-                               "dump\n"
-                               "press Shop Canvas/Shop Panel/Close Button\n"
-                               "wait 0.5\n"
-                               "press " + colors + "Option 1\n" + apply +
-                               "ui\n"
-                               "dump\n"
-                               "press Garage Canvas/Garage Screen/Engine Tab\n"
-                               "ui\n",
+                               "press " +
+                                   colors + "Option 1\n" + apply +
+                                   "dump\n"
+                                   "press " +
+                                   colors + "Option 2\n" + apply +
+                                   "ui\n"
+                                   "dump\n"
+                                   "press Shop Canvas/Shop Panel/Close Button\n"
+                                   "wait 0.5\n"
+                                   "press " +
+                                   colors + "Option 1\n" + apply +
+                                   "ui\n"
+                                   "dump\n"
+                                   "press Garage Canvas/Garage Screen/Engine Tab\n"
+                                   "ui\n",
                                {"--scene", "mainmenu"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto dumps = r.Lines("t");

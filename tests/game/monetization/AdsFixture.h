@@ -36,7 +36,8 @@ protected:
     }
     // Runs game time in 0.02 s frames.
     void Run(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / 0.02 + 0.5); ++i) engine::World::Get().Tick(0.02f);
+        for (int i = 0; i < static_cast<int>(seconds / 0.02 + 0.5); ++i)
+            engine::World::Get().Tick(0.02f);
     }
     game::AdsManagerV2* Manager() {
         game::AdsManagerV2* m = game::AdsManagerV2::CreateManager();

@@ -18,7 +18,7 @@ TEST(MainMenuText, LockCountdownShowsDaysAboveOneDay) {
         double seconds;
         const char* text;
     } cases[] = {{30 * 3600.0, "1 days 6:00:00"}, {86399, "23:59:59"}, {86400, "24:00:00"},
-                 {86401, "1 days 0:00:01"}, {61.9, "0:01:01"}, {0, "0:00:00"}};
+                 {86401, "1 days 0:00:01"},       {61.9, "0:01:01"},   {0, "0:00:00"}};
     for (const Case& c : cases) EXPECT_EQ(MainMenuUI::LockTimeText(c.seconds), c.text) << c.seconds;
 }
 
@@ -59,13 +59,16 @@ protected:
         ui = screen->AddComponent<MainMenuUI>();
         ui->menu = engine::Ref<game::MenuCarManager>(menu);
         menu->ui = engine::Ref<MainMenuUI>(ui);
-        auto group = [&](const char* name) { return engine::Ref<game::GUIGroup>(Panel(screen, name)->GetComponent<game::GUIGroup>()); };
+        auto group = [&](const char* name) {
+            return engine::Ref<game::GUIGroup>(Panel(screen, name)->GetComponent<game::GUIGroup>());
+        };
         ui->selectCarButton = group("Select");
         ui->buyCarLabel = group("Buy");
         ui->tuningButton = group("Tuning");
         ui->startButton = group("Start");
         auto text = [&](const char* name) {
-            return engine::Ref<engine::Text>(engine::GameObject::Create(name, screen->transform())->AddComponent<engine::Text>());
+            return engine::Ref<engine::Text>(engine::GameObject::Create(name, screen->transform())
+                                                 ->AddComponent<engine::Text>());
         };
         ui->lockTimerText = text("Lock");
         ui->engineTypeText = text("Engine");

@@ -82,7 +82,8 @@ TEST_F(ShopTest, RatingLeadsToMailOrStore) {
     struct Case {
         int rating;
         bool email, rate;
-    } cases[] = {{0, false, false}, {1, true, false}, {2, true, false}, {3, false, true}, {5, false, true}};
+    } cases[] = {
+        {0, false, false}, {1, true, false}, {2, true, false}, {3, false, true}, {5, false, true}};
     for (const Case& c : cases) {
         rater->OnRatingChanged(c.rating);
         EXPECT_EQ(rater->emailButton->activeSelf(), c.email) << c.rating;
@@ -94,8 +95,9 @@ TEST_F(ShopTest, RatingLeadsToMailOrStore) {
     rater->SendEmail();
     settings->appLinkGP = "https://store.example/citydrive";
     rater->OpenMarketPage();
-    EXPECT_EQ(opened, (std::vector<std::string>{"mailto:help@example.org?subject=City%20Drive%20%26%20Co%20v1.2",
-                                                "https://store.example/citydrive"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{
+                          "mailto:help@example.org?subject=City%20Drive%20%26%20Co%20v1.2",
+                          "https://store.example/citydrive"}));
 }
 
 TEST(UrlOpenerTest, RefusesAnythingButWebAndMailAddresses) {
@@ -105,7 +107,8 @@ TEST(UrlOpenerTest, RefusesAnythingButWebAndMailAddresses) {
         return true;
     });
     engine::LogCapture log;
-    for (const char* bad : {"", "file:///etc/passwd", "javascript:alert(1)", "--help", "https://a\nb"})
+    for (const char* bad :
+         {"", "file:///etc/passwd", "javascript:alert(1)", "--help", "https://a\nb"})
         EXPECT_FALSE(game::OpenUrl(bad)) << bad;
     EXPECT_TRUE(game::OpenUrl("https://example.org/a b"));
     EXPECT_EQ(opened.size(), 1u);

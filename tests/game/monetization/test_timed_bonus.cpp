@@ -24,8 +24,9 @@ protected:
         panel = engine::GameObject::Create("Daily Bonus");
         panel->SetActive(false);
         for (int i = 0; i < 3; ++i) {
-            auto* stage = engine::GameObject::Create("Day " + std::to_string(i + 1), panel->transform())
-                              ->AddComponent<game::MoneyTimedBonus>();
+            auto* stage =
+                engine::GameObject::Create("Day " + std::to_string(i + 1), panel->transform())
+                    ->AddComponent<game::MoneyTimedBonus>();
             stage->money = 500 * (i + 1);
             stage->earn = engine::Ref<engine::GameObject>(
                 engine::GameObject::Create("Take", stage->transform()));
@@ -75,7 +76,8 @@ TEST_F(TimedBonusTest, TheWalkFollowsTheTimeSinceTheLastTake) {
     struct Case {
         int64_t after;
         int offered;  // -1: nothing new
-    } cases[] = {{24 * kHour, -1}, {30 * kHour, 1}, {47 * kHour, 1}, {48 * kHour, 0}, {50 * kHour, 0}};
+    } cases[] = {
+        {24 * kHour, -1}, {30 * kHour, 1}, {47 * kHour, 1}, {48 * kHour, 0}, {50 * kHour, 0}};
     for (const Case& c : cases) {
         SetUp();
         Open();
@@ -113,7 +115,8 @@ TEST_F(TimedBonusTest, TextsWithoutLanguageDataShowThePlainNumbers) {
     texts->AddComponent<game::TextLocalizationManager>()->fileName = "NoSuchFile";  // nothing loads
     texts->SetActive(true);
     ASSERT_FALSE(texts->GetComponent<game::TextLocalizationManager>()->IsAvailable());
-    auto* moneyText = engine::GameObject::Create("Money Text", stages[1]->transform())->AddComponent<engine::Text>();
+    auto* moneyText = engine::GameObject::Create("Money Text", stages[1]->transform())
+                          ->AddComponent<engine::Text>();
     stages[1]->moneyText = engine::Ref<engine::Text>(moneyText);
     stages[1]->moneyTextFormatID = "daily_bonus_money";
     log.Clear();
@@ -126,9 +129,12 @@ TEST(TimedBonusText, CountdownIsHoursMinutesSeconds) {
     struct Case {
         int64_t ticks;
         const char* text;
-    } cases[] = {{0, ""}, {-5, ""}, {(3600 + 125) * int64_t{10'000'000}, "1:02:05"},
+    } cases[] = {{0, ""},
+                 {-5, ""},
+                 {(3600 + 125) * int64_t{10'000'000}, "1:02:05"},
                  {TimedBonusController::BONUS_PERIOD - 10'000'000, "23:59:59"}};
-    for (const Case& c : cases) EXPECT_EQ(TimedBonusController::CountdownText(c.ticks), c.text) << c.ticks;
+    for (const Case& c : cases)
+        EXPECT_EQ(TimedBonusController::CountdownText(c.ticks), c.text) << c.ticks;
 }
 
 }  // namespace

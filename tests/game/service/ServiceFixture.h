@@ -35,7 +35,8 @@ protected:
     Station* MakeStation() {
         engine::GameObject* go = engine::GameObject::Create("Service");
         auto category = [&](const char* name, bool isDefault) {
-            auto* c = engine::GameObject::Create(name, go->transform())->AddComponent<game::CarServiceCategory>();
+            auto* c = engine::GameObject::Create(name, go->transform())
+                          ->AddComponent<game::CarServiceCategory>();
             c->isDefault = isDefault;
             return c;
         };

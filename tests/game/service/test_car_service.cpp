@@ -15,8 +15,8 @@ TEST(ServiceOptionsTest, RepairCostIsTruncatedShareOfMaximum) {
     struct Case {
         float damage;
         int max, cost;
-    } cases[] = {{0, 1000, 0}, {1.5f, 1000, 500}, {1, 1000, 333}, {3, 1000, 1000}, {4, 1000, 1000},
-                 {-2, 1000, 0}, {2.999f, 7, 6}};
+    } cases[] = {{0, 1000, 0},    {1.5f, 1000, 500}, {1, 1000, 333}, {3, 1000, 1000},
+                 {4, 1000, 1000}, {-2, 1000, 0},     {2.999f, 7, 6}};
     for (const Case& c : cases)
         EXPECT_EQ(ServiceOptions::RepairCost(c.damage, c.max), c.cost) << "damage " << c.damage;
 }
@@ -28,7 +28,8 @@ TEST(ServiceOptionsTest, PriceLookupClampsLikeTheController) {
     config.chasisColors[1].price = 20;
     EXPECT_EQ(ServiceOptions::OptionFor(config, game::ServiceSlot::ChasisColor, 9)->price, 20);
     EXPECT_EQ(ServiceOptions::OptionFor(config, game::ServiceSlot::ChasisColor, -3)->price, 10);
-    EXPECT_EQ(ServiceOptions::OptionFor(config, game::ServiceSlot::Wheel, 0), nullptr);  // empty list
+    EXPECT_EQ(ServiceOptions::OptionFor(config, game::ServiceSlot::Wheel, 0),
+              nullptr);  // empty list
 }
 
 class CarServiceTest : public ServiceFixture {
@@ -54,7 +55,8 @@ TEST_F(CarServiceTest, EntryOpensRepairWithItsPriceOrTheDefaultCategory) {
     for (const Case& c : cases) {
         SetUp();
         CarService* service = Enter(c.damage);
-        EXPECT_EQ(service->activeCategory(), c.repair ? repairCategory : defaultCategory) << c.damage;
+        EXPECT_EQ(service->activeCategory(), c.repair ? repairCategory : defaultCategory)
+            << c.damage;
         EXPECT_EQ(service->ApplyCost(), c.cost) << c.damage;
         EXPECT_EQ(service->CarNeedsRepair(), c.repair);
         TearDown();
@@ -128,7 +130,8 @@ TEST_F(CarServiceTest, ExitRestoresTheWalkingPlayersState) {
         CarService* service = Enter(0);
         EXPECT_FALSE(walker->activeSelf());
         service->ExitService();
-        EXPECT_EQ(walker->activeSelf(), onFoot) << (onFoot ? "entered on foot" : "entered in the car");
+        EXPECT_EQ(walker->activeSelf(), onFoot)
+            << (onFoot ? "entered on foot" : "entered in the car");
         EXPECT_FALSE(service->InService());
         TearDown();
     }

@@ -24,7 +24,8 @@ protected:
             if (&c != car) return {};
             return {[this] { return level; }, [this](float add) { level += add; }};
         };
-        game::GlobalEvents::onRefuelCarInGasStation.Add(engine::DelegateKey::Tag(this, 1), [this] { ++full; });
+        game::GlobalEvents::onRefuelCarInGasStation.Add(engine::DelegateKey::Tag(this, 1),
+                                                        [this] { ++full; });
         station = engine::GameObject::Create("Pump")->AddComponent<GasStation>();
         station->onRefuellingStateChanged.AddListener([this](bool s) { states.push_back(s); });
     }
@@ -35,10 +36,12 @@ protected:
         engine::World::Reset();
     }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i) engine::World::Get().Tick(0.02f);
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i)
+            engine::World::Get().Tick(0.02f);
     }
     engine::Collider* ColliderOn(engine::GameObject* owner, const char* name) {
-        return engine::GameObject::Create(name, owner->transform())->AddComponent<engine::BoxCollider>();
+        return engine::GameObject::Create(name, owner->transform())
+            ->AddComponent<engine::BoxCollider>();
     }
 
     engine::GameObject *car = nullptr, *traffic = nullptr, *walker = nullptr;

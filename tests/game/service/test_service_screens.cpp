@@ -16,20 +16,24 @@ class ServiceScreenTest : public ServiceFixture {
 protected:
     // A category with a selector button and `buttons` option buttons under its panel.
     CarServiceCategory* Category(game::ServiceStation* station, const char* name, int buttons) {
-        auto* c = engine::GameObject::Create(name, station->transform())->AddComponent<CarServiceCategory>();
+        auto* c = engine::GameObject::Create(name, station->transform())
+                      ->AddComponent<CarServiceCategory>();
         engine::GameObject* panel = engine::GameObject::Create(std::string(name) + " Panel");
         auto* ui = panel->AddComponent<game::CarServiceCategoryUI>();
         ui->main = engine::Ref<engine::Transform>(panel->transform());
-        ui->button = engine::Ref<engine::Button>(engine::GameObject::Create("Tab")->AddComponent<engine::Button>());
+        ui->button = engine::Ref<engine::Button>(
+            engine::GameObject::Create("Tab")->AddComponent<engine::Button>());
         c->ui = engine::Ref<game::CarServiceCategoryUI>(ui);
         for (int i = 0; i < buttons; ++i) {
             engine::GameObject* b = engine::GameObject::Create("Option", panel->transform());
             b->AddComponent<engine::Image>();
             b->AddComponent<engine::Button>();
             auto* sb = b->AddComponent<game::ServiceButton>();
-            sb->image = engine::Ref<engine::Image>(engine::GameObject::Create("Icon", b->transform())->AddComponent<engine::Image>());
+            sb->image = engine::Ref<engine::Image>(
+                engine::GameObject::Create("Icon", b->transform())->AddComponent<engine::Image>());
             for (game::PriceMark* m : {&sb->money, &sb->free, &sb->ad})
-                m->ui = engine::Ref<engine::GameObject>(engine::GameObject::Create("Mark", b->transform()));
+                m->ui = engine::Ref<engine::GameObject>(
+                    engine::GameObject::Create("Mark", b->transform()));
             sb->money.text = engine::Ref<engine::Text>(sb->money.ui->AddComponent<engine::Text>());
         }
         return c;
@@ -54,7 +58,8 @@ protected:
         screen->engine = engine::Ref<CarServiceCategory>(engines);
         screen->wheelsColor = engine::Ref<CarServiceCategory>(wheelColors);
         screen->repair = engine::Ref<CarServiceCategory>(repairCategory);
-        slider = engine::GameObject::Create("Tint", screenObject->transform())->AddComponent<engine::Slider>();
+        slider = engine::GameObject::Create("Tint", screenObject->transform())
+                     ->AddComponent<engine::Slider>();
         slider->onValueChanged.AddListener([this](float) { ++sliderNotified; });
         screen->glassTintSlider = engine::Ref<engine::Slider>(slider);
         screenObject->SetActive(true);
@@ -99,7 +104,8 @@ TEST_F(ServiceScreenTest, DamagedCarLocksTuningSelectorsUntilRepaired) {
     wallet->SetMoney(1000);
     game::CarService* service = nullptr;
     auto* screen = Open<game::CarService, game::CarServiceUI>(service, 1.5f);
-    repairCategory->ui = engine::Ref<game::CarServiceCategoryUI>(Category(service, "Repair UI", 0)->ui.Get());
+    repairCategory->ui =
+        engine::Ref<game::CarServiceCategoryUI>(Category(service, "Repair UI", 0)->ui.Get());
     service->EnterService();
     screen->UpdateCategory();
     EXPECT_FALSE(colors->ui->button->interactable);
