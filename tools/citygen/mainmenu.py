@@ -29,6 +29,13 @@ def panel_group(name, children, active=True, colour=None, at=None):
     return {"name": name, "active": active, "layer": "UI", "components": comps, "children": children}
 
 
+def loc(obj, key):
+    """Makes the object's label (itself, or a button's first child) follow the player's language."""
+    target = obj if any(c["type"] == "Text" for c in obj["components"]) else obj["children"][0]
+    target["components"].append({"type": "TextLocalizableEntity", "fields": {"ID": key}})
+    return obj
+
+
 def text(name, anchor, position, size, value="", font=32):
     obj = label(value, font, name)
     obj["components"].insert(0, rect(anchor, position, size))
@@ -67,7 +74,7 @@ def car_toggles(path):
             "children": [{"name": "Check", "layer": "UI",
                           "components": [rect([0.5, 0], [0, 6], [200, 10]),
                                          {"type": "Image", "fields": {"color": "#FFC020"}}]},
-                         panel_group("Default", [label("Mine", 22)], colour="#30C050E0",
+                         panel_group("Default", [loc(label("Mine", 22), "garage_mine")], colour="#30C050E0",
                                      at=rect([1, 1], [-30, -20], [70, 36])),
                          label("", 26)]})
     return {"name": "Car Toggles", "layer": "UI",
@@ -79,9 +86,11 @@ def car_toggles(path):
 def menu_canvas():
     path = "Menu Canvas"
     stats = []
-    for i, (caption, name) in enumerate((("Engine", "Engine Type"), ("Power, hp", "Power"), ("Top speed, km/h", "Max Speed"))):
+    for i, (caption, name, key) in enumerate((("Engine", "Engine Type", "garage_engine_type"),
+                                              ("Power", "Power", "garage_power"),
+                                              ("Top speed", "Max Speed", "garage_max_speed"))):
         y = 120 - i * 90
-        stats += [text(f"{name} Caption", [0, 0.5], [220, y], [360, 60], caption, 28),
+        stats += [loc(text(f"{name} Caption", [0, 0.5], [220, y], [360, 60], caption, 28), key),
                   text(name, [0, 0.5], [220, y - 40], [360, 60], "", 34)]
     return canvas(path, 10, [{"type": "MainMenuUI", "fields": {
         "carToggleGroup": f"{path}/Car Toggles",
@@ -92,23 +101,23 @@ def menu_canvas():
         "maxSpeedText": f"{path}/Max Speed", "menu": "Garage Cars"}}], [
         car_toggles(path),
         *stats,
-        button("Select Car Button", [1, 0], [-230, 250], [360, 100], "Select",
+        loc(button("Select Car Button", [1, 0], [-230, 250], [360, 100], "Select",
                [on("Garage Cars", "MenuCarManager", "MarkCarAsDefault")],
-               extra=[{"type": "GUIGroup", "fields": {"fade": False}}]),
-        panel_group("Buy Car Label", [label("Locked", 34)], colour="#802020D0",
+               extra=[{"type": "GUIGroup", "fields": {"fade": False}}]), "garage_select_car"),
+        panel_group("Buy Car Label", [loc(label("Locked", 34), "garage_locked")], colour="#802020D0",
                     at=rect([1, 0], [-230, 250], [360, 100])),
-        button("Tuning Button", [1, 0], [-230, 130], [360, 100], "Tuning",
+        loc(button("Tuning Button", [1, 0], [-230, 130], [360, 100], "Tuning",
                [on("Garage", "MenuService", "EnterService"), on("Menu Canvas", "GameObject", "SetActive", False)],
-               extra=[{"type": "GUIGroup", "fields": {"fade": False}}]),
-        button("Start Button", [0.5, 0], [0, 90], [420, 120], "Start",
+               extra=[{"type": "GUIGroup", "fields": {"fade": False}}]), "menu_tuning"),
+        loc(button("Start Button", [0.5, 0], [0, 90], [420, 120], "Start",
                [on("Scene Loader", "SceneLoader", "LoadSceneBehaviour", CITY_SCENE)], colour="#40D060E0",
-               extra=[{"type": "GUIGroup", "fields": {"fade": False}}], font=40),
+               extra=[{"type": "GUIGroup", "fields": {"fade": False}}], font=40), "menu_play"),
         text("Lock Timer", [0.5, 0], [0, 220], [700, 70], "", 40),
         text("Money", [1, 1], [-300, -60], [500, 70], "", 40),
-        button("Shop Button", [1, 1], [-150, -220], [240, 80], "Shop", [on("Shop", "ShopBehaviour", "ShowShop")]),
-        button("Rate Button", [1, 1], [-150, -320], [240, 80], "Rate us", [on("Rate", "AppRater", "Show")]),
-        button("Bonus Button", [1, 1], [-150, -420], [240, 80], "Daily bonus",
-               [on("Bonus Canvas/Daily Bonus", "GUIGroup", "Show")]),
+        loc(button("Shop Button", [1, 1], [-150, -220], [240, 80], "Shop", [on("Shop", "ShopBehaviour", "ShowShop")]), "menu_shop"),
+        loc(button("Rate Button", [1, 1], [-150, -320], [240, 80], "Rate us", [on("Rate", "AppRater", "Show")]), "menu_rate"),
+        loc(button("Bonus Button", [1, 1], [-150, -420], [240, 80], "Daily bonus",
+               [on("Bonus Canvas/Daily Bonus", "GUIGroup", "Show")]), "bonus_title"),
     ])
 
 
@@ -174,8 +183,8 @@ def garage_screen():
                       {"name": "Ad", "active": False, "layer": "UI",
                        "components": [rect([0.5, 1], [0, 30], [200, 50]), {"type": "Image", "fields": {"color": "#3060C0"}}],
                        "children": [label("Watch ad", 26)]}]},
-        button("Exit Button", [1, 1], [-150, -90], [240, 80], "Back",
-               [on(path, "CarServiceMenuUI", "OnExitPressed"), on("Menu Canvas", "GameObject", "SetActive", True)]),
+        loc(button("Exit Button", [1, 1], [-150, -90], [240, 80], "Back",
+               [on(path, "CarServiceMenuUI", "OnExitPressed"), on("Menu Canvas", "GameObject", "SetActive", True)]), "menu_back"),
     ]
     fields = {"service": "Garage",
               "defaultButtonColor": "#D8D8D8", "selectedButtonColor": "#40C060", "currentButttonColor": "#E04040"}
@@ -201,9 +210,9 @@ def privacy_canvas():
               on(path, "PrivacyPolicyUI", "OnGDPRAccepted")]
     return canvas(path, 40, [{"type": "PrivacyPolicyUI", "fields": {"ui": f"{path}/Privacy Policy"}}], [
         panel_group("Privacy Policy", [
-            text("Text", [0.5, 0.5], [0, 120], [1400, 300],
-                 "We use your data to show advertisements. Please read and accept our privacy policy.", 36),
-            button("Accept Button", [0.5, 0.5], [0, -120], [360, 110], "Accept", accept, colour="#40D060E0"),
+            loc(text("Text", [0.5, 0.5], [0, 120], [1400, 300], "Please read and accept our privacy policy.", 36),
+                "privacy_policy_text"),
+            loc(button("Accept Button", [0.5, 0.5], [0, -120], [360, 110], "Accept", accept, colour="#40D060E0"), "privacy_policy_accept"),
         ], active=False, colour="#101820F0")])
 
 
@@ -214,8 +223,8 @@ def shop_canvas():
                      [on("Shop", "ShopBehaviour", "ShowRewardedAd", reward)], colour="#FFD040E0")
               for i, reward in enumerate((250, 500))]
     return canvas(path, 30, [], [panel_group("Shop Panel", [
-        text("Title", [0.5, 1], [0, -120], [800, 90], "Money shop", 52), *offers,
-        button("Close Button", [1, 1], [-150, -90], [240, 80], "Close", [on(shop, "GUIGroup", "Hide")])],
+        loc(text("Title", [0.5, 1], [0, -120], [800, 90], "Get money", 52), "shop_title"), *offers,
+        loc(button("Close Button", [1, 1], [-150, -90], [240, 80], "Close", [on(shop, "GUIGroup", "Hide")]), "popup_close")],
         active=False, colour="#102030F0")])
 
 
@@ -225,12 +234,12 @@ def rate_canvas():
     stars = [button(f"Star {i}", [0.5, 0.5], [-300 + (i - 1) * 150, 60], [130, 130], str(i),
                     [on("Rate", "AppRater", "OnRatingChanged", i)], colour="#FFD040E0") for i in range(1, 6)]
     return canvas(path, 35, [], [panel_group("Rate Panel", [
-        text("Title", [0.5, 1], [0, -160], [900, 90], "How do you like the game?", 48), *stars,
-        button("Email Button", [0.5, 0.5], [0, -150], [420, 100], "Write to us", [on("Rate", "AppRater", "SendEmail")],
-               active=False),
-        button("Store Button", [0.5, 0.5], [0, -150], [420, 100], "Rate in the store",
-               [on("Rate", "AppRater", "OpenMarketPage")], active=False),
-        button("Close Button", [1, 1], [-150, -90], [240, 80], "Close", [on("Rate", "AppRater", "Hide")])],
+        loc(text("Title", [0.5, 1], [0, -160], [900, 90], "Do you like the game?", 48), "rate_title"), *stars,
+        loc(button("Email Button", [0.5, 0.5], [0, -150], [420, 100], "Write to us", [on("Rate", "AppRater", "SendEmail")],
+               active=False), "rate_email"),
+        loc(button("Store Button", [0.5, 0.5], [0, -150], [420, 100], "Rate in the store",
+               [on("Rate", "AppRater", "OpenMarketPage")], active=False), "rate_store"),
+        loc(button("Close Button", [1, 1], [-150, -90], [240, 80], "Close", [on("Rate", "AppRater", "Hide")]), "popup_close")],
         active=False, colour="#102030F0")])
 
 
@@ -246,19 +255,19 @@ def bonus_canvas():
                                       {"type": "MoneyTimedBonus", "fields": {
                                           "money": 500 * (i + 1), "earn": f"{s}/Take", "earned": f"{s}/Taken",
                                           "dayText": f"{s}/Day", "moneyText": f"{s}/Money", "wallet": "Money",
-                                          "dayTextFormatID": "daily_bonus_day", "moneyTextFormatID": "daily_bonus_money"}}],
+                                          "dayTextFormatID": "bonus_day_format", "moneyTextFormatID": "bonus_money_format"}}],
                        "children": [text("Day", [0.5, 1], [0, -50], [260, 60], "", 34),
                                     text("Money", [0.5, 0.5], [0, 20], [260, 60], "", 40),
-                                    button("Take", [0.5, 0], [0, 60], [220, 80], "Take",
-                                           [on(s, "MoneyTimedBonus", "Earn")], active=False, colour="#40D060E0"),
-                                    text("Taken", [0.5, 0], [0, 60], [220, 80], "Taken", 30)]})
+                                    loc(button("Take", [0.5, 0], [0, 60], [220, 80], "Take",
+                                           [on(s, "MoneyTimedBonus", "Earn")], active=False, colour="#40D060E0"), "bonus_take"),
+                                    loc(text("Taken", [0.5, 0], [0, 60], [220, 80], "Taken", 30), "bonus_taken")]})
     return canvas(path, 32, [{"type": "TimedBonusController", "fields": {
         "mainUI": ui, "timeText": f"{ui}/Time Left", "takeBonusText": f"{ui}/Take Bonus"}}], [
         panel_group("Daily Bonus", [
-            text("Title", [0.5, 1], [0, -120], [900, 90], "Daily bonus", 52), *stages,
+            loc(text("Title", [0.5, 1], [0, -120], [900, 90], "Daily bonus", 52), "bonus_title"), *stages,
             text("Time Left", [0.5, 0], [0, 200], [600, 70], "", 40),
-            text("Take Bonus", [0.5, 0], [0, 200], [900, 70], "Take your bonus!", 40),
-            button("Close Button", [1, 1], [-150, -90], [240, 80], "Close", [on(ui, "GUIGroup", "Hide")])],
+            loc(text("Take Bonus", [0.5, 0], [0, 200], [900, 70], "Take your bonus!", 40), "bonus_take_now"),
+            loc(button("Close Button", [1, 1], [-150, -90], [240, 80], "Close", [on(ui, "GUIGroup", "Hide")]), "popup_close")],
             active=False, colour="#102030F0")])
 
 
