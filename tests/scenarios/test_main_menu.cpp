@@ -225,3 +225,29 @@ TEST(MainMenu, GarageChargesAMoneyLockOnceAndOpensTheShopWhenShort) {
     ASSERT_TRUE(icon);
     EXPECT_NEAR((*icon)["alpha"].get<double>(), 0.3, 1e-3);
 }
+
+TEST(MainMenu, ScenesStartByNameAndBadNamesOrAdsModesFailClearly) {
+    TempDir data;
+    for (const char* name : {"City", "mainmenu"}) {
+        auto r = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--scene",
+                                                name, "--seconds", "0.1"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string("(index ") + (name[0] == 'C' ? "0)" : "1)")),
+                  std::string::npos)
+            << r.out;
+    }
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--scene", "nowhere"}, "no scene named 'nowhere'"},
+        {{"--scene", "../scenes/city"}, "--scene needs a build index (0 or more) or a scene name"},
+        {{"--ads", "sometimes"}, "--ads knows only 'fail'"}};
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless", "--data-dir", data.path(), "--seconds", "0"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = scenario::Run(CD_GAME_BINARY, args);
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
