@@ -4,6 +4,8 @@
 
 #include "AdsFixture.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/ui/Selectable.h"
+#include "game/monetization/AdsLinks.h"
 #include "game/monetization/ShopScreens.h"
 #include "game/monetization/UrlOpener.h"
 
@@ -114,6 +116,47 @@ TEST(UrlOpenerTest, RefusesAnythingButWebAndMailAddresses) {
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_EQ(game::PercentEncode("a b/c?d=é"), "a%20b%2Fc%3Fd%3D%C3%A9");
     game::SetUrlLauncher(nullptr);
+}
+
+}  // namespace
+}  // namespace ads_test
+
+namespace ads_test {
+namespace {
+
+TEST_F(ShopTest, StoreObjectsAndLinksFollowTheConfiguredStore) {
+    settings->market = game::AdsMarket::Amazon;
+    settings->appLinkAmazon = "https://amazon.example/app";
+    settings->pubLinkAmazon = "https://amazon.example/dev";
+    engine::GameObject* gp = engine::GameObject::Create("Only GP");
+    gp->SetActive(false);
+    gp->AddComponent<game::MarketObject>()->availableMarkets = {game::AdsMarket::GooglePlay};
+    gp->SetActive(true);
+    EXPECT_FALSE(gp->activeSelf());
+    engine::GameObject* both = engine::GameObject::Create("GP or Amazon");
+    both->SetActive(false);
+    both->AddComponent<game::MarketObject>()->availableMarkets = {game::AdsMarket::GooglePlay,
+                                                                  game::AdsMarket::Amazon};
+    both->SetActive(true);
+    EXPECT_TRUE(both->activeSelf());
+
+    auto* helper = engine::GameObject::Create("Links")->AddComponent<game::AdsV2Helper>();
+    helper->OpenMarketPage();
+    helper->OpenDeveloperPage();
+
+    engine::GameObject* list = engine::GameObject::Create("More Games");
+    list->SetActive(false);
+    for (int i = 0; i < 3; ++i)
+        engine::GameObject::Create("Game", list->transform())->AddComponent<engine::Button>();
+    list->AddComponent<game::MoreGamesScrollRect>()->links = {{"a", "https://a.example"},
+                                                              {"b", "https://b.example"}};
+    list->SetActive(true);
+    EXPECT_TRUE(list->transform()->GetChild(1)->gameObject()->activeSelf());
+    EXPECT_FALSE(list->transform()->GetChild(2)->gameObject()->activeSelf());
+    list->transform()->GetChild(1)->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"https://amazon.example/app", "https://amazon.example/dev",
+                                        "https://b.example"}));
 }
 
 }  // namespace
