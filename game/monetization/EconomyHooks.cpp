@@ -27,6 +27,18 @@ void InstallEconomyHooks() {
                     if (tank) tank->Refuel(amount);
                 }};
     };
+    // The service lights the car from straight above; the sun's own angles come back on exit.
+    ServiceWorld::serviceLighting = [](bool inService) {
+        static engine::Vector3 sunEulers;
+        engine::GameObject* sun = engine::GameObject::Find("Sun");
+        if (!sun) return;
+        if (inService) {
+            sunEulers = sun->transform()->eulerAngles();
+            sun->transform()->SetEulerAngles({90, 0, 0});
+        } else {
+            sun->transform()->SetEulerAngles(sunEulers);
+        }
+    };
     ServiceWorld::showRewardedAd = [](std::function<void()> watched) {
         return AdsShower::ShowRewardedAd(AdsType::USE_ORDER, std::move(watched));
     };
