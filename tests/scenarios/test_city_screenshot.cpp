@@ -59,14 +59,15 @@ TEST(CityScreenshot, StartShowsSkyStreetCarAndTheOnFootButtons) {
         return std::abs(red - green) < 16 && std::abs(green - blue) < 16 && red > 30 && red < 120;
     };
     auto yellow = [](int red, int green, int blue) { return red > 170 && green > 120 && blue < 100; };
-    auto light = [](int red, int green, int blue) { return red > 170 && green > 170 && blue > 170; };
+    auto darkGlass = [](int red, int green, int blue) { return red < 110 && green < 110 && blue < 130; };
 
     EXPECT_GT(img.Share(500, 0, 1000, 25, sky), 0.9) << "sky above";
     EXPECT_GT(img.Share(0, 690, 400, 719, street), 0.9) << "street below";
     EXPECT_GT(img.Share(540, 430, 1060, 540, yellow), 0.05) << "the player's (yellow) car ahead";
-    // The pause, settings and map buttons along the top left (their left edges, clear of labels).
+    // The pause, settings and map buttons along the top left (their left edges, clear of labels):
+    // dark glass over the bright sky and facades, so their light labels read.
     for (int left : {150, 256, 363})
-        EXPECT_GT(img.Share(left, 45, left + 15, 115, light), 0.9) << "button at x=" << left;
+        EXPECT_GT(img.Share(left, 45, left + 15, 115, darkGlass), 0.9) << "button at x=" << left;
 }
 
 TEST(CityScreenshot, ScriptsTakeScreenshotsInAWindow) {

@@ -54,7 +54,7 @@ def panel(colour="#000000C0"):
 
 
 MENU_BUTTON = "#2A3A4CE0"  # dark under light labels, over the dimmed city
-HUD_BUTTON = "#FFFFFFC0"   # light, over the street and the sky
+HUD_BUTTON = "#1E2A38B8"   # dark glass under light labels, readable over the street and the sky
 
 
 def button(name, anchor, position, size, text, key, on_click, back=False, active=True, colour=MENU_BUTTON):
