@@ -4,8 +4,11 @@
 #include "apps/citydrive/GameHooks.h"
 #endif
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "apps/citydrive/SaveProblemNotice.h"
@@ -19,11 +22,30 @@
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
 
+#ifdef CD_HAVE_MONETIZATION
+#include "game/monetization/AdsSettings.h"
+#include "game/monetization/EconomyHooks.h"
+#endif
+
 #ifndef CD_CONTENT_DIR
 #define CD_CONTENT_DIR "data"
 #endif
 
 namespace app {
+namespace {
+
+// Build index of a scene named like its file ("city", "City"), in any letter case; -1 if none.
+int SceneIndexByName(const engine::BuildList& list, const std::string& name) {
+    auto lower = [](std::string t) {
+        std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+        return t;
+    };
+    for (int i = 0; i < list.count(); ++i)
+        if (lower(std::filesystem::path(list.FileOf(i)).stem().string()) == lower(name)) return i;
+    return -1;
+}
+
+}  // namespace
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
@@ -73,7 +95,18 @@ bool GameApp::Start() {
 #ifdef CD_HAVE_GAME
     InstallGameHooks();
 #endif
+#ifdef CD_HAVE_MONETIZATION
+    game::InstallEconomyHooks();
+    game::AdsSettingsV2::forceFailure = options_.adsFail;
+#endif
     int first = options_.scene.value_or(0);
+    if (!options_.sceneName.empty()) {
+        first = SceneIndexByName(scenes.buildList(), options_.sceneName);
+        if (first < 0) {
+            std::cerr << "citydrive: no scene named '" << options_.sceneName << "' in the build list\n";
+            return false;
+        }
+    }
     if (first >= scenes.sceneCountInBuildSettings()) {
         std::cerr << "citydrive: scene index " << first << " is not in the build list (it has "
                   << scenes.sceneCountInBuildSettings() << " scenes)\n";

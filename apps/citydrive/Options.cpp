@@ -19,9 +19,9 @@ constexpr int kMaxSize = 7680;
 }  // namespace
 
 const char* UsageText() {
-    return "usage: citydrive [--headless] [--data-dir DIR] [--content DIR] [--seed N] [--scene INDEX]\n"
+    return "usage: citydrive [--headless] [--data-dir DIR] [--content DIR] [--seed N] [--scene INDEX|NAME]\n"
            "                 [--seconds S] [--script FILE] [--trace] [--screenshot FILE [--frames N]]\n"
-           "                 [--size WxH] [--audio-out FILE.wav]\n";
+           "                 [--size WxH] [--audio-out FILE.wav] [--ads fail]\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -68,11 +68,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--scene") {
             int scene = 0;
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, scene) || scene < 0) {
-                error = "--scene needs a build index (0 or more), not '" + v + "'";
+            if (ParseNumber(v, scene) && scene >= 0) {
+                o.scene = scene;
+            } else if (!v.empty() && v.find_first_of("/\\.") == std::string::npos && v[0] != '-') {
+                o.sceneName = v;  // looked up in the build list when it has been read
+            } else {
+                error = "--scene needs a build index (0 or more) or a scene name, not '" + v + "'";
                 return std::nullopt;
             }
-            o.scene = scene;
+        } else if (a == "--ads") {
+            if (!value(v)) return std::nullopt;
+            if (v != "fail") {
+                error = "--ads knows only 'fail' (every ad network reports failure), not '" + v + "'";
+                return std::nullopt;
+            }
+            o.adsFail = true;
         } else if (a == "--frames") {
             int frames = 0;
             if (!value(v)) return std::nullopt;

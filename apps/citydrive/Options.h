@@ -12,6 +12,8 @@ struct Options {
     bool headless = false;      // --headless: never open a window
     std::optional<uint64_t> seed;
     std::optional<int> scene;   // --scene INDEX: start there instead of the first build entry
+    std::string sceneName;      // --scene NAME: the same by the scene's name ("city", "City")
+    bool adsFail = false;       // --ads fail: every ad network reports failure
     std::optional<double> seconds;  // --seconds S: run S seconds of game time, then exit 0
     std::string script;         // --script FILE
     bool trace = false;         // --trace

@@ -1,0 +1,253 @@
+// The main menu through the real executable: the garage's car toggles and their buttons, the
+// countdown of a time-locked car, the car the city then starts with, the daily bonus with the
+// clock moved, the interstitial gate and the money shop's videos with the ads failing or not.
+#include <gtest/gtest.h>
+
+#include "GameScript.h"
+#include "ProcessRunner.h"
+
+using nlohmann::json;
+using scenario::RunScript;
+using scenario::ScriptResult;
+using scenario::TempDir;
+
+namespace {
+
+const json* Element(const json& ui, const std::string& path) {
+    for (const json& e : ui["ui"]["elements"])
+        if (e["path"] == path) return &e;
+    return nullptr;
+}
+
+bool Shown(const json& ui, const std::string& path) {
+    return Element(ui, path) != nullptr;
+}
+
+std::string TextOf(const json& ui, const std::string& path) {
+    const json* e = Element(ui, path);
+    return e ? (*e)["text"].get<std::string>() : std::string("<not shown>");
+}
+
+constexpr const char* kMenu = "Menu Canvas";
+
+}  // namespace
+
+TEST(MainMenu, GarageShowsTheCatalogueAndTheChosenCarDrivesInTheCity) {
+    TempDir data;
+    ScriptResult r = RunScript(data.path(),
+                               "wait 0.5\n"
+                               "ui\n"
+                               "press Privacy Canvas/Privacy Policy/Accept Button\n"
+                               "press Menu Canvas/Car Toggles/Car 3\n"
+                               "wait 1.1\n"
+                               "ui\n"
+                               "clock +86401\n"
+                               "wait 1.1\n"
+                               "ui\n"
+                               "press Menu Canvas/Select Car Button\n"
+                               "ui\n"
+                               "press Menu Canvas/Start Button\n"
+                               "wait 4\n"
+                               "dump\n",
+                               {"--scene", "mainmenu"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto uis = r.Lines("ui");
+    ASSERT_EQ(uis.size(), 4u);
+    const std::string m = kMenu;
+
+    // First launch: the first car is the player's, shown with its figures and the start button.
+    EXPECT_TRUE(Shown(uis[0], "Privacy Canvas/Privacy Policy/Accept Button"));
+    EXPECT_TRUE(Shown(uis[0], m + "/Start Button"));
+    EXPECT_TRUE(Shown(uis[0], m + "/Tuning Button"));
+    EXPECT_FALSE(Shown(uis[0], m + "/Select Car Button"));
+    EXPECT_EQ(TextOf(uis[0], m + "/Engine Type"), "1.4 L I4");
+    EXPECT_EQ(TextOf(uis[0], m + "/Power"), "95");
+    EXPECT_EQ(TextOf(uis[0], m + "/Max Speed"), "170");
+    EXPECT_TRUE(Shown(uis[0], m + "/Car Toggles/Car 0/Default"));
+    EXPECT_FALSE(Shown(uis[0], m + "/Car Toggles/Car 4"));  // only four cars in the catalogue
+
+    // The police car opens after 24 hours of play: locked, dimmed, counting down.
+    EXPECT_FALSE(Shown(uis[1], "Privacy Canvas/Privacy Policy/Accept Button"));
+    EXPECT_TRUE(Shown(uis[1], m + "/Buy Car Label"));
+    EXPECT_FALSE(Shown(uis[1], m + "/Start Button"));
+    EXPECT_FALSE(Shown(uis[1], m + "/Tuning Button"));
+    // A day less the second or so the game has been running (hours unpadded).
+    EXPECT_EQ(TextOf(uis[1], m + "/Lock Timer").rfind("23:59:", 0), 0u)
+        << TextOf(uis[1], m + "/Lock Timer");
+    EXPECT_NEAR((*Element(uis[1], m + "/Car Toggles/Car 3"))["alpha"].get<double>(), 0.3, 1e-3);
+
+    // A day later it can be chosen; marked as the player's car, the city starts with it.
+    EXPECT_TRUE(Shown(uis[2], m + "/Select Car Button"));
+    EXPECT_EQ(TextOf(uis[2], m + "/Lock Timer"), "");
+    EXPECT_TRUE(Shown(uis[3], m + "/Start Button"));
+    auto dumps = r.Lines("t");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0]["car"]["id"], "police") << dumps[0].dump();
+}
+
+#ifdef CD_TOOL_BINARY
+TEST(MainMenu, AStoredCarThatLeftTheCatalogueFallsBackToTheFirst) {
+    TempDir data;
+    auto set = scenario::Run(
+        CD_TOOL_BINARY,
+        {"--data-dir", data.path(), "prefs", "set-string", "player_car", "scrapped"}, 30);
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    ScriptResult r = RunScript(data.path(), "wait 0.3\nui\n", {"--scene", "mainmenu"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto uis = r.Lines("ui");
+    ASSERT_EQ(uis.size(), 1u);
+    EXPECT_TRUE(Shown(uis[0], std::string(kMenu) + "/Car Toggles/Car 0/Default"));
+    EXPECT_TRUE(Shown(uis[0], std::string(kMenu) + "/Start Button"));
+    EXPECT_EQ(TextOf(uis[0], std::string(kMenu) + "/Engine Type"), "1.4 L I4");
+    auto get = scenario::Run(CD_TOOL_BINARY,
+                             {"--data-dir", data.path(), "prefs", "get", "player_car"}, 30);
+    EXPECT_EQ(get.out.substr(0, get.out.find('\n')), "hatchback");
+}
+#endif
+
+TEST(MainMenu, DailyBonusFollowsTheClock) {
+    TempDir data;
+    ScriptResult r = RunScript(data.path(),
+                               "wait 1.2\n"
+                               "ui\n"
+                               "press Bonus Canvas/Daily Bonus/Day 1/Take\n"
+                               "wait 1.5\n"
+                               "dump\n"
+                               "clock +86390\n"
+                               "wait 1.1\n"
+                               "press Menu Canvas/Bonus Button\n"
+                               "ui\n"
+                               "clock +21610\n"
+                               "wait 1.1\n"
+                               "ui\n"
+                               "press Bonus Canvas/Daily Bonus/Day 2/Take\n"
+                               "wait 0.1\n"
+                               "dump\n",
+                               {"--scene", "mainmenu"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto uis = r.Lines("ui");
+    auto dumps = r.Lines("t");
+    ASSERT_EQ(uis.size(), 3u);
+    ASSERT_EQ(dumps.size(), 2u);
+    // An empty store: day 1 offered at once.
+    EXPECT_TRUE(Shown(uis[0], "Bonus Canvas/Daily Bonus/Day 1/Take"));
+    EXPECT_TRUE(Shown(uis[0], "Bonus Canvas/Daily Bonus/Take Bonus"));
+    EXPECT_EQ(dumps[0]["money"], 500);
+    // Just under a day later nothing new; 30 hours after the take, day 2.
+    EXPECT_FALSE(Shown(uis[1], "Bonus Canvas/Daily Bonus/Day 2/Take"));
+    EXPECT_TRUE(Shown(uis[1], "Bonus Canvas/Daily Bonus/Day 1/Taken"));
+    EXPECT_TRUE(Shown(uis[2], "Bonus Canvas/Daily Bonus/Day 2/Take"));
+    EXPECT_EQ(dumps[1]["money"], 1500);
+}
+
+TEST(MainMenu, InterstitialsKeepTheirDistanceAndFailedVideosPayNothing) {
+    for (bool fail : {false, true}) {
+        TempDir data;
+        std::vector<std::string> args{"--scene", "mainmenu"};
+        if (fail) args.insert(args.end(), {"--ads", "fail"});
+        ScriptResult r = RunScript(data.path(),
+                                   "press Privacy Canvas/Privacy Policy/Accept Button\n"
+                                   "wait 29\n"
+                                   "ui\n"
+                                   "wait 2.5\n"
+                                   "ui\n"
+                                   "wait 58.5\n"
+                                   "ui\n"
+                                   "wait 2.5\n"
+                                   "ui\n"
+                                   "wait 3\n"
+                                   "press Menu Canvas/Shop Button\n"
+                                   "press Shop Canvas/Shop Panel/Offer 0\n"
+                                   "wait 1\n"
+                                   "ui\n"
+                                   "wait 6\n"
+                                   "dump\n",
+                                   args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto uis = r.Lines("ui");
+        ASSERT_EQ(uis.size(), 5u);
+        const std::string skip = "AdsManagerV2/Ad Screen/Skip";
+        EXPECT_FALSE(Shown(uis[0], skip)) << "29 s";
+        EXPECT_EQ(Shown(uis[1], skip), !fail) << "31.5 s";
+        EXPECT_FALSE(Shown(uis[2], skip)) << "90 s";
+        EXPECT_EQ(Shown(uis[3], skip), !fail) << "92.5 s";
+        EXPECT_EQ(Shown(uis[4], skip), !fail) << "the shop's video";
+        EXPECT_EQ(r.Lines("t")[0]["money"], fail ? 0 : 250);
+    }
+}
+
+TEST(MainMenu, GarageChargesAMoneyLockOnceAndOpensTheShopWhenShort) {
+    TempDir data;
+    const std::string colors = "Garage Canvas/Garage Screen/Colors Panel/";
+    const std::string apply = "press Garage Canvas/Garage Screen/Apply Button\n";
+    ScriptResult r = RunScript(data.path(),
+                               "wait 1.2\n"
+                               "press Bonus Canvas/Daily Bonus/Day 1/Take\n"
+                               "wait 1.5\n"
+                               "press Privacy Canvas/Privacy Policy/Accept Button\n"
+                               "press Menu Canvas/Tuning Button\n"
+                               "press " +
+                                   colors + "Option 1\n" + apply +
+                                   "dump\n"
+                                   "press " +
+                                   colors + "Option 2\n" + apply +
+                                   "ui\n"
+                                   "dump\n"
+                                   "press Shop Canvas/Shop Panel/Close Button\n"
+                                   "wait 0.5\n"
+                                   "press " +
+                                   colors + "Option 1\n" + apply +
+                                   "ui\n"
+                                   "dump\n"
+                                   "press Garage Canvas/Garage Screen/Engine Tab\n"
+                                   "ui\n",
+                               {"--scene", "mainmenu"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto dumps = r.Lines("t");
+    auto uis = r.Lines("ui");
+    ASSERT_EQ(dumps.size(), 3u);
+    ASSERT_EQ(uis.size(), 3u);
+    EXPECT_EQ(dumps[0]["money"], 0);  // the bonus's 500 paid for the colour
+    EXPECT_TRUE(Shown(uis[0], "Shop Canvas/Shop Panel/Offer 0"));
+    EXPECT_EQ(dumps[1]["money"], 0);
+    // Unlocked once, applied free afterwards: no shop.
+    EXPECT_FALSE(Shown(uis[1], "Shop Canvas/Shop Panel/Offer 0"));
+    EXPECT_EQ(dumps[2]["money"], 0);
+
+    // Engine levels: 0 and 1 may be chosen, 2 is dimmed until level 1 has been bought.
+    const std::string engine = "Garage Canvas/Garage Screen/Engine Panel/";
+    for (int i = 0; i < 3; ++i) {
+        const json* option = Element(uis[2], engine + "Option " + std::to_string(i));
+        ASSERT_TRUE(option) << i;
+        EXPECT_EQ((*option)["pressable"], i <= 1) << i;
+    }
+    const json* icon = Element(uis[2], engine + "Option 2/Icon");
+    ASSERT_TRUE(icon);
+    EXPECT_NEAR((*icon)["alpha"].get<double>(), 0.3, 1e-3);
+}
+
+TEST(MainMenu, ScenesStartByNameAndBadNamesOrAdsModesFailClearly) {
+    TempDir data;
+    for (const char* name : {"City", "mainmenu"}) {
+        auto r = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--scene",
+                                                name, "--seconds", "0.1"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string("(index ") + (name[0] == 'C' ? "0)" : "1)")),
+                  std::string::npos)
+            << r.out;
+    }
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--scene", "nowhere"}, "no scene named 'nowhere'"},
+        {{"--scene", "../scenes/city"}, "--scene needs a build index (0 or more) or a scene name"},
+        {{"--ads", "sometimes"}, "--ads knows only 'fail'"}};
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless", "--data-dir", data.path(), "--seconds", "0"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = scenario::Run(CD_GAME_BINARY, args);
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
