@@ -44,14 +44,26 @@ static const bool modeRegistered = [] {
     engine::RegisterEnum<Mode>("Mode", {{"OFF", 0}, {"ON", 1}});
     return true;
 }();
-CD_REGISTER_RECORD(Point) { type.Field("at", &Point::at).Field("weight", &Point::weight); }
+CD_REGISTER_RECORD(Point) {
+    type.Field("at", &Point::at).Field("weight", &Point::weight);
+}
 CD_REGISTER_COMPONENT(Thing) {
-    type.Field("speed", &Thing::speed).Field("count", &Thing::count).Field("label", &Thing::label)
-        .Field("tint", &Thing::tint).Field("facing", &Thing::facing).Field("mode", &Thing::mode)
-        .Field("mask", &Thing::mask).Field("target", &Thing::target).Field("peer", &Thing::peer)
-        .Field("points", &Thing::points).Field("grid", &Thing::grid).Field("spawn", &Thing::spawn)
-        .Field("onFire", &Thing::onFire).Field("onValue", &Thing::onValue)
-        .Operation("Fire", &Thing::Fire).Operation("SetSpeed", &Thing::SetSpeed);
+    type.Field("speed", &Thing::speed)
+        .Field("count", &Thing::count)
+        .Field("label", &Thing::label)
+        .Field("tint", &Thing::tint)
+        .Field("facing", &Thing::facing)
+        .Field("mode", &Thing::mode)
+        .Field("mask", &Thing::mask)
+        .Field("target", &Thing::target)
+        .Field("peer", &Thing::peer)
+        .Field("points", &Thing::points)
+        .Field("grid", &Thing::grid)
+        .Field("spawn", &Thing::spawn)
+        .Field("onFire", &Thing::onFire)
+        .Field("onValue", &Thing::onValue)
+        .Operation("Fire", &Thing::Fire)
+        .Operation("SetSpeed", &Thing::SetSpeed);
 }
 
 }  // namespace fuzzscene

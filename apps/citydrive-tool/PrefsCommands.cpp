@@ -326,7 +326,8 @@ int RunPrefs(const tool::ToolOptions& options, const Args& args) {
             if (!std::filesystem::exists(dir / engine::PrefsStore::kFileName, ec))
                 return RunOnStore(command, rest, capture);  // no save yet: nothing stored
         } else {
-            if (!engine::DataDirectory::Prepare(options.dataDir, dir, error)) return tool::Fail(error);
+            if (!engine::DataDirectory::Prepare(options.dataDir, dir, error))
+                return tool::Fail(error);
             if (!lock.Acquire(dir, error))
                 return tool::Fail(error + "; close the game to change its save");
         }

@@ -32,5 +32,6 @@ int Fail(const std::string& message);
 
 #define CD_TOOL_CONCAT2(a, b) a##b
 #define CD_TOOL_CONCAT(a, b) CD_TOOL_CONCAT2(a, b)
-#define CD_TOOL_COMMAND(...) \
-    static const bool CD_TOOL_CONCAT(cdToolCommand_, __LINE__) = ::tool::RegisterCommand(__VA_ARGS__)
+#define CD_TOOL_COMMAND(...)                                     \
+    static const bool CD_TOOL_CONCAT(cdToolCommand_, __LINE__) = \
+        ::tool::RegisterCommand(__VA_ARGS__)

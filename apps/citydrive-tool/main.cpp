@@ -1,6 +1,6 @@
 // citydrive-tool: inspects and edits saves, tuning texts and network records.
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -20,7 +20,9 @@ bool RegisterCommand(CommandInfo info) {
     return true;
 }
 
-const std::vector<CommandInfo>& Commands() { return Registry(); }
+const std::vector<CommandInfo>& Commands() {
+    return Registry();
+}
 
 int Fail(const std::string& message) {
     std::cerr << "citydrive-tool: " << message << "\n";
@@ -49,10 +51,12 @@ int main(int argc, char** argv) {
         if (a == "--data-dir") {
             if (i + 1 >= argc) return tool::Fail("--data-dir needs a directory");
             options.dataDir = argv[++i];
-            if (options.dataDir.empty()) return tool::Fail("--data-dir needs a directory, not an empty name");
+            if (options.dataDir.empty())
+                return tool::Fail("--data-dir needs a directory, not an empty name");
         } else if (a.rfind("--data-dir=", 0) == 0) {
             options.dataDir = a.substr(11);
-            if (options.dataDir.empty()) return tool::Fail("--data-dir needs a directory, not an empty name");
+            if (options.dataDir.empty())
+                return tool::Fail("--data-dir needs a directory, not an empty name");
         } else if (args.empty() && (a == "--help" || a == "-h")) {
             PrintUsage(std::cout);
             return 0;

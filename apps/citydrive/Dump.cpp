@@ -17,15 +17,17 @@
 #include "game/vehicles/CarBehaviour.h"
 #include "game/vehicles/CarState.h"
 #include "game/vehicles/EnterExitCar.h"
-#include "game/vehicles/Gasoline.h"
 #include "game/vehicles/GameController.h"
+#include "game/vehicles/Gasoline.h"
 
 namespace app {
 namespace {
 
 using nlohmann::json;
 
-json Vec(engine::Vector3 v) { return json::array({v.x, v.y, v.z}); }
+json Vec(engine::Vector3 v) {
+    return json::array({v.x, v.y, v.z});
+}
 
 int CurrentMoney() {
     if (auto* money = engine::FindFirstObjectOfType<game::PlayerMoney>(true)) return money->Money();
@@ -36,18 +38,30 @@ int CurrentMoney() {
 
 const char* PartName(game::CarPartType type) {
     switch (type) {
-        case game::CarPartType::DOOR_FL: return "DOOR_FL";
-        case game::CarPartType::DOOR_FR: return "DOOR_FR";
-        case game::CarPartType::DOOR_RL: return "DOOR_RL";
-        case game::CarPartType::DOOR_RR: return "DOOR_RR";
-        case game::CarPartType::TRUNK: return "TRUNK";
-        case game::CarPartType::HOOD: return "HOOD";
-        case game::CarPartType::GAS_TANK: return "GAS_TANK";
-        case game::CarPartType::HOPPER: return "HOPPER";
-        case game::CarPartType::WINDOW_FL: return "WINDOW_FL";
-        case game::CarPartType::WINDOW_FR: return "WINDOW_FR";
-        case game::CarPartType::WINDOW_RL: return "WINDOW_RL";
-        case game::CarPartType::WINDOW_RR: return "WINDOW_RR";
+        case game::CarPartType::DOOR_FL:
+            return "DOOR_FL";
+        case game::CarPartType::DOOR_FR:
+            return "DOOR_FR";
+        case game::CarPartType::DOOR_RL:
+            return "DOOR_RL";
+        case game::CarPartType::DOOR_RR:
+            return "DOOR_RR";
+        case game::CarPartType::TRUNK:
+            return "TRUNK";
+        case game::CarPartType::HOOD:
+            return "HOOD";
+        case game::CarPartType::GAS_TANK:
+            return "GAS_TANK";
+        case game::CarPartType::HOPPER:
+            return "HOPPER";
+        case game::CarPartType::WINDOW_FL:
+            return "WINDOW_FL";
+        case game::CarPartType::WINDOW_FR:
+            return "WINDOW_FR";
+        case game::CarPartType::WINDOW_RL:
+            return "WINDOW_RL";
+        case game::CarPartType::WINDOW_RR:
+            return "WINDOW_RR";
     }
     return "?";
 }
@@ -100,8 +114,9 @@ json DumpState() {
     }
     j["player"] = player;
     j["car"] = gc ? CarJson(gc->CurrentCar) : json(nullptr);
-    j["screens"] = {{"onFoot", gc && gc->fpsCanvas && gc->fpsCanvas->gameObject()->activeInHierarchy()},
-                    {"inCar", gc && gc->carCanvas && gc->carCanvas->gameObject()->activeInHierarchy()}};
+    j["screens"] = {
+        {"onFoot", gc && gc->fpsCanvas && gc->fpsCanvas->gameObject()->activeInHierarchy()},
+        {"inCar", gc && gc->carCanvas && gc->carCanvas->gameObject()->activeInHierarchy()}};
     json buttons = json::array();
     for (auto* thumb : engine::FindObjectsOfType<game::InteractiveThumb>())
         if (thumb->thumbObject && thumb->thumbObject->activeInHierarchy())
@@ -120,7 +135,8 @@ engine::ListenerId gSceneListener = 0;
 
 json ObjectName(const engine::Object* o) {
     if (!o) return nullptr;
-    if (auto* c = dynamic_cast<const engine::Component*>(o)) return c->gameObject() ? c->gameObject()->name() : "";
+    if (auto* c = dynamic_cast<const engine::Component*>(o))
+        return c->gameObject() ? c->gameObject()->name() : "";
     if (auto* g = dynamic_cast<const engine::GameObject*>(o)) return g->name();
     return "";
 }
@@ -146,37 +162,44 @@ void InstallTrace() {
     Watch(GlobalEvents::onPlayerInCarStateChanged, tag++, [](bool in, game::EnterExitCar* car) {
         Emit("onPlayerInCarStateChanged", {in, ObjectName(car)});
     });
-    Watch(GlobalEvents::onCarHorn, tag++, [](engine::VehicleController* car) {
-        Emit("onCarHorn", {ObjectName(car)});
-    });
+    Watch(GlobalEvents::onCarHorn, tag++,
+          [](engine::VehicleController* car) { Emit("onCarHorn", {ObjectName(car)}); });
     Watch(GlobalEvents::onCarMusic, tag++, [](game::MusicPlayer*, bool playing) {
         Emit("onCarMusic", {nullptr, playing});
     });
-    Watch(GlobalEvents::onQualityLevelChanged, tag++, [](int l) { Emit("onQualityLevelChanged", {l}); });
-    Watch(GlobalEvents::onInteractiveUIVisible, tag++, [](bool v) { Emit("onInteractiveUIVisible", {v}); });
+    Watch(GlobalEvents::onQualityLevelChanged, tag++,
+          [](int l) { Emit("onQualityLevelChanged", {l}); });
+    Watch(GlobalEvents::onInteractiveUIVisible, tag++,
+          [](bool v) { Emit("onInteractiveUIVisible", {v}); });
     Watch(GlobalEvents::onRestartPressed, tag++, [] { Emit("onRestartPressed", json::array()); });
-    Watch(GlobalEvents::onIntentToSwitchScene, tag++, [](int s) { Emit("onIntentToSwitchScene", {s}); });
-    Watch(GlobalEvents::onMissionStart, tag++, [](game::Mission*) { Emit("onMissionStart", {nullptr}); });
-    Watch(GlobalEvents::onMissionEnd, tag++, [](game::Mission*, bool ok) { Emit("onMissionEnd", {nullptr, ok}); });
+    Watch(GlobalEvents::onIntentToSwitchScene, tag++,
+          [](int s) { Emit("onIntentToSwitchScene", {s}); });
+    Watch(GlobalEvents::onMissionStart, tag++,
+          [](game::Mission*) { Emit("onMissionStart", {nullptr}); });
+    Watch(GlobalEvents::onMissionEnd, tag++, [](game::Mission*, bool ok) {
+        Emit("onMissionEnd", {nullptr, ok});
+    });
     Watch(GlobalEvents::onCivilianDead, tag++, [](engine::GameObject* c, engine::GameObject* a) {
         Emit("onCivilianDead", {ObjectName(c), ObjectName(a)});
     });
-    Watch(GlobalEvents::onTrafficCarDestroyed, tag++, [](engine::GameObject* c, engine::GameObject* a) {
-        Emit("onTrafficCarDestroyed", {ObjectName(c), ObjectName(a)});
-    });
-    Watch(GlobalEvents::onWatchedRefuelReward, tag++, [] { Emit("onWatchedRefuelReward", json::array()); });
-    Watch(GlobalEvents::onRefuelCarInGasStation, tag++, [] { Emit("onRefuelCarInGasStation", json::array()); });
-    Watch(GlobalEvents::onPlayerArrested, tag++, [](std::string r) { Emit("onPlayerArrested", {r}); });
+    Watch(GlobalEvents::onTrafficCarDestroyed, tag++,
+          [](engine::GameObject* c, engine::GameObject* a) {
+              Emit("onTrafficCarDestroyed", {ObjectName(c), ObjectName(a)});
+          });
+    Watch(GlobalEvents::onWatchedRefuelReward, tag++,
+          [] { Emit("onWatchedRefuelReward", json::array()); });
+    Watch(GlobalEvents::onRefuelCarInGasStation, tag++,
+          [] { Emit("onRefuelCarInGasStation", json::array()); });
+    Watch(GlobalEvents::onPlayerArrested, tag++,
+          [](std::string r) { Emit("onPlayerArrested", {r}); });
     Watch(GlobalEvents::onPlayerDrowned, tag++, [] { Emit("onPlayerDrowned", json::array()); });
-    Watch(GlobalEvents::onCarBought, tag++, [](game::CarState* c) {
-        Emit("onCarBought", {c ? json(c->id) : json(nullptr)});
-    });
+    Watch(GlobalEvents::onCarBought, tag++,
+          [](game::CarState* c) { Emit("onCarBought", {c ? json(c->id) : json(nullptr)}); });
     Watch(GlobalEvents::onWatchedSppedUpDeliveryReward, tag++, [](game::CarState* c) {
         Emit("onWatchedSppedUpDeliveryReward", {c ? json(c->id) : json(nullptr)});
     });
-    Watch(GlobalEvents::onWorldItemPickedUp, tag++, [](game::WorldPickupItem*) {
-        Emit("onWorldItemPickedUp", {nullptr});
-    });
+    Watch(GlobalEvents::onWorldItemPickedUp, tag++,
+          [](game::WorldPickupItem*) { Emit("onWorldItemPickedUp", {nullptr}); });
     Watch(GlobalEvents::onChatMessageSent, tag++, [](std::string m, game::NetPlayerHolder*) {
         Emit("onChatMessageSent", {m, nullptr});
     });

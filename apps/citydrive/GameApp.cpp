@@ -37,7 +37,8 @@ namespace {
 // Build index of a scene named like its file ("city", "City"), in any letter case; -1 if none.
 int SceneIndexByName(const engine::BuildList& list, const std::string& name) {
     auto lower = [](std::string t) {
-        std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(t.begin(), t.end(), t.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         return t;
     };
     for (int i = 0; i < list.count(); ++i)
@@ -49,7 +50,9 @@ int SceneIndexByName(const engine::BuildList& list, const std::string& name) {
 
 GameApp::GameApp(Options options) : options_(std::move(options)) {}
 
-GameApp::~GameApp() { Shutdown(); }
+GameApp::~GameApp() {
+    Shutdown();
+}
 
 std::filesystem::path GameApp::ContentRoot(const Options& options) {
     if (!options.contentDir.empty()) return options.contentDir;
@@ -58,10 +61,10 @@ std::filesystem::path GameApp::ContentRoot(const Options& options) {
 }
 
 bool GameApp::Start() {
-    uint64_t seed = options_.seed ? *options_.seed
-                                  : static_cast<uint64_t>(std::chrono::steady_clock::now()
-                                                              .time_since_epoch()
-                                                              .count());
+    uint64_t seed =
+        options_.seed
+            ? *options_.seed
+            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     if (options_.headless && !options_.seed) seed = 1;  // headless runs repeat by default
     engine::Random::InitState(seed);
 
@@ -75,7 +78,8 @@ bool GameApp::Start() {
     engine::PlayerPrefs::Open(dataDir_);
     SaveProblemNotice::Report(engine::PlayerPrefs::Store().Problem());
     engine::World::Get().AddSystem(&prefsCommit_, 1000);
-    if (!options_.audioOut.empty() && !engine::AudioSystem::Get().StartCapture(options_.audioOut, error)) {
+    if (!options_.audioOut.empty() &&
+        !engine::AudioSystem::Get().StartCapture(options_.audioOut, error)) {
         std::cerr << "citydrive: --audio-out: " << error << "\n";
         return false;
     }
@@ -103,7 +107,8 @@ bool GameApp::Start() {
     if (!options_.sceneName.empty()) {
         first = SceneIndexByName(scenes.buildList(), options_.sceneName);
         if (first < 0) {
-            std::cerr << "citydrive: no scene named '" << options_.sceneName << "' in the build list\n";
+            std::cerr << "citydrive: no scene named '" << options_.sceneName
+                      << "' in the build list\n";
             return false;
         }
     }
@@ -126,9 +131,13 @@ void GameApp::Frame(float dt) {
     engine::World::Get().Tick(dt);
 }
 
-double GameApp::gameTime() const { return engine::World::Get().time().time; }
+double GameApp::gameTime() const {
+    return engine::World::Get().time().time;
+}
 
-bool GameApp::quitRequested() const { return engine::World::Get().quitRequested(); }
+bool GameApp::quitRequested() const {
+    return engine::World::Get().quitRequested();
+}
 
 void GameApp::Shutdown() {
     if (!started_) return;

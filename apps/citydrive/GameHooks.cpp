@@ -10,7 +10,9 @@ namespace app {
 
 namespace {
 
-bool Connected() { return game::OnlineService::Default()->client().IsConnected(); }
+bool Connected() {
+    return game::OnlineService::Default()->client().IsConnected();
+}
 
 }  // namespace
 

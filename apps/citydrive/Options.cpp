@@ -19,8 +19,10 @@ constexpr int kMaxSize = 7680;
 }  // namespace
 
 const char* UsageText() {
-    return "usage: citydrive [--headless] [--data-dir DIR] [--content DIR] [--seed N] [--scene INDEX|NAME]\n"
-           "                 [--seconds S] [--script FILE] [--trace] [--screenshot FILE [--frames N]]\n"
+    return "usage: citydrive [--headless] [--data-dir DIR] [--content DIR] [--seed N] [--scene "
+           "INDEX|NAME]\n"
+           "                 [--seconds S] [--script FILE] [--trace] [--screenshot FILE [--frames "
+           "N]]\n"
            "                 [--size WxH] [--audio-out FILE.wav] [--ads fail]\n";
 }
 
@@ -79,7 +81,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--ads") {
             if (!value(v)) return std::nullopt;
             if (v != "fail") {
-                error = "--ads knows only 'fail' (every ad network reports failure), not '" + v + "'";
+                error =
+                    "--ads knows only 'fail' (every ad network reports failure), not '" + v + "'";
                 return std::nullopt;
             }
             o.adsFail = true;
@@ -98,8 +101,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
                 !ParseNumber(v.substr(x + 1), h) || w < kMinSize || h < kMinSize || w > kMaxSize ||
                 h > kMaxSize) {
-                error = "--size needs WIDTHxHEIGHT in pixels (" + std::to_string(kMinSize) + " to " +
-                        std::to_string(kMaxSize) + "), not '" + v + "'";
+                error = "--size needs WIDTHxHEIGHT in pixels (" + std::to_string(kMinSize) +
+                        " to " + std::to_string(kMaxSize) + "), not '" + v + "'";
                 return std::nullopt;
             }
             o.width = w;
@@ -118,7 +121,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         }
     }
     if (o.headless && !o.screenshot.empty()) {
-        error = "--screenshot needs a window: leave out --headless (use xvfb-run without a display)";
+        error =
+            "--screenshot needs a window: leave out --headless (use xvfb-run without a display)";
         return std::nullopt;
     }
     return o;

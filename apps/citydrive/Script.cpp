@@ -114,9 +114,11 @@ std::optional<Script> ParseScript(const std::string& text, std::string& error) {
             c.kind = ScriptCommand::Kind::Touch;
             if (w[2] == "up" && w.size() == 3) {
                 c.numbers = {id, 2};
-            } else if (w[2] == "move" && w.size() == 5 && ParseDouble(w[3], x) && ParseDouble(w[4], y)) {
+            } else if (w[2] == "move" && w.size() == 5 && ParseDouble(w[3], x) &&
+                       ParseDouble(w[4], y)) {
                 c.numbers = {id, 1, x, y};
-            } else if (w[2] == "down" && w.size() == 5 && ParseDouble(w[3], x) && ParseDouble(w[4], y)) {
+            } else if (w[2] == "down" && w.size() == 5 && ParseDouble(w[3], x) &&
+                       ParseDouble(w[4], y)) {
                 c.numbers = {id, 0, x, y};
             } else if (w[2] == "down" && w.size() > 3) {
                 c.numbers = {id, 0};

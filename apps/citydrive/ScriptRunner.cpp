@@ -8,8 +8,8 @@
 
 #include "apps/citydrive/Probe.h"
 #include "engine/input/Input.h"
-#include "engine/runtime/Clock.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Clock.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -64,7 +64,8 @@ game::InteractiveThumb* ShownThumbOf(const std::string& name) {
     for (auto* thumb : engine::FindObjectsOfType<game::InteractiveThumb>()) {
         if (!thumb->thumbObject || !thumb->thumbObject->activeInHierarchy()) continue;
         const std::string& own = thumb->gameObject()->name();
-        std::string object = thumb->attachedObject ? thumb->attachedObject->gameObject()->name() : "";
+        std::string object =
+            thumb->attachedObject ? thumb->attachedObject->gameObject()->name() : "";
         if (own == name || object == name) return thumb;
     }
     return nullptr;
@@ -103,10 +104,12 @@ int64_t gClockOffset = 0;
 int64_t RealTicks() {
     using Ticks = std::chrono::duration<int64_t, std::ratio<1, engine::Clock::TicksPerSecond>>;
     return engine::Clock::UnixEpochTicks +
-           std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch()).count();
+           std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch())
+               .count();
 }
 void MoveClock(double seconds) {
-    const auto ticks = static_cast<int64_t>(seconds * static_cast<double>(engine::Clock::TicksPerSecond));
+    const auto ticks =
+        static_cast<int64_t>(seconds * static_cast<double>(engine::Clock::TicksPerSecond));
     if (engine::Clock::IsFixed()) {
         engine::Clock::Advance(ticks);
         return;
@@ -152,8 +155,10 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
             Hold(c.text, c.numbers[0]);
             return true;
         case Kind::Key:
-            if (c.down) engine::Input::InjectKeyDown(c.text);
-            else engine::Input::InjectKeyUp(c.text);
+            if (c.down)
+                engine::Input::InjectKeyDown(c.text);
+            else
+                engine::Input::InjectKeyUp(c.text);
             return true;
         case Kind::Touch: {
             const int id = static_cast<int>(c.numbers[0]);
@@ -240,7 +245,8 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& error) {
                 return false;
             }
             return screenshot(c.text, error);
-        case Kind::Quit: return true;
+        case Kind::Quit:
+            return true;
     }
     return true;
 }

@@ -38,7 +38,8 @@ std::string WhyNotUsable(engine::GameObject* go, engine::Selectable* control) {
 // What `press` accepts: a button or toggle (a drag surface or a held pedal is used otherwise).
 bool Pressable(engine::GameObject* go) {
     for (engine::Selectable* s : go->GetComponents<engine::Selectable>())
-        if ((dynamic_cast<engine::Button*>(s) || dynamic_cast<engine::Toggle*>(s)) && WhyNotUsable(go, s).empty())
+        if ((dynamic_cast<engine::Button*>(s) || dynamic_cast<engine::Toggle*>(s)) &&
+            WhyNotUsable(go, s).empty())
             return true;
     return false;
 }

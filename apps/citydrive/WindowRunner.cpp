@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <string>
-#include <iostream>
 
 #include "apps/citydrive/GameApp.h"
 #include "apps/citydrive/HeadlessRunner.h"

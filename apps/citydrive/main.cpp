@@ -31,10 +31,11 @@ int main(int argc, char** argv) {
         }
         if (!options->seconds && options->script.empty()) {
             // Headless without an end would run unseen until killed: say how to play instead.
-            std::cerr << "citydrive: no display found. The game's window needs a display (a desktop\n"
-                         "session, or xvfb-run). Without one, run it headless for a while:\n"
-                         "  citydrive --headless --seconds N     (N seconds of game time)\n"
-                         "  citydrive --headless --script FILE   (a scripted session)\n";
+            std::cerr
+                << "citydrive: no display found. The game's window needs a display (a desktop\n"
+                   "session, or xvfb-run). Without one, run it headless for a while:\n"
+                   "  citydrive --headless --seconds N     (N seconds of game time)\n"
+                   "  citydrive --headless --script FILE   (a scripted session)\n";
             return 2;
         }
         std::cerr << "citydrive: no display found; running headless\n";

@@ -23,10 +23,9 @@ double RawCopyBatch(std::vector<uint8_t>& out) {
     const auto start = Clock::now();
     for (int i = 0; i < kBatch; ++i) {
         const engine::CarRecord& r = kCar;
-        const std::array<float, 10> values{r.position.x, r.position.y, r.position.z,
-                                           r.rotation.x, r.rotation.y, r.rotation.z,
-                                           r.rotation.w, r.velocity.x, r.velocity.y,
-                                           r.velocity.z};
+        const std::array<float, 10> values{r.position.x, r.position.y, r.position.z, r.rotation.x,
+                                           r.rotation.y, r.rotation.z, r.rotation.w, r.velocity.x,
+                                           r.velocity.y, r.velocity.z};
         out.resize(sizeof values);
         std::memcpy(out.data(), values.data(), out.size());
         benchmark::DoNotOptimize(out.data());

@@ -109,8 +109,12 @@ void RunFrames(benchmark::State& state, bool draw) {
     World::Reset();
 }
 
-void BM_SimulateOnly(benchmark::State& state) { RunFrames(state, false); }
-void BM_SimulateAndDraw(benchmark::State& state) { RunFrames(state, true); }
+void BM_SimulateOnly(benchmark::State& state) {
+    RunFrames(state, false);
+}
+void BM_SimulateAndDraw(benchmark::State& state) {
+    RunFrames(state, true);
+}
 BENCHMARK(BM_SimulateOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 // One whole turn of the camera, so every run draws the same views.
 BENCHMARK(BM_SimulateAndDraw)->Unit(benchmark::kMillisecond)->Iterations(720)->UseRealTime();
@@ -123,7 +127,8 @@ int main(int argc, char** argv) {
     config.window.vsync = false;  // measure, do not wait for the display
     std::string error;
     if (!fe.Open(config, error)) {
-        std::cerr << "bench_engine_frontend: " << error << " (run it through bench/frontend-fps.sh)\n";
+        std::cerr << "bench_engine_frontend: " << error
+                  << " (run it through bench/frontend-fps.sh)\n";
         return 2;
     }
     gFrontend = &fe;

@@ -4,8 +4,8 @@
 //
 // Counters: `ms_per_km2` (cold build time per square kilometre), `peak_MB` and `peak_MB_per_km2`
 // (the peak resident memory the build added, measured in a fresh process of this program so
-// each size starts from the same state), and `polygons`/`tiles`. BM_Scaling reports the 9× figures over the 1×
-// ones per square kilometre: linear growth reads 1.0.
+// each size starts from the same state), and `polygons`/`tiles`. BM_Scaling reports the 9× figures
+// over the 1× ones per square kilometre: linear growth reads 1.0.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
@@ -26,8 +26,12 @@ using namespace engine;
 
 constexpr float kBlock = 60, kStreet = 14;
 
-float Side(int blocks) { return blocks * (kBlock + kStreet) + kStreet; }
-double AreaKm2(int blocks) { return Side(blocks) * Side(blocks) / 1e6; }
+float Side(int blocks) {
+    return blocks * (kBlock + kStreet) + kStreet;
+}
+double AreaKm2(int blocks) {
+    return Side(blocks) * Side(blocks) / 1e6;
+}
 
 NavMeshBuildInput CityInput(int blocks) {
     World::Reset();
@@ -47,17 +51,19 @@ NavMeshBuildInput CityInput(int blocks) {
     for (int i = 0; i < groundTiles; ++i)
         for (int j = 0; j < groundTiles; ++j)
             add(NavMeshSource::Shape::Box,
-                {(i + 0.5f) * groundTile, -0.5f, (j + 0.5f) * groundTile}, {groundTile, 1, groundTile},
-                NavArea::Drivable);
+                {(i + 0.5f) * groundTile, -0.5f, (j + 0.5f) * groundTile},
+                {groundTile, 1, groundTile}, NavArea::Drivable);
     for (int i = 0; i < blocks; ++i)
         for (int j = 0; j < blocks; ++j) {
             const float x = kStreet + i * (kBlock + kStreet) + kBlock / 2;
             const float z = kStreet + j * (kBlock + kStreet) + kBlock / 2;
             add(NavMeshSource::Shape::Box, {x, 0.1f, z}, {kBlock, 0.2f, kBlock}, NavArea::Walkable);
             for (int b = 0; b < 4; ++b) {
-                const float bx = x + ((b & 1) ? 13.0f : -13.0f), bz = z + ((b & 2) ? 13.0f : -13.0f);
+                const float bx = x + ((b & 1) ? 13.0f : -13.0f),
+                            bz = z + ((b & 2) ? 13.0f : -13.0f);
                 const float h = 10.0f + static_cast<float>((i * 7 + j * 3 + b) % 5) * 6.0f;
-                add(NavMeshSource::Shape::Box, {bx, 0.2f + h / 2, bz}, {22, h, 22}, NavArea::NotWalkable);
+                add(NavMeshSource::Shape::Box, {bx, 0.2f + h / 2, bz}, {22, h, 22},
+                    NavArea::NotWalkable);
             }
         }
     NavMeshBuildInput input = NavMesh::CollectInput(*scene);
@@ -91,8 +97,8 @@ int MeasurePeakInThisProcess(int blocks) {
 // The memory one cold build adds at its peak, in MB, measured in a fresh copy of this program
 // so that no earlier build's heap is reused.
 double PeakBuildMb(int blocks) {
-    const std::string command =
-        std::filesystem::read_symlink("/proc/self/exe").string() + " --nav-peak=" + std::to_string(blocks);
+    const std::string command = std::filesystem::read_symlink("/proc/self/exe").string() +
+                                " --nav-peak=" + std::to_string(blocks);
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     long kb = -1;
@@ -107,7 +113,9 @@ struct Figures {
 std::map<int, Figures> g_figures;
 
 const int kScales[] = {1, 4, 9};
-int Blocks(int scale) { return scale == 1 ? 6 : scale == 4 ? 12 : 18; }
+int Blocks(int scale) {
+    return scale == 1 ? 6 : scale == 4 ? 12 : 18;
+}
 
 void BM_BuildCold(benchmark::State& state) {
     const int blocks = Blocks(static_cast<int>(state.range(0)));
@@ -121,9 +129,11 @@ void BM_BuildCold(benchmark::State& state) {
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
         stats = NavMesh::Build(input, CacheDir(blocks));
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                     .count();
         ++runs;
-        if (!stats.ok || stats.fromCache) state.SkipWithError(("cold build failed: " + stats.error).c_str());
+        if (!stats.ok || stats.fromCache)
+            state.SkipWithError(("cold build failed: " + stats.error).c_str());
     }
     NavMesh::Clear();
     const double area = AreaKm2(blocks), peak = PeakBuildMb(blocks);
@@ -162,8 +172,20 @@ void BM_Scaling(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BuildCold)->ArgName("scale")->Arg(1)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_BuildFromCache)->ArgName("scale")->Arg(1)->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BuildCold)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(9)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_BuildFromCache)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(9)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_Scaling)->Iterations(1);
 
 int main(int argc, char** argv) {

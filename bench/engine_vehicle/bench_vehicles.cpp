@@ -24,20 +24,24 @@ constexpr float kDt = 0.02f;
 constexpr float kThrottle = 0.6f, kSteer = 0.15f;
 
 // A grid of cars 8 m apart across and 12 m apart along the road, all heading +Z.
-engine::Vector3 Slot(int i) { return {static_cast<float>(i % 10) * 8.0f, 0.0f, static_cast<float>(i / 10) * 12.0f}; }
+engine::Vector3 Slot(int i) {
+    return {static_cast<float>(i % 10) * 8.0f, 0.0f, static_cast<float>(i / 10) * 12.0f};
+}
 
 // Wheel rays that skip the car's own body (the filter BulletChassis uses).
 class SkipSelfRaycaster : public btVehicleRaycaster {
 public:
     explicit SkipSelfRaycaster(btDynamicsWorld* world) : world_(world) {}
     const btCollisionObject* self = nullptr;
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
         struct Callback : btCollisionWorld::ClosestRayResultCallback {
             const btCollisionObject* self;
             Callback(const btVector3& a, const btVector3& b, const btCollisionObject* s)
                 : ClosestRayResultCallback(a, b), self(s) {}
             bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
+                return proxy->m_clientObject != self &&
+                       ClosestRayResultCallback::needsCollision(proxy);
             }
         } callback(from, to, self);
         world_->rayTest(from, to, callback);
@@ -57,9 +61,11 @@ class RawFleet {
 public:
     explicit RawFleet(bool stockRaycaster = false) {
         world_.setGravity(btVector3(0, -9.81f, 0));
-        ground_ = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &plane_));
+        ground_ = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &plane_));
         world_.addRigidBody(ground_.get());
-        for (int i = 0; i < kCars; ++i) cars_.push_back(std::make_unique<Car>(world_, h_, Slot(i), stockRaycaster));
+        for (int i = 0; i < kCars; ++i)
+            cars_.push_back(std::make_unique<Car>(world_, h_, Slot(i), stockRaycaster));
     }
     ~RawFleet() {
         for (auto& c : cars_) c->Remove(world_);
@@ -94,21 +100,24 @@ private:
         btRaycastVehicle::btVehicleTuning tuning;
         std::unique_ptr<btRaycastVehicle> vehicle;
 
-        Car(btDiscreteDynamicsWorld& world, const VehicleHandling& h, engine::Vector3 at, bool stockRaycaster)
+        Car(btDiscreteDynamicsWorld& world, const VehicleHandling& h, engine::Vector3 at,
+            bool stockRaycaster)
             : box(btVector3(h.bodyHalfExtents.x, h.bodyHalfExtents.y, h.bodyHalfExtents.z)) {
             btVector3 com(h.centerOfMass.x, h.centerOfMass.y, h.centerOfMass.z);
             btTransform child;
             child.setIdentity();
             child.setOrigin(-com);
             compound.addChildShape(child, &box);
-            float lowest = h.wheelMountHeight - (engine::BulletChassis::RestLength(h.front) + h.front.radius);
+            float lowest =
+                h.wheelMountHeight - (engine::BulletChassis::RestLength(h.front) + h.front.radius);
             btTransform start;
             start.setIdentity();
             start.setOrigin(btVector3(at.x, at.y - lowest, at.z) + com);
             motion.setWorldTransform(start);
             btVector3 inertia;
             box.calculateLocalInertia(h.mass, inertia);
-            body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(h.mass, &motion, &compound, inertia));
+            body = std::make_unique<btRigidBody>(
+                btRigidBody::btRigidBodyConstructionInfo(h.mass, &motion, &compound, inertia));
             body->setActivationState(DISABLE_DEACTIVATION);
             world.addRigidBody(body.get());
 
@@ -127,9 +136,11 @@ private:
                 const engine::WheelSetup& w = front ? h.front : h.rear;
                 btVector3 mount((i % 2 ? 0.5f : -0.5f) * h.trackWidth, h.wheelMountHeight,
                                 (front ? 0.5f : -0.5f) * h.wheelBase);
-                float rest = engine::BulletChassis::RestLength(w) + h.mass * 9.81f * 0.25f / w.spring;
-                btWheelInfo& info = vehicle->addWheel(mount - com, btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                                      rest, w.radius, tuning, front);
+                float rest =
+                    engine::BulletChassis::RestLength(w) + h.mass * 9.81f * 0.25f / w.spring;
+                btWheelInfo& info =
+                    vehicle->addWheel(mount - com, btVector3(0, -1, 0), btVector3(-1, 0, 0), rest,
+                                      w.radius, tuning, front);
                 info.m_maxSuspensionTravelCm = w.suspensionDistance * 100.0f;
                 info.m_suspensionStiffness = w.spring / h.mass;
                 info.m_wheelsDampingCompression = w.damper / h.mass;
@@ -229,7 +240,8 @@ void BM_ControllerVsRawInterleaved(benchmark::State& state) {
         oursTime += t1 - t0;
         rawTime += t2 - t1;
     }
-    state.counters["ratio"] = rawTime.count() > 0 ? static_cast<double>(oursTime.count()) / rawTime.count() : 0.0;
+    state.counters["ratio"] =
+        rawTime.count() > 0 ? static_cast<double>(oursTime.count()) / rawTime.count() : 0.0;
     state.counters["kmh_ours"] = ours.MeanSpeed();
     state.counters["kmh_raw"] = raw.MeanSpeed();
 }

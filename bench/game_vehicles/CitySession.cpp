@@ -37,7 +37,9 @@ std::function<void()>& KeptRelease() {
 
 }  // namespace
 
-void KeepUntilNextSession(std::function<void()> release) { KeptRelease() = std::move(release); }
+void KeepUntilNextSession(std::function<void()> release) {
+    KeptRelease() = std::move(release);
+}
 
 void ReleaseKeptSession() {
     if (auto release = std::move(KeptRelease())) {
@@ -89,7 +91,8 @@ engine::Scene* CitySession::LoadCity() {
 
 void CitySession::DriveOff(float throttle, float steer) {
     game::GameController* gc = game::GameController::Instance();
-    if (!gc || !gc->CurrentCar.enterExit) Fail("the city has no game controller with a current car");
+    if (!gc || !gc->CurrentCar.enterExit)
+        Fail("the city has no game controller with a current car");
     game::GlobalEvents::OnPlayerInCarStateChanged(true, gc->CurrentCar.enterExit.Get());
     if (!gc->IsPlayerInCar) Fail("the player did not get into his car");
     engine::Input::InjectAxis("throttle", throttle);

@@ -38,9 +38,13 @@ TempDir& NavCache() {
     return dir;
 }
 
-void Frame() { engine::World::Get().Tick(kFrame); }
+void Frame() {
+    engine::World::Get().Tick(kFrame);
+}
 
-int64_t Steps() { return engine::PhysicsWorld::Get().stepCount(); }
+int64_t Steps() {
+    return engine::PhysicsWorld::Get().stepCount();
+}
 
 // The city loaded with its navigation mesh, the player in his car, throttle and steer held,
 // already rolling. Records how many fixed steps each frame of a one-second cycle takes.
@@ -124,8 +128,9 @@ void BM_CityFrameVsPhysicsInterleaved(benchmark::State& state) {
         physicsTime += t2 - t1;
         steps += taken;
     }
-    state.counters["ratio"] =
-        physicsTime.count() > 0 ? static_cast<double>(frameTime.count()) / physicsTime.count() : 0.0;
+    state.counters["ratio"] = physicsTime.count() > 0
+                                  ? static_cast<double>(frameTime.count()) / physicsTime.count()
+                                  : 0.0;
     state.counters["steps_per_frame"] =
         static_cast<double>(steps) / static_cast<double>(state.iterations());
     state.counters["kmh"] = city.MeanKmh();
@@ -149,7 +154,8 @@ double LoadOnce(Nav nav, TempDir& cache, benchmark::State& state) {
         ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         state.PauseTiming();
         if ((nav != Nav::None) != engine::NavMesh::IsBuilt())
-            state.SkipWithError(nav == Nav::None ? "a navigation mesh was built" : "no navigation mesh");
+            state.SkipWithError(nav == Nav::None ? "a navigation mesh was built"
+                                                 : "no navigation mesh");
         if (nav != Nav::None && std::filesystem::is_empty(cache.path()))
             state.SkipWithError("the navigation cache was not written");
     }

@@ -177,10 +177,16 @@ void BM_CityStatics(benchmark::State& state) {
 
 // Per fleet size: the game without and with the walking player, and the baseline between them,
 // each city built once.
-#define CITY_FLEET(n)                                                                         \
-    BENCHMARK(BM_CityCars)->ArgNames({"cars", "walker"})->Args({n, 0})->Unit(benchmark::kMicrosecond); \
-    BENCHMARK(BM_RawBulletCars)->ArgNames({"cars"})->Arg(n)->Unit(benchmark::kMicrosecond);            \
-    BENCHMARK(BM_CityCars)->ArgNames({"cars", "walker"})->Args({n, 1})->Unit(benchmark::kMicrosecond)
+#define CITY_FLEET(n)                                                                       \
+    BENCHMARK(BM_CityCars)                                                                  \
+        ->ArgNames({"cars", "walker"})                                                      \
+        ->Args({n, 0})                                                                      \
+        ->Unit(benchmark::kMicrosecond);                                                    \
+    BENCHMARK(BM_RawBulletCars)->ArgNames({"cars"})->Arg(n)->Unit(benchmark::kMicrosecond); \
+    BENCHMARK(BM_CityCars)                                                                  \
+        ->ArgNames({"cars", "walker"})                                                      \
+        ->Args({n, 1})                                                                      \
+        ->Unit(benchmark::kMicrosecond)
 CITY_FLEET(10);
 CITY_FLEET(50);
 CITY_FLEET(200);

@@ -54,10 +54,12 @@ void Mix(const std::vector<const AudioSource*>& sources, int frames, int rate, i
             picks.push_back({s, &v, false, s->effectiveGain() * v.volumeScale});
     }
     std::stable_sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) {
-        if (a.source->priority != b.source->priority) return a.source->priority < b.source->priority;
+        if (a.source->priority != b.source->priority)
+            return a.source->priority < b.source->priority;
         return a.gain > b.gain;
     });
-    if (static_cast<int>(picks.size()) > maxVoices) picks.resize(static_cast<size_t>(std::max(0, maxVoices)));
+    if (static_cast<int>(picks.size()) > maxVoices)
+        picks.resize(static_cast<size_t>(std::max(0, maxVoices)));
     for (const Pick& p : picks) MixVoice(p, frames, rate, out);
     for (float& s : out) s = std::clamp(s, -1.0f, 1.0f);
 }

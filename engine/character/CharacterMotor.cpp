@@ -18,8 +18,12 @@ namespace engine {
 
 namespace {
 
-btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
 
 }  // namespace
 
@@ -113,11 +117,17 @@ std::vector<CharacterMotor*>& EnabledMotors() {
 }
 }  // namespace
 
-const std::vector<CharacterMotor*>& CharacterMotor::Enabled() { return EnabledMotors(); }
+const std::vector<CharacterMotor*>& CharacterMotor::Enabled() {
+    return EnabledMotors();
+}
 
-void CharacterMotor::OnEnable() { EnabledMotors().push_back(this); }
+void CharacterMotor::OnEnable() {
+    EnabledMotors().push_back(this);
+}
 
-void CharacterMotor::OnDisable() { std::erase(EnabledMotors(), this); }
+void CharacterMotor::OnDisable() {
+    std::erase(EnabledMotors(), this);
+}
 
 void CharacterMotor::Awake() {
     yaw_ = transform()->eulerAngles().y;
@@ -215,7 +225,8 @@ Vector3 CharacterMotor::Slide(Vector3 feet, Vector3 motion) const {
 // Something moved into the capsule (a car): push out along the deepest contact.
 Vector3 CharacterMotor::Depenetrate(Vector3 feet) const {
     for (int i = 0; i < 4; ++i) {
-        probe_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(CapsuleCentre(feet))));
+        probe_->setWorldTransform(
+            btTransform(btQuaternion::getIdentity(), ToBt(CapsuleCentre(feet))));
         OverlapCallback cb(*this, probe_.get());
         world()->contactTest(probe_.get(), cb);
         if (cb.deepest <= 1e-4f) break;
@@ -224,7 +235,9 @@ Vector3 CharacterMotor::Depenetrate(Vector3 feet) const {
     return feet;
 }
 
-void CharacterMotor::Update() { Step(Time::deltaTime()); }
+void CharacterMotor::Update() {
+    Step(Time::deltaTime());
+}
 
 void CharacterMotor::Step(float dt) {
     if (dt <= 0 || !world()) return;
@@ -247,7 +260,8 @@ void CharacterMotor::Step(float dt) {
     // Up by the step height (only from the ground), across, then down onto what is below.
     const float lift = grounded_ && horizontal.sqrMagnitude() > 0 ? stepOffset : 0;
     Vector3 raised = lift > 0 ? MoveTo(feet, feet + Vector3{0, lift, 0}, nullptr) : feet;
-    if (verticalSpeed_ > 0) raised = MoveTo(raised, raised + Vector3{0, verticalSpeed_ * dt, 0}, nullptr);
+    if (verticalSpeed_ > 0)
+        raised = MoveTo(raised, raised + Vector3{0, verticalSpeed_ * dt, 0}, nullptr);
     const float climbed = raised.y - feet.y;
     Vector3 moved = Slide(raised, horizontal);
 

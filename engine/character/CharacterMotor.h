@@ -28,14 +28,14 @@ public:
     float radius = 0.4f;
     float height = 1.8f;
     float stepOffset = 0.3f;
-    float slopeLimit = 45.0f;            // degrees
+    float slopeLimit = 45.0f;  // degrees
     float skinWidth = 0.02f;
-    float speed = 4.0f;                  // m/s at full stick
-    float speedBoostMultiplier = 1.0f;   // sprint
+    float speed = 4.0f;                 // m/s at full stick
+    float speedBoostMultiplier = 1.0f;  // sprint
     float gravity = -9.81f;
-    float AimSenstivity = 1.0f;          // degrees per unit of aim delta
+    float AimSenstivity = 1.0f;  // degrees per unit of aim delta
     float pitchLimit = 85.0f;
-    Ref<Transform> FPSmain;              // the view (camera) transform, pitched by Aim
+    Ref<Transform> FPSmain;  // the view (camera) transform, pitched by Aim
 
     // The direction to walk in from now on (magnitude above 1 is clamped); local directions
     // follow the body's yaw. A zero direction stops.

@@ -18,9 +18,13 @@ constexpr int kFrontendOrder = 5000;  // after every other system's hooks
 }  // namespace
 
 Frontend::Frontend() = default;
-Frontend::~Frontend() { Close(); }
+Frontend::~Frontend() {
+    Close();
+}
 
-Frontend* Frontend::Active() { return gActive; }
+Frontend* Frontend::Active() {
+    return gActive;
+}
 
 bool Frontend::Open(const FrontendConfig& config, std::string& error) {
     Close();
@@ -76,11 +80,18 @@ bool Frontend::PumpEvents() {
                     input_.ReleaseAll();
                     World::Get().SendApplicationFocus(false);
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: World::Get().SendApplicationFocus(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    World::Get().SendApplicationFocus(true);
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: Resize(); break;
-                case SDL_WINDOWEVENT_CLOSE: open = false; break;
-                default: break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    Resize();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    open = false;
+                    break;
+                default:
+                    break;
             }
             continue;
         }

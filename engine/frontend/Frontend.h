@@ -30,7 +30,7 @@ struct FrontendConfig {
 
 struct FrontendStats {
     int64_t framesDrawn = 0;
-    double drawSeconds = 0;      // spent in Draw (scene, UI, present), summed
+    double drawSeconds = 0;  // spent in Draw (scene, UI, present), summed
     double lastDrawSeconds = 0;
     SceneDrawStats scene;
 };

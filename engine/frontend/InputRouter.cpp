@@ -6,7 +6,9 @@
 namespace engine::frontend {
 namespace {
 // Touch ids share the pointer id space with the mouse; keep them non-negative and small.
-int FingerId(SDL_FingerID id) { return static_cast<int>(id & 0x3fffffff); }
+int FingerId(SDL_FingerID id) {
+    return static_cast<int>(id & 0x3fffffff);
+}
 constexpr float kStickLookSpeed = 2.5f;  // "Mouse X" per full stick deflection and frame
 }  // namespace
 
@@ -43,11 +45,14 @@ bool InputRouter::Handle(const SDL_Event& e) {
             if (e.key.repeat) return true;
             Key(KeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             return true;
-        case SDL_TEXTINPUT: Input::InjectText(e.text.text); return true;
+        case SDL_TEXTINPUT:
+            Input::InjectText(e.text.text);
+            return true;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;  // the touch itself is fed
             if (looking_) {
-                mouse_ += Vector2{static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel)};
+                mouse_ +=
+                    Vector2{static_cast<float>(e.motion.xrel), static_cast<float>(-e.motion.yrel)};
             } else {
                 mouse_ = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             }
@@ -56,8 +61,8 @@ bool InputRouter::Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID) return true;
-            int button = e.button.button == SDL_BUTTON_LEFT    ? 0
-                         : e.button.button == SDL_BUTTON_RIGHT ? 1
+            int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                         : e.button.button == SDL_BUTTON_RIGHT  ? 1
                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                 : -1;
             if (button < 0) return true;
@@ -111,13 +116,14 @@ bool InputRouter::Handle(const SDL_Event& e) {
                 e.type == SDL_CONTROLLERBUTTONDOWN);
             return true;
         case SDL_CONTROLLERAXISMOTION: {
-            static const char* kNames[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger",
-                                           "righttrigger"};
+            static const char* kNames[] = {"leftx",  "lefty",       "rightx",
+                                           "righty", "lefttrigger", "righttrigger"};
             if (e.caxis.axis < SDL_CONTROLLER_AXIS_MAX)
                 padAxes_[kNames[e.caxis.axis]] = ApplyDeadZone(e.caxis.value);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

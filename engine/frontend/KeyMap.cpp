@@ -5,52 +5,90 @@
 namespace engine::frontend {
 
 std::string KeyName(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
+    if (key >= SDLK_a && key <= SDLK_z)
+        return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
     if (key >= SDLK_0 && key <= SDLK_9) return "Alpha" + std::to_string(key - SDLK_0);
     if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(key - SDLK_F1 + 1);
     switch (key) {
-        case SDLK_SPACE: return "Space";
-        case SDLK_RETURN: return "Return";
-        case SDLK_KP_ENTER: return "KeypadEnter";
-        case SDLK_ESCAPE: return "Escape";
-        case SDLK_BACKSPACE: return "Backspace";
-        case SDLK_TAB: return "Tab";
-        case SDLK_DELETE: return "Delete";
-        case SDLK_LSHIFT: return "LeftShift";
-        case SDLK_RSHIFT: return "RightShift";
-        case SDLK_LCTRL: return "LeftControl";
-        case SDLK_RCTRL: return "RightControl";
-        case SDLK_LALT: return "LeftAlt";
-        case SDLK_RALT: return "RightAlt";
-        case SDLK_UP: return "UpArrow";
-        case SDLK_DOWN: return "DownArrow";
-        case SDLK_LEFT: return "LeftArrow";
-        case SDLK_RIGHT: return "RightArrow";
-        case SDLK_HOME: return "Home";
-        case SDLK_END: return "End";
-        case SDLK_PAGEUP: return "PageUp";
-        case SDLK_PAGEDOWN: return "PageDown";
-        default: return {};
+        case SDLK_SPACE:
+            return "Space";
+        case SDLK_RETURN:
+            return "Return";
+        case SDLK_KP_ENTER:
+            return "KeypadEnter";
+        case SDLK_ESCAPE:
+            return "Escape";
+        case SDLK_BACKSPACE:
+            return "Backspace";
+        case SDLK_TAB:
+            return "Tab";
+        case SDLK_DELETE:
+            return "Delete";
+        case SDLK_LSHIFT:
+            return "LeftShift";
+        case SDLK_RSHIFT:
+            return "RightShift";
+        case SDLK_LCTRL:
+            return "LeftControl";
+        case SDLK_RCTRL:
+            return "RightControl";
+        case SDLK_LALT:
+            return "LeftAlt";
+        case SDLK_RALT:
+            return "RightAlt";
+        case SDLK_UP:
+            return "UpArrow";
+        case SDLK_DOWN:
+            return "DownArrow";
+        case SDLK_LEFT:
+            return "LeftArrow";
+        case SDLK_RIGHT:
+            return "RightArrow";
+        case SDLK_HOME:
+            return "Home";
+        case SDLK_END:
+            return "End";
+        case SDLK_PAGEUP:
+            return "PageUp";
+        case SDLK_PAGEDOWN:
+            return "PageDown";
+        default:
+            return {};
     }
 }
 
 std::string ControllerButtonKey(SDL_GameControllerButton button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return "Space";
-        case SDL_CONTROLLER_BUTTON_B: return "E";
-        case SDL_CONTROLLER_BUTTON_X: return "F";
-        case SDL_CONTROLLER_BUTTON_Y: return "C";
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "PageDown";  // gear down
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "PageUp";   // gear up
-        case SDL_CONTROLLER_BUTTON_START: return "Escape";
-        case SDL_CONTROLLER_BUTTON_BACK: return "M";
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "H";
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "L";
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "UpArrow";
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Z";
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Q";   // left indicator
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "R";  // right indicator
-        default: return {};
+        case SDL_CONTROLLER_BUTTON_A:
+            return "Space";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "E";
+        case SDL_CONTROLLER_BUTTON_X:
+            return "F";
+        case SDL_CONTROLLER_BUTTON_Y:
+            return "C";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return "PageDown";  // gear down
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return "PageUp";  // gear up
+        case SDL_CONTROLLER_BUTTON_START:
+            return "Escape";
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "M";
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return "H";
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return "L";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "UpArrow";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "Z";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "Q";  // left indicator
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "R";  // right indicator
+        default:
+            return {};
     }
 }
 

@@ -11,8 +11,7 @@
 namespace engine::frontend {
 namespace {
 bool Shines(const Light* light) {
-    return light && !light->IsDestroyed() && light->isActiveAndEnabled() &&
-           light->intensity > 0;
+    return light && !light->IsDestroyed() && light->isActiveAndEnabled() && light->intensity > 0;
 }
 Color Scaled(Color c, float intensity) {
     return {c.r * intensity, c.g * intensity, c.b * intensity, 1};
@@ -53,10 +52,12 @@ FrameLights GatherLights(const std::vector<Light*>& lights, Vector3 cameraPositi
         if (local.distance - local.range > reach) continue;
         out.local.push_back(local);
     }
-    std::stable_sort(out.local.begin(), out.local.end(),
-                     [](const LocalLight& a, const LocalLight& b) { return a.distance < b.distance; });
+    std::stable_sort(
+        out.local.begin(), out.local.end(),
+        [](const LocalLight& a, const LocalLight& b) { return a.distance < b.distance; });
     if (maxLocal < 0) maxLocal = 0;
-    if (out.local.size() > static_cast<size_t>(maxLocal)) out.local.resize(static_cast<size_t>(maxLocal));
+    if (out.local.size() > static_cast<size_t>(maxLocal))
+        out.local.resize(static_cast<size_t>(maxLocal));
     return out;
 }
 

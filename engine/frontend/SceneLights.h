@@ -12,8 +12,8 @@ namespace engine::frontend {
 struct LocalLight {
     LightType type = LightType::Point;
     Vector3 position;
-    Vector3 direction;    // spot lights: where the cone points
-    Color color;          // colour × intensity
+    Vector3 direction;  // spot lights: where the cone points
+    Color color;        // colour × intensity
     float range = 10;
     float cosHalfAngle = 1;  // spot lights
     float distance = 0;      // from the camera
@@ -21,7 +21,7 @@ struct LocalLight {
 
 struct FrameLights {
     bool hasSun = false;
-    Vector3 sunDirection{0, -1, 0};  // the way the sunlight travels
+    Vector3 sunDirection{0, -1, 0};   // the way the sunlight travels
     Color sunColor = Color::black();  // colour × intensity
     Color ambient = Color::black();   // ambient light × ambient intensity
     std::vector<LocalLight> local;    // nearest first

@@ -32,8 +32,10 @@ bool Window::Open(const WindowConfig& config, std::string& error) {
 void Window::SetVsync(bool on) {
     swapInterval_ = 0;
     if (on) {
-        if (SDL_GL_SetSwapInterval(-1) == 0) swapInterval_ = -1;
-        else if (SDL_GL_SetSwapInterval(1) == 0) swapInterval_ = 1;
+        if (SDL_GL_SetSwapInterval(-1) == 0)
+            swapInterval_ = -1;
+        else if (SDL_GL_SetSwapInterval(1) == 0)
+            swapInterval_ = 1;
     } else {
         SDL_GL_SetSwapInterval(0);
     }

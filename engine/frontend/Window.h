@@ -9,8 +9,8 @@ namespace engine::frontend {
 struct WindowConfig {
     std::string title = "CityDrive";
     int width = 1280, height = 720;
-    bool vsync = true;      // adaptive when the driver has it
-    bool hidden = false;    // off-screen runs (benchmarks)
+    bool vsync = true;    // adaptive when the driver has it
+    bool hidden = false;  // off-screen runs (benchmarks)
     bool fullscreen = false;
 };
 

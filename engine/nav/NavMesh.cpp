@@ -95,10 +95,13 @@ bool Install(const NavTileSet& set, int& polygons, std::string& error) {
     }
     dtNavMeshParams params{};
     params.tileWidth = params.tileHeight = set.tileWidth;
-    params.maxTiles = static_cast<int>(NextPow2(static_cast<unsigned>(std::max<size_t>(1, set.tiles.size()))));
+    params.maxTiles =
+        static_cast<int>(NextPow2(static_cast<unsigned>(std::max<size_t>(1, set.tiles.size()))));
     params.maxPolys = static_cast<int>(NextPow2(static_cast<unsigned>(maxPolys)));
     // Polygon references are 32 bits: tile bits and polygon bits share 22 of them.
-    if (Log2(static_cast<unsigned>(params.maxTiles)) + Log2(static_cast<unsigned>(params.maxPolys)) > 22) {
+    if (Log2(static_cast<unsigned>(params.maxTiles)) +
+            Log2(static_cast<unsigned>(params.maxPolys)) >
+        22) {
         error = std::to_string(set.tiles.size()) + " tiles of up to " + std::to_string(maxPolys) +
                 " polygons do not fit Detour's polygon references";
         return false;
@@ -118,11 +121,12 @@ bool Install(const NavTileSet& set, int& polygons, std::string& error) {
             return false;
         }
         std::memcpy(buffer, t.data.data(), t.data.size());
-        if (dtStatusFailed(mesh->addTile(buffer, static_cast<int>(t.data.size()), DT_TILE_FREE_DATA, 0,
-                                         nullptr))) {
+        if (dtStatusFailed(mesh->addTile(buffer, static_cast<int>(t.data.size()), DT_TILE_FREE_DATA,
+                                         0, nullptr))) {
             dtFree(buffer);
             dtFreeNavMesh(mesh);
-            error = "Detour rejected tile (" + std::to_string(t.x) + ", " + std::to_string(t.z) + ")";
+            error =
+                "Detour rejected tile (" + std::to_string(t.x) + ", " + std::to_string(t.z) + ")";
             return false;
         }
         polygons += reinterpret_cast<const dtMeshHeader*>(buffer)->polyCount;
@@ -155,11 +159,13 @@ bool Install(const NavTileSet& set, int& polygons, std::string& error) {
 void EnsureSystem() {
     World& w = World::Get();
     const auto& list = w.systems();
-    if (std::find(list.begin(), list.end(), &TheSystem()) == list.end()) w.AddSystem(&TheSystem(), 50);
+    if (std::find(list.begin(), list.end(), &TheSystem()) == list.end())
+        w.AddSystem(&TheSystem(), 50);
 }
 
 const dtQueryFilter& Filter(int areaMask) {
-    static const dtQueryFilter filters[4] = {MakeFilter(0), MakeFilter(1), MakeFilter(2), MakeFilter(3)};
+    static const dtQueryFilter filters[4] = {MakeFilter(0), MakeFilter(1), MakeFilter(2),
+                                             MakeFilter(3)};
     return filters[FilterIndex(areaMask)];
 }
 
@@ -170,7 +176,8 @@ bool FindNearest(Vector3 p, Vector3 halfExtents, int areaMask, dtPolyRef& ref, V
     float pos[3], ext[3], nearest[3];
     FromVector(p, pos);
     FromVector(halfExtents, ext);
-    if (dtStatusFailed(rt.query->findNearestPoly(pos, ext, &Filter(areaMask), &ref, nearest)) || !ref)
+    if (dtStatusFailed(rt.query->findNearestPoly(pos, ext, &Filter(areaMask), &ref, nearest)) ||
+        !ref)
         return false;
     onMesh = ToVector(nearest);
     return true;
@@ -214,8 +221,9 @@ float StraightLength(const dtPolyRef* polys, int count, Vector3 start, Vector3 e
     int n = 0;
     FromVector(start, s);
     FromVector(end, e);
-    if (dtStatusFailed(rt.query->findStraightPath(s, e, polys, count, pts, flags, nullptr, &n,
-                                                  kMaxCorners)) || n == 0)
+    if (dtStatusFailed(
+            rt.query->findStraightPath(s, e, polys, count, pts, flags, nullptr, &n, kMaxCorners)) ||
+        n == 0)
         return Vector3::Distance(start, end);
     float length = 0;
     Vector3 prev = start;
@@ -236,7 +244,8 @@ using namespace navdetail;
 
 float NavMeshPath::Length() const {
     float total = 0;
-    for (size_t i = 1; i < corners.size(); ++i) total += Vector3::Distance(corners[i - 1], corners[i]);
+    for (size_t i = 1; i < corners.size(); ++i)
+        total += Vector3::Distance(corners[i - 1], corners[i]);
     return total;
 }
 
@@ -249,8 +258,8 @@ NavMeshBuildInput NavMesh::CollectInput(Scene& scene, const NavMeshBuildSettings
                 if (s->enabled()) s->CollectGeometry(input.geometry);
             for (OffMeshLink* l : go->GetComponents<OffMeshLink>())
                 if (l->enabled())
-                    input.links.push_back({l->worldStart(), l->worldEnd(), l->radius,
-                                           l->bidirectional, l->area});
+                    input.links.push_back(
+                        {l->worldStart(), l->worldEnd(), l->radius, l->bidirectional, l->area});
         },
         false);
     return input;
@@ -271,7 +280,8 @@ NavMeshBuildStats NavMesh::Build(const NavMeshBuildInput& input, const std::stri
     // The whole mesh (or the failure it ended in last time) under the input's hash.
     NavTileSet set;
     std::vector<unsigned char> payload;
-    const std::string cachePath = cacheDir.empty() ? "" : NavMeshCachePath(cacheDir, stats.inputHash);
+    const std::string cachePath =
+        cacheDir.empty() ? "" : NavMeshCachePath(cacheDir, stats.inputHash);
     std::string problem;
     if (!cachePath.empty() && ReadNavMeshCache(cachePath, stats.inputHash, payload, problem)) {
         stats.fromCache = DeserializeTileSet(payload, set);
@@ -299,27 +309,34 @@ NavMeshBuildStats NavMesh::Build(const NavMeshBuildInput& input, const std::stri
     }
     if (!error.empty()) {
         stats.error = error;
-        Log::Error("Navigation mesh build failed: " + error +
-                   (stats.fromCache ? " (remembered from an earlier build of the same scene)" : ""));
+        Log::Error(
+            "Navigation mesh build failed: " + error +
+            (stats.fromCache ? " (remembered from an earlier build of the same scene)" : ""));
         DestroyRuntime();
         return stats;
     }
     stats.ok = true;
     stats.meshHash = Fnv1a64(payload.data(), payload.size());
     stats.milliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
     return stats;
 }
 
-void NavMesh::Clear() { DestroyRuntime(); }
+void NavMesh::Clear() {
+    DestroyRuntime();
+}
 
-bool NavMesh::IsBuilt() { return Get().mesh != nullptr; }
+bool NavMesh::IsBuilt() {
+    return Get().mesh != nullptr;
+}
 
 bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask) {
     hit = {};
     dtPolyRef ref;
     Vector3 p;
-    if (!(maxDistance > 0) || !FindNearest(source, {maxDistance, maxDistance, maxDistance}, areaMask, ref, p))
+    if (!(maxDistance > 0) ||
+        !FindNearest(source, {maxDistance, maxDistance, maxDistance}, areaMask, ref, p))
         return false;
     float d = Vector3::Distance(source, p);
     if (d > maxDistance) return false;

@@ -59,8 +59,8 @@ bool NavMeshAgent::Attach(Vector3 position) {
     params.collisionQueryRange = std::max(radius * 12.0f, 8.0f);
     params.pathOptimizationRange = radius * 30.0f;
     params.separationWeight = 2.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
+                         DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     params.queryFilterType = static_cast<unsigned char>(FilterIndex(areaMask));
     params.obstacleAvoidanceType = 0;
     crowdIndex_ = rt.crowd->addAgent(pos, &params);
@@ -99,7 +99,8 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     Vector3 end;
     NavMeshPathStatus st = NavMeshPathStatus::PathInvalid;
     if (ag && ag->state != DT_CROWDAGENT_STATE_INVALID)
-        st = FindPolyPath(ag->corridor.getFirstPoly(), ToVector(ag->npos), target, areaMask, polys, end);
+        st = FindPolyPath(ag->corridor.getFirstPoly(), ToVector(ag->npos), target, areaMask, polys,
+                          end);
     if (st == NavMeshPathStatus::PathInvalid) {
         ResetPath();
         status_ = st;
@@ -141,7 +142,8 @@ float NavMeshAgent::remainingDistance() const {
     const dtCrowdAgent* ag = AgentAt(crowdIndex_);
     if (!ag) return 0;
     Vector3 pos = ToVector(ag->npos);
-    if (arrived_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return Vector3::Distance(pos, pathEnd_);
+    if (arrived_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID)
+        return Vector3::Distance(pos, pathEnd_);
     return StraightLength(ag->corridor.getPath(), ag->corridor.getPathCount(), pos,
                           ToVector(ag->corridor.getTarget()));
 }
@@ -162,8 +164,10 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
     if (stopped == stopped_) return;
     stopped_ = stopped;
     if (crowdIndex_ < 0 || !Get().crowd) return;
-    if (stopped) Get().crowd->resetMoveTarget(crowdIndex_);
-    else if (hasPath_ && !arrived_) SetDestination(destination_);
+    if (stopped)
+        Get().crowd->resetMoveTarget(crowdIndex_);
+    else if (hasPath_ && !arrived_)
+        SetDestination(destination_);
 }
 
 Vector3 NavMeshAgent::velocity() const {
@@ -242,7 +246,8 @@ void NavMeshAgent::PostStep(float dt) {
     if (updateRotation && v.sqrMagnitude() > 0.01f) {
         float yaw = std::atan2(v.x, v.z) * Mathf::Rad2Deg;
         Quaternion to = Quaternion::Euler(0, yaw, 0);
-        transform()->SetRotation(Quaternion::RotateTowards(transform()->rotation(), to, angularSpeed * dt));
+        transform()->SetRotation(
+            Quaternion::RotateTowards(transform()->rotation(), to, angularSpeed * dt));
     }
     if (hasPath_ && !arrived_ && !stopped_ && ag->state == DT_CROWDAGENT_STATE_WALKING &&
         remainingDistance() <= std::max(stoppingDistance, kArriveDistance))

@@ -15,13 +15,13 @@ public:
     std::string TypeName() const override { return "NavMeshAgent"; }
 
     // Tuning, read every frame.
-    float speed = 3.5f;               // m/s
-    float acceleration = 8.0f;        // m/s²
-    float angularSpeed = 120.0f;      // degrees per second (turning the object toward its motion)
-    float stoppingDistance = 0.0f;    // stop this far (along the path) from the destination
+    float speed = 3.5f;             // m/s
+    float acceleration = 8.0f;      // m/s²
+    float angularSpeed = 120.0f;    // degrees per second (turning the object toward its motion)
+    float stoppingDistance = 0.0f;  // stop this far (along the path) from the destination
     float radius = 0.5f;
     float height = 2.0f;
-    int avoidancePriority = 50;       // kept for callers; the crowd treats all agents alike
+    int avoidancePriority = 50;  // kept for callers; the crowd treats all agents alike
     int areaMask = NavAreaMask::All;
     bool updatePosition = true;
     bool updateRotation = true;

@@ -61,7 +61,10 @@ void RasterizeSolidBox(rcContext& ctx, rcHeightfield& hf, const NavGeometry::Sol
             for (int i = 0; i < 3 && inside; ++i) {
                 Vector3 a = box.halfAxes[i];
                 float len2 = a.sqrMagnitude();
-                if (len2 < 1e-12f) { inside = false; break; }
+                if (len2 < 1e-12f) {
+                    inside = false;
+                    break;
+                }
                 // s(y) = dot(p + y*up - c, a) / |a|^2 must lie in [-1, 1].
                 float s0 = Vector3::Dot(p - box.center, a) / len2, ds = a.y / len2;
                 if (std::fabs(ds) < 1e-9f) {
@@ -93,12 +96,12 @@ unsigned char SolidBoxArea(const NavGeometry::SolidBox& box, float minNormalY) {
 }  // namespace
 
 uint64_t NavHashSettings(const NavMeshBuildSettings& s, uint64_t h) {
-    return NavHashFloats({s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb,
-                          s.agentMaxSlope, s.maxEdgeLength, s.maxSimplificationError,
-                          static_cast<float>(s.minRegionSize), static_cast<float>(s.mergeRegionSize),
-                          s.detailSampleDistance, s.detailSampleMaxError,
-                          static_cast<float>(s.tileSize)},
-                         h);
+    return NavHashFloats(
+        {s.cellSize, s.cellHeight, s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope,
+         s.maxEdgeLength, s.maxSimplificationError, static_cast<float>(s.minRegionSize),
+         static_cast<float>(s.mergeRegionSize), s.detailSampleDistance, s.detailSampleMaxError,
+         static_cast<float>(s.tileSize)},
+        h);
 }
 
 uint64_t NavHashBox(const NavGeometry::SolidBox& b, uint64_t h) {
@@ -178,7 +181,8 @@ bool BuildNavTile(const NavTileInput& in, const NavMeshBuildSettings& s,
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
 
     RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {
+    if (!chf ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {
         error = "could not build the compact heightfield";
         return false;
     }
@@ -218,7 +222,8 @@ bool BuildNavTile(const NavTileInput& in, const NavMeshBuildSettings& s,
     std::vector<unsigned int> linkIds;
     for (int i = 0; i < nlinks; ++i) {
         const auto& l = in.links[i];
-        linkVerts.insert(linkVerts.end(), {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z});
+        linkVerts.insert(linkVerts.end(),
+                         {l.start.x, l.start.y, l.start.z, l.end.x, l.end.y, l.end.z});
         linkRadii.push_back(l.radius);
         linkDirs.push_back(l.bidirectional ? DT_OFFMESH_CON_BIDIR : 0);
         linkAreas.push_back(static_cast<unsigned char>(l.area));

@@ -13,19 +13,19 @@
 namespace engine {
 
 struct NavMeshBuildSettings {
-    float cellSize = 0.3f;            // horizontal voxel size, metres
+    float cellSize = 0.3f;  // horizontal voxel size, metres
     float cellHeight = 0.2f;
-    float agentRadius = 0.4f;         // walkable area is eroded by this much
+    float agentRadius = 0.4f;  // walkable area is eroded by this much
     float agentHeight = 2.0f;
     float agentMaxClimb = 0.4f;
-    float agentMaxSlope = 45.0f;      // degrees
+    float agentMaxSlope = 45.0f;  // degrees
     float maxEdgeLength = 12.0f;
     float maxSimplificationError = 1.3f;
-    int minRegionSize = 8;            // cells per side; smaller islands are dropped
+    int minRegionSize = 8;  // cells per side; smaller islands are dropped
     int mergeRegionSize = 20;
     float detailSampleDistance = 6.0f;  // in cells
     float detailSampleMaxError = 1.0f;  // in cell heights
-    int tileSize = 256;               // cells per tile side (76.8 m at the default cell size)
+    int tileSize = 256;                 // cells per tile side (76.8 m at the default cell size)
 };
 
 struct NavOffMeshLinkData {
@@ -50,9 +50,9 @@ struct NavMeshBuildStats {
     double milliseconds = 0;
     int inputTriangles = 0;
     int polygons = 0;
-    int tiles = 0;            // tiles with walkable polygons
-    int tilesBuilt = 0;       // tiles that went through Recast this time
-    int tilesFromCache = 0;   // tiles read from their own cache files
+    int tiles = 0;           // tiles with walkable polygons
+    int tilesBuilt = 0;      // tiles that went through Recast this time
+    int tilesFromCache = 0;  // tiles read from their own cache files
     uint64_t inputHash = 0;
     uint64_t meshHash = 0;  // hash of the navigation data itself: equal hashes, equal meshes
     std::string error;
@@ -93,8 +93,8 @@ bool DeserializeTileSet(const std::vector<unsigned char>& bytes, NavTileSet& set
 // check is reported in `problem` and not used.
 std::string NavMeshCachePath(const std::string& dir, uint64_t inputHash);
 std::string NavTileCachePath(const std::string& dir, uint64_t tileHash);
-bool ReadNavMeshCache(const std::string& path, uint64_t inputHash,
-                      std::vector<unsigned char>& data, std::string& problem);
+bool ReadNavMeshCache(const std::string& path, uint64_t inputHash, std::vector<unsigned char>& data,
+                      std::string& problem);
 // Writes through a temporary file and a rename, so a crash never leaves a half file.
 bool WriteNavMeshCache(const std::string& path, uint64_t inputHash,
                        const std::vector<unsigned char>& data, std::string& problem);

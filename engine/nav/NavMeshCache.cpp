@@ -23,7 +23,9 @@ struct CacheHeader {
     uint64_t dataHash;
 };
 
-char HexDigit(unsigned v) { return "0123456789abcdef"[v & 15]; }
+char HexDigit(unsigned v) {
+    return "0123456789abcdef"[v & 15];
+}
 
 std::string CachePath(const std::string& dir, const char* prefix, uint64_t key) {
     std::string hex(16, '0');
@@ -41,8 +43,8 @@ std::string NavTileCachePath(const std::string& dir, uint64_t tileHash) {
     return CachePath(dir, "navtile-", tileHash);
 }
 
-bool ReadNavMeshCache(const std::string& path, uint64_t inputHash,
-                      std::vector<unsigned char>& data, std::string& problem) {
+bool ReadNavMeshCache(const std::string& path, uint64_t inputHash, std::vector<unsigned char>& data,
+                      std::string& problem) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         problem.clear();  // no cache yet is not a problem
@@ -99,7 +101,8 @@ bool WriteNavMeshCache(const std::string& path, uint64_t inputHash,
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(&h), sizeof h);
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        out.write(reinterpret_cast<const char*>(data.data()),
+                  static_cast<std::streamsize>(data.size()));
         if (!out) {
             problem = "cannot write " + temp;
             std::filesystem::remove(temp, ec);

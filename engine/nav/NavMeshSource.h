@@ -43,10 +43,10 @@ public:
 
     Shape shape = Shape::Box;
     NavArea area = NavArea::Walkable;
-    Vector3 center;                  // local to the object
-    Vector3 size = Vector3::one();   // box size; a plane uses x and z
-    std::vector<Vector3> vertices;   // local, for Shape::Triangles
-    std::vector<int> indices;        // three per triangle
+    Vector3 center;                 // local to the object
+    Vector3 size = Vector3::one();  // box size; a plane uses x and z
+    std::vector<Vector3> vertices;  // local, for Shape::Triangles
+    std::vector<int> indices;       // three per triangle
 
     // Appends this source's triangles in world space. Walkable faces are turned to face up so
     // that authored winding does not matter; out-of-range indices are skipped.

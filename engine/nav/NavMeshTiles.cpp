@@ -68,8 +68,10 @@ uint64_t TileHash(const NavTileInput& t, const NavMeshBuildSettings& s) {
 }
 
 // Why nothing was walkable, in terms of the input, so a failed scene can be fixed.
-std::string NoSurfaceReason(const std::vector<unsigned char>& areas, const NavMeshBuildSettings& s) {
-    const long upward = std::count_if(areas.begin(), areas.end(), [](unsigned char a) { return a != 0; });
+std::string NoSurfaceReason(const std::vector<unsigned char>& areas,
+                            const NavMeshBuildSettings& s) {
+    const long upward =
+        std::count_if(areas.begin(), areas.end(), [](unsigned char a) { return a != 0; });
     const std::string slope = std::to_string(static_cast<int>(s.agentMaxSlope));
     if (upward == 0)
         return "the geometry has no walkable surface: none of its " + std::to_string(areas.size()) +
@@ -128,7 +130,8 @@ NavTileSet BuildNavMeshTiles(const NavMeshBuildInput& input, const std::string& 
         for (int k = 0; k < 3; ++k) {
             const int index = g.triangles[i * 3 + k];
             if (index < 0 || static_cast<size_t>(index) * 3 + 2 >= g.vertices.size()) {
-                set.failure = "triangle " + std::to_string(i) + " names a vertex that does not exist";
+                set.failure =
+                    "triangle " + std::to_string(i) + " names a vertex that does not exist";
                 return set;
             }
             v[k] = &g.vertices[index * 3];
@@ -136,7 +139,8 @@ NavTileSet BuildNavMeshTiles(const NavMeshBuildInput& input, const std::string& 
             hi = Vector3::Max(hi, {v[k][0], v[k][1], v[k][2]});
         }
         if (!std::isfinite(lo.x + lo.y + lo.z + hi.x + hi.y + hi.z)) {
-            set.failure = "triangle " + std::to_string(i) + " has a coordinate that is not a number";
+            set.failure =
+                "triangle " + std::to_string(i) + " has a coordinate that is not a number";
             return set;
         }
         const bool ok = reach(lo, hi, [&](NavTileInput& t) {
@@ -194,9 +198,11 @@ NavTileSet BuildNavMeshTiles(const NavMeshBuildInput& input, const std::string& 
     auto worker = [&] {
         for (size_t i = next++; i < toBuild.size(); i = next++) {
             Job& job = *toBuild[i];
-            if (BuildNavTile(*job.input, s, job.data, job.polygons, job.error) && !cacheDir.empty()) {
+            if (BuildNavTile(*job.input, s, job.data, job.polygons, job.error) &&
+                !cacheDir.empty()) {
                 std::string ignored;  // a tile that cannot be cached is rebuilt next time
-                WriteNavMeshCache(NavTileCachePath(cacheDir, job.hash), job.hash, job.data, ignored);
+                WriteNavMeshCache(NavTileCachePath(cacheDir, job.hash), job.hash, job.data,
+                                  ignored);
             }
         }
     };
@@ -245,7 +251,8 @@ struct Reader {
     }
     bool Take(size_t n, std::vector<unsigned char>& out) {
         if (bytes.size() - at < n) return false;
-        out.assign(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + n));
+        out.assign(bytes.begin() + static_cast<long>(at),
+                   bytes.begin() + static_cast<long>(at + n));
         at += n;
         return true;
     }
@@ -285,7 +292,8 @@ bool DeserializeTileSet(const std::vector<unsigned char>& bytes, NavTileSet& set
     if (!r.Get(kind)) return false;
     if (kind == 1) {
         std::vector<unsigned char> text;
-        if (!r.Get(count) || count == 0 || !r.Take(count, text) || r.at != bytes.size()) return false;
+        if (!r.Get(count) || count == 0 || !r.Take(count, text) || r.at != bytes.size())
+            return false;
         set.failure.assign(text.begin(), text.end());
         return true;
     }

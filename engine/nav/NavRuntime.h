@@ -33,9 +33,13 @@ Runtime& Get();
 // Registers the per-frame system with the current world (worlds are replaced by tests).
 void EnsureSystem();
 const dtQueryFilter& Filter(int areaMask);
-inline int FilterIndex(int areaMask) { return areaMask & 3; }
+inline int FilterIndex(int areaMask) {
+    return areaMask & 3;
+}
 
-inline Vector3 ToVector(const float* f) { return {f[0], f[1], f[2]}; }
+inline Vector3 ToVector(const float* f) {
+    return {f[0], f[1], f[2]};
+}
 inline void FromVector(Vector3 v, float* f) {
     f[0] = v.x;
     f[1] = v.y;

@@ -7,7 +7,8 @@
 namespace engine {
 
 void NavSceneHook::Install(const std::string& cacheDir) {
-    SceneManager::Get().sceneLoaded.Subscribe(nullptr, [cacheDir](Scene* scene, LoadSceneMode mode) {
+    SceneManager::Get().sceneLoaded.Subscribe(nullptr, [cacheDir](Scene* scene,
+                                                                  LoadSceneMode mode) {
         if (!scene || mode != LoadSceneMode::Single) return;
         NavMeshBuildInput input = NavMesh::CollectInput(*scene);
         if (input.geometry.triangleCount() == 0) {
@@ -20,7 +21,8 @@ void NavSceneHook::Install(const std::string& cacheDir) {
             return;
         }
         Log::Info("navigation mesh of '" + scene->name() + "': " + std::to_string(stats.polygons) +
-                  " polygons in " + std::to_string(stats.tiles) + " tiles " + (stats.fromCache ? "from the cache" : "built") + " in " +
+                  " polygons in " + std::to_string(stats.tiles) + " tiles " +
+                  (stats.fromCache ? "from the cache" : "built") + " in " +
                   std::to_string(static_cast<int>(stats.milliseconds)) + " ms");
     });
 }

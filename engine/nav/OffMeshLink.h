@@ -3,8 +3,8 @@
 // End points come from the start/end transforms when set, else from the local points.
 #include <string>
 
-#include "engine/runtime/Hierarchy.h"
 #include "engine/nav/NavMeshSource.h"
+#include "engine/runtime/Hierarchy.h"
 
 namespace engine {
 
@@ -14,10 +14,10 @@ public:
 
     Ref<Transform> startTransform;
     Ref<Transform> endTransform;
-    Vector3 start;                 // local to the object, when startTransform is not set
+    Vector3 start;  // local to the object, when startTransform is not set
     Vector3 end{0, 0, 1};
     bool bidirectional = true;
-    float radius = 0.5f;           // how far from each end the mesh may be to connect
+    float radius = 0.5f;  // how far from each end the mesh may be to connect
     NavArea area = NavArea::Walkable;
 
     Vector3 worldStart() const;

@@ -22,7 +22,9 @@ Collider::~Collider() {
         if (auto* w = PhysicsWorld::IfExists()) w->Unregister(this);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Get().Register(this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Get().Register(this);
+}
 
 void Collider::OnDisable() {
     if (auto* w = PhysicsWorld::IfExists()) w->Unregister(this);
@@ -58,9 +60,9 @@ std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(Vector3 scale) {
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(Vector3 scale) {
     int axis = direction < 0 || direction > 2 ? 1 : direction;
-    float radial = axis == 0 ? std::max(scale.y, scale.z)
-                 : axis == 1 ? std::max(scale.x, scale.z)
-                             : std::max(scale.x, scale.y);
+    float radial = axis == 0   ? std::max(scale.y, scale.z)
+                   : axis == 1 ? std::max(scale.x, scale.z)
+                               : std::max(scale.x, scale.y);
     float r = std::max(1e-4f, std::fabs(radius) * radial);
     float h = std::fabs(height) * scale[axis];
     float cylinder = h - 2.0f * r;
@@ -105,9 +107,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(Vector3 scale) {
         auto empty = std::make_unique<btCompoundShape>(true, 0);
         return empty;
     }
-    array_ = std::make_unique<btTriangleIndexVertexArray>(
-        static_cast<int>(triangles_.size() / 3), triangles_.data(), 3 * sizeof(int), count,
-        scaled_.data(), 3 * sizeof(float));
+    array_ = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(triangles_.size() / 3),
+                                                          triangles_.data(), 3 * sizeof(int), count,
+                                                          scaled_.data(), 3 * sizeof(float));
     return std::make_unique<btBvhTriangleMeshShape>(array_.get(), true);
 }
 

@@ -64,8 +64,8 @@ private:
     bool inCompound_ = false;
     TriggerSet* set_ = nullptr;  // the body's trigger set holding our shape
     int childIndex_ = -1;
-    uint64_t stamp_ = 0;         // transform stamp (relative to the body's in a compound)
-    uint64_t structure_ = 0;     // PhysicsWorld structure version at attach time
+    uint64_t stamp_ = 0;      // transform stamp (relative to the body's in a compound)
+    uint64_t structure_ = 0;  // PhysicsWorld structure version at attach time
     ShapeKey key_{};
     Vector3 scale_;
     bool trigger_ = false;

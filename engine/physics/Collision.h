@@ -21,8 +21,8 @@ struct Collision {
     Collider* collider = nullptr;    // the other collider
     Rigidbody* rigidbody = nullptr;  // the other collider's rigid body, if any
     GameObject* gameObject = nullptr;
-    Vector3 relativeVelocity;        // this body's velocity minus the other's
-    Vector3 impulse;                 // total impulse of the step on this body
+    Vector3 relativeVelocity;  // this body's velocity minus the other's
+    Vector3 impulse;           // total impulse of the step on this body
     std::vector<ContactPoint> contacts;
 };
 

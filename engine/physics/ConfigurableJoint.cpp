@@ -92,12 +92,11 @@ void ConfigurableJoint::SyncConstraint(btDiscreteDynamicsWorld& world) {
     btTransform bodyB = other ? b.getWorldTransform() : btTransform::getIdentity();
     if (autoConfigureConnectedAnchor) {
         Vector3 worldAnchor = bt::FromBt(frameWorld.getOrigin());
-        connectedAnchor = other ? other->transform()->InverseTransformPoint(worldAnchor)
-                                : worldAnchor;
+        connectedAnchor =
+            other ? other->transform()->InverseTransformPoint(worldAnchor) : worldAnchor;
         want.connectedAnchor = connectedAnchor;
     }
-    Vector3 anchorB = other ? other->transform()->TransformPoint(connectedAnchor)
-                            : connectedAnchor;
+    Vector3 anchorB = other ? other->transform()->TransformPoint(connectedAnchor) : connectedAnchor;
     btTransform frameBWorld(frameWorld.getBasis(), ToBt(anchorB));
     btTransform frameB = bodyB.inverse() * frameBWorld;
 

@@ -76,8 +76,7 @@ std::string Parse(const std::string& path, Table& t) {
         if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
             return "each \"ignoreCollisions\" entry must be a pair of layer names";
         int a = find(pair[0].get<std::string>()), b = find(pair[1].get<std::string>());
-        if (a < 0 || b < 0)
-            return "\"ignoreCollisions\" names an unknown layer: " + pair.dump();
+        if (a < 0 || b < 0) return "\"ignoreCollisions\" names an unknown layer: " + pair.dump();
         t.masks[a] &= ~(1u << b);
         t.masks[b] &= ~(1u << a);
     }
@@ -162,7 +161,9 @@ void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
     ++t.version;
 }
 
-uint32_t Layers::version() { return Loaded().version; }
+uint32_t Layers::version() {
+    return Loaded().version;
+}
 
 // Scene data and LayerMask::NameToLayer read names through the runtime's hooks.
 static const bool layerHooksInstalled = [] {

@@ -31,7 +31,7 @@ public:
     static const std::string& Name(int layer);  // "" for unnamed or out of range
     static int Find(std::string_view name);     // -1 when no layer has this name
     static bool Collides(int a, int b);
-    static uint32_t CollisionMask(int layer);   // bit i set: collides with layer i
+    static uint32_t CollisionMask(int layer);  // bit i set: collides with layer i
     // Run-time change of the matrix (symmetric); bumps version().
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     // Changes on every load or matrix edit, so physics can refresh its pairs.

@@ -10,7 +10,9 @@ namespace engine {
 bool Physics::queriesHitTriggers = true;
 bool Physics::autoSyncTransforms = false;
 
-void Physics::SyncTransforms() { PhysicsWorld::Get().Sync(); }
+void Physics::SyncTransforms() {
+    PhysicsWorld::Get().Sync();
+}
 
 namespace {
 
@@ -77,8 +79,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     }
 };
 
-std::vector<RaycastHit> CastRay(Vector3 origin, Vector3 direction, float maxDistance,
-                                uint32_t mask, QueryTriggerInteraction q, bool nearestOnly) {
+std::vector<RaycastHit> CastRay(Vector3 origin, Vector3 direction, float maxDistance, uint32_t mask,
+                                QueryTriggerInteraction q, bool nearestOnly) {
     Vector3 dir = direction.normalized();
     if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return {};
     float length = std::min(maxDistance, kFarthest);
@@ -114,8 +116,8 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
                              int index1) override {
         if (cp.getDistance() > 0) return 0;
         bool probeIs0 = w0->getCollisionObject() == probe;
-        const btCollisionObject* other = probeIs0 ? w1->getCollisionObject()
-                                                  : w0->getCollisionObject();
+        const btCollisionObject* other =
+            probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
         Collider* c = PhysicsWorld::Resolve(other, probeIs0 ? index1 : index0);
         if (Accept(c, mask, triggers) && std::find(found.begin(), found.end(), c) == found.end())
             found.push_back(c);
@@ -135,9 +137,7 @@ std::vector<Collider*> Overlap(btCollisionShape& shape, Vector3 center, Quaterni
     cb.triggers = WantTriggers(q);
     cb.m_collisionFilterMask = cb.triggers ? btBroadphaseProxy::AllFilter : phys::kSolidMask;
     world->contactTest(&probe, cb);
-    auto distance = [&](const Collider* c) {
-        return (c->bounds().center - center).sqrMagnitude();
-    };
+    auto distance = [&](const Collider* c) { return (c->bounds().center - center).sqrMagnitude(); };
     std::sort(cb.found.begin(), cb.found.end(), [&](const Collider* a, const Collider* b) {
         float da = distance(a), db = distance(b);
         if (da != db) return da < db;

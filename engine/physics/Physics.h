@@ -20,7 +20,7 @@ struct RaycastHit {
     Vector3 point;
     Vector3 normal;
     float distance = 0;
-    Collider* collider = nullptr;    // valid until the collider is destroyed or disabled
+    Collider* collider = nullptr;  // valid until the collider is destroyed or disabled
     Rigidbody* rigidbody = nullptr;
 };
 

@@ -145,9 +145,12 @@ void PhysicsWorld::DispatchContacts() {
         if (toA.empty() && toB.empty()) return;  // nobody on either side listens
         if (p.trigger) {
             auto fire = [kind](Component& comp, Collider& other) {
-                if (kind == 0) comp.OnTriggerEnter(other);
-                else if (kind == 1) comp.OnTriggerStay(other);
-                else comp.OnTriggerExit(other);
+                if (kind == 0)
+                    comp.OnTriggerEnter(other);
+                else if (kind == 1)
+                    comp.OnTriggerStay(other);
+                else
+                    comp.OnTriggerExit(other);
             };
             Deliver(toA, p.b, fire);
             Deliver(toB, p.a, fire);

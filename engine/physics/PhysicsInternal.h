@@ -31,7 +31,11 @@ struct PhysicsAccess {
 namespace phys {
 
 // btCollisionObject user indices of our objects (other code may add its own objects).
-enum : int { kColliderObject = 0x50480001, kBodyObject = 0x50480002, kTriggerSetObject = 0x50480003 };
+enum : int {
+    kColliderObject = 0x50480001,
+    kBodyObject = 0x50480002,
+    kTriggerSetObject = 0x50480003
+};
 
 // Broadphase groups: triggers live in their own, so rays and sweeps that ask for solid
 // objects only (wheels, the walking player, queries not hitting triggers) never test them.
@@ -40,12 +44,22 @@ constexpr int kSolidGroup = btBroadphaseProxy::DefaultFilter | btBroadphaseProxy
 constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
 constexpr int kSolidMask = btBroadphaseProxy::AllFilter & ~kTriggerGroup;
 
-inline int LayerOf(const Collider* c) { return PhysicsAccess::LayerOf(c); }
-inline int LayerOf(const Rigidbody* rb) { return PhysicsAccess::LayerOf(rb); }
-inline Rigidbody* OwnerOf(const Collider* c) { return PhysicsAccess::OwnerOf(c); }
-inline bool IsTrigger(const Collider* c) { return PhysicsAccess::IsTrigger(c); }
+inline int LayerOf(const Collider* c) {
+    return PhysicsAccess::LayerOf(c);
+}
+inline int LayerOf(const Rigidbody* rb) {
+    return PhysicsAccess::LayerOf(rb);
+}
+inline Rigidbody* OwnerOf(const Collider* c) {
+    return PhysicsAccess::OwnerOf(c);
+}
+inline bool IsTrigger(const Collider* c) {
+    return PhysicsAccess::IsTrigger(c);
+}
 
-inline Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+inline Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 // The nearest enabled Rigidbody on this object or its parents.
 Rigidbody* FindBody(const Component* c);
@@ -68,7 +82,6 @@ inline uint64_t PoseStamp(const Collider* c, const Rigidbody* owner, bool inComp
         relative += up->localChangeCount();
     return relative;
 }
-
 
 }  // namespace phys
 }  // namespace engine

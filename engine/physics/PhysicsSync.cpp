@@ -104,7 +104,8 @@ void PhysicsWorld::RebuildTriggerSet(TriggerSet* set) {
     set->shape = std::move(compound);
     set->object->setWorldTransform(frame);
     set->object->setInterpolationWorldTransform(frame);
-    world_->addCollisionObject(set->object.get(), phys::kTriggerGroup, btBroadphaseProxy::AllFilter);
+    world_->addCollisionObject(set->object.get(), phys::kTriggerGroup,
+                               btBroadphaseProxy::AllFilter);
     set->inWorld = true;
 }
 
@@ -137,8 +138,8 @@ void PhysicsWorld::SyncCollider(Collider* c, unsigned change) {
         Attach(c);
         return;
     }
-    bool reattach = c->isTrigger != c->trigger_ || c->gameObject()->layer() != c->layer_ ||
-                    c->Key() != c->key_;
+    bool reattach =
+        c->isTrigger != c->trigger_ || c->gameObject()->layer() != c->layer_ || c->Key() != c->key_;
     uint64_t stamp = PoseStamp(c, c->owner_, c->inCompound_ || c->set_);
     bool moved = stamp != c->stamp_;
     if (!reattach && (change & TransformListener::kParent))

@@ -97,11 +97,15 @@ PhysicsWorld& PhysicsWorld::Get() {
     return *p;
 }
 
-PhysicsWorld* PhysicsWorld::IfExists() { return Slot(); }
+PhysicsWorld* PhysicsWorld::IfExists() {
+    return Slot();
+}
 
 PhysicsWorld::PhysicsWorld() = default;
 
-PhysicsWorld::~PhysicsWorld() { Clear(); }
+PhysicsWorld::~PhysicsWorld() {
+    Clear();
+}
 
 void PhysicsWorld::Clear() {
     while (!joints_.empty()) Unregister(joints_.back());
@@ -251,7 +255,8 @@ Collider* PhysicsWorld::Resolve(const btCollisionObject* object, int childIndex)
 // --- attaching colliders
 
 void PhysicsWorld::AddObject(Collider* c) {
-    world_->addCollisionObject(c->object_.get(), c->trigger_ ? phys::kTriggerGroup : phys::kSolidGroup,
+    world_->addCollisionObject(c->object_.get(),
+                               c->trigger_ ? phys::kTriggerGroup : phys::kSolidGroup,
                                btBroadphaseProxy::AllFilter);
 }
 
@@ -347,8 +352,8 @@ void PhysicsWorld::Detach(Collider* c) {
 void PhysicsWorld::UpdateColliderPose(Collider* c) {
     if (TriggerSet* set = c->set_) {
         if (c->childIndex_ >= 0 && c->childIndex_ < set->shape->getNumChildShapes()) {
-            btTransform local = set->body->body_->getWorldTransform().inverse() *
-                                phys::ColliderWorldTransform(c);
+            btTransform local =
+                set->body->body_->getWorldTransform().inverse() * phys::ColliderWorldTransform(c);
             set->shape->updateChildTransform(c->childIndex_, local, true);
             if (set->inWorld) world_->updateSingleAabb(set->object.get());
         }
@@ -358,8 +363,8 @@ void PhysicsWorld::UpdateColliderPose(Collider* c) {
         Rigidbody* rb = c->owner_;
         if (c->childIndex_ >= 0 && rb->compound_ &&
             c->childIndex_ < rb->compound_->getNumChildShapes()) {
-            btTransform local = phys::BodyTransformFromObject(rb).inverse() *
-                                phys::ColliderWorldTransform(c);
+            btTransform local =
+                phys::BodyTransformFromObject(rb).inverse() * phys::ColliderWorldTransform(c);
             rb->compound_->updateChildTransform(c->childIndex_, local, true);
             if (rb->inWorld_) world_->updateSingleAabb(rb->body_.get());
         }

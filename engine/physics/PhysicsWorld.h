@@ -113,7 +113,7 @@ private:
         bool trigger = false;
         Ref<Collider> a, b;  // representatives reported to each side
         std::vector<Ref<Collider>> members;
-        Vector3 impulse;  // on a, this step
+        Vector3 impulse;                                  // on a, this step
         std::vector<std::pair<Vector3, Vector3>> points;  // point, normal toward a
         std::vector<float> separations;
     };
@@ -139,7 +139,7 @@ private:
     bool inStep_ = false;
     int staticsAdded_ = 0;        // since the broadphase trees were last rebuilt
     int64_t lastStaticStep_ = 0;  // the step the last of them came in
-    bool dirty_ = true;  // colliders or bodies came or went since the last sync
+    bool dirty_ = true;           // colliders or bodies came or went since the last sync
     int64_t syncedFrame_ = -1, syncedStep_ = -1;
 };
 

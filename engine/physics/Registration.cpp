@@ -1,6 +1,6 @@
 // Scene-data names of the physics components and their fields.
-#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/scene/TypeRegistry.h"

@@ -54,10 +54,10 @@ void ApplyMassProperties(Rigidbody* rb) {
     unsigned c = rb->constraints;
     auto free = [c](unsigned bit) { return (c & bit) ? 0.0f : 1.0f; };
     using RC = RigidbodyConstraints;
-    b->setLinearFactor(btVector3(free(RC::FreezePositionX), free(RC::FreezePositionY),
-                                 free(RC::FreezePositionZ)));
-    b->setAngularFactor(btVector3(free(RC::FreezeRotationX), free(RC::FreezeRotationY),
-                                  free(RC::FreezeRotationZ)));
+    b->setLinearFactor(
+        btVector3(free(RC::FreezePositionX), free(RC::FreezePositionY), free(RC::FreezePositionZ)));
+    b->setAngularFactor(
+        btVector3(free(RC::FreezeRotationX), free(RC::FreezeRotationY), free(RC::FreezeRotationZ)));
 }
 
 }  // namespace phys
@@ -69,7 +69,9 @@ Rigidbody::~Rigidbody() {
         if (auto* w = PhysicsWorld::IfExists()) w->Unregister(this);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Get().Register(this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Get().Register(this);
+}
 void Rigidbody::OnDisable() {
     if (auto* w = PhysicsWorld::IfExists()) w->Unregister(this);
 }
@@ -137,15 +139,25 @@ void Rigidbody::ApplyForceAt(Vector3 force, Vector3 rel, ForceMode mode) {
     btVector3 f = ToBt(force), r = ToBt(rel);
     float m = body_->getInvMass() > 0 ? 1.0f / body_->getInvMass() : 0.0f;
     switch (mode) {
-        case ForceMode::Force: body_->applyForce(f, r); break;
-        case ForceMode::Acceleration: body_->applyForce(f * m, r); break;
-        case ForceMode::Impulse: body_->applyImpulse(f, r); break;
-        case ForceMode::VelocityChange: body_->applyImpulse(f * m, r); break;
+        case ForceMode::Force:
+            body_->applyForce(f, r);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyForce(f * m, r);
+            break;
+        case ForceMode::Impulse:
+            body_->applyImpulse(f, r);
+            break;
+        case ForceMode::VelocityChange:
+            body_->applyImpulse(f * m, r);
+            break;
     }
     body_->activate(true);
 }
 
-void Rigidbody::AddForce(Vector3 force, ForceMode mode) { ApplyForceAt(force, {}, mode); }
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    ApplyForceAt(force, {}, mode);
+}
 void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) {
     AddForce(transform()->TransformDirection(f), mode);
 }
@@ -161,10 +173,18 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
     bool invertible = std::fabs(inertia.determinant()) > 1e-20f;
     btVector3 scaled = invertible ? inertia.inverse() * t : t;
     switch (mode) {
-        case ForceMode::Force: body_->applyTorque(t); break;
-        case ForceMode::Acceleration: body_->applyTorque(scaled); break;
-        case ForceMode::Impulse: body_->applyTorqueImpulse(t); break;
-        case ForceMode::VelocityChange: body_->applyTorqueImpulse(scaled); break;
+        case ForceMode::Force:
+            body_->applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            body_->applyTorque(scaled);
+            break;
+        case ForceMode::Impulse:
+            body_->applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            body_->applyTorqueImpulse(scaled);
+            break;
     }
     body_->activate(true);
 }
@@ -198,7 +218,9 @@ btRaycastVehicle* Rigidbody::bulletVehicle() const {
     return vehicle_ ? vehicle_->vehicle() : nullptr;
 }
 
-bool Rigidbody::IsSleeping() const { return body_ && !body_->isActive(); }
+bool Rigidbody::IsSleeping() const {
+    return body_ && !body_->isActive();
+}
 void Rigidbody::Sleep() {
     if (body_ && !isKinematic) {
         body_->setLinearVelocity(btVector3(0, 0, 0));

@@ -27,18 +27,18 @@ enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 
 // Bit flags, combinable: RigidbodyConstraints::FreezeRotationX | ...
 struct RigidbodyConstraints {
-enum : unsigned {
-    None = 0,
-    FreezePositionX = 1 << 1,
-    FreezePositionY = 1 << 2,
-    FreezePositionZ = 1 << 3,
-    FreezeRotationX = 1 << 4,
-    FreezeRotationY = 1 << 5,
-    FreezeRotationZ = 1 << 6,
-    FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,
-    FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
-    FreezeAll = FreezePosition | FreezeRotation,
-};
+    enum : unsigned {
+        None = 0,
+        FreezePositionX = 1 << 1,
+        FreezePositionY = 1 << 2,
+        FreezePositionZ = 1 << 3,
+        FreezeRotationX = 1 << 4,
+        FreezeRotationY = 1 << 5,
+        FreezeRotationZ = 1 << 6,
+        FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ,
+        FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ,
+        FreezeAll = FreezePosition | FreezeRotation,
+    };
 };
 
 // The triggers of one rigid body on one layer, as one Bullet object (a compound of their
@@ -83,7 +83,7 @@ public:
     Vector3 GetPointVelocity(Vector3 worldPoint) const;
     Vector3 GetRelativePointVelocity(Vector3 localPoint) const;
 
-    Vector3 position() const;     // the object's pose as the body sees it
+    Vector3 position() const;  // the object's pose as the body sees it
     Quaternion rotation() const;
 
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);

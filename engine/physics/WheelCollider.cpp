@@ -34,8 +34,7 @@ struct WheelRaycaster : btVehicleRaycaster {
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
             int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             Collider* c = PhysicsWorld::Resolve(r.m_collisionObject, child);
-            if (!c || phys::OwnerOf(c) == self ||
-                !Layers::Collides(layer, phys::LayerOf(c)))
+            if (!c || phys::OwnerOf(c) == self || !Layers::Collides(layer, phys::LayerOf(c)))
                 return m_closestHitFraction;
             collider = c;
             return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
@@ -80,8 +79,12 @@ VehicleRig::~VehicleRig() {
     Rebuild();
 }
 
-btRaycastVehicle* VehicleRig::vehicle() const { return impl_->vehicle.get(); }
-std::vector<Collider*>& VehicleRig::lastHits() { return impl_->raycaster.hits; }
+btRaycastVehicle* VehicleRig::vehicle() const {
+    return impl_->vehicle.get();
+}
+std::vector<Collider*>& VehicleRig::lastHits() {
+    return impl_->raycaster.hits;
+}
 
 void VehicleRig::Add(WheelCollider* w) {
     auto& ws = impl_->wheels;
@@ -104,8 +107,8 @@ void VehicleRig::Remove(WheelCollider* w) {
 void VehicleRig::Rebuild() {
     impl_->vehicle.reset();
     if (impl_->wheels.empty() || !impl_->body.bulletBody()) return;
-    impl_->vehicle = std::make_unique<RigVehicle>(impl_->tuning, impl_->body.bulletBody(),
-                                                  &impl_->raycaster);
+    impl_->vehicle =
+        std::make_unique<RigVehicle>(impl_->tuning, impl_->body.bulletBody(), &impl_->raycaster);
     impl_->vehicle->setCoordinateSystem(0, 1, 2);
     int index = 0;
     for (WheelCollider* w : impl_->wheels) {
@@ -185,7 +188,8 @@ void WheelCollider::PreStep(float dt) {
     info.m_wheelsDampingCompression = damper / m;
     info.m_wheelsDampingRelaxation = damper / m;
     info.m_maxSuspensionForce = 1e9f;
-    info.m_frictionSlip = std::max(0.0f, sidewaysFriction.extremumValue * sidewaysFriction.stiffness);
+    info.m_frictionSlip =
+        std::max(0.0f, sidewaysFriction.extremumValue * sidewaysFriction.stiffness);
     info.m_rollInfluence = rollInfluence;
     float grip = std::max(0.0f, forwardFriction.stiffness);
     v.applyEngineForce(motorTorque / r * grip, index_);
@@ -206,8 +210,8 @@ void WheelCollider::PostStep(float dt) {
     hit_ = {};
     if (!grounded_) return;
     auto& hits = rb->vehicle_->lastHits();
-    hit_.collider = index_ < static_cast<int>(hits.size()) ? hits[static_cast<size_t>(index_)]
-                                                           : nullptr;
+    hit_.collider =
+        index_ < static_cast<int>(hits.size()) ? hits[static_cast<size_t>(index_)] : nullptr;
     hit_.point = FromBt(info.m_raycastInfo.m_contactPointWS);
     hit_.normal = FromBt(info.m_raycastInfo.m_contactNormalWS);
     hit_.force = std::min(info.m_wheelsSuspensionForce, info.m_maxSuspensionForce);

@@ -42,9 +42,9 @@ public:
         Vector3 normal;
         Vector3 forwardDir;
         Vector3 sidewaysDir;
-        float force = 0;          // suspension force, newtons
-        float forwardSlip = 0;    // 0 gripping .. 1 sliding; positive under drive, negative braking
-        float sidewaysSlip = 0;   // lateral speed over forward speed at the contact (right +)
+        float force = 0;         // suspension force, newtons
+        float forwardSlip = 0;   // 0 gripping .. 1 sliding; positive under drive, negative braking
+        float sidewaysSlip = 0;  // lateral speed over forward speed at the contact (right +)
         Collider* collider = nullptr;  // valid until the next step
     };
 
@@ -55,8 +55,8 @@ public:
     float radius = 0.5f;
     float mass = 20.0f;
     float suspensionDistance = 0.3f;
-    float spring = 35000.0f;  // N/m
-    float damper = 4500.0f;   // N·s/m
+    float spring = 35000.0f;      // N/m
+    float damper = 4500.0f;       // N·s/m
     float targetPosition = 0.5f;  // 0..1 along the travel, 0 fully extended
     float rollInfluence = 1.0f;   // below 1 lifts the roll torque of side forces (anti-flip)
     WheelFrictionCurve forwardFriction;

@@ -17,8 +17,12 @@ float SafeDepth(float z) {
 }
 }  // namespace
 
-int Camera::pixelWidth() const { return pixelWidth_ > 0 ? pixelWidth_ : Screen::width(); }
-int Camera::pixelHeight() const { return pixelHeight_ > 0 ? pixelHeight_ : Screen::height(); }
+int Camera::pixelWidth() const {
+    return pixelWidth_ > 0 ? pixelWidth_ : Screen::width();
+}
+int Camera::pixelHeight() const {
+    return pixelHeight_ > 0 ? pixelHeight_ : Screen::height();
+}
 void Camera::SetPixelSize(int width, int height) {
     pixelWidth_ = std::max(0, width);
     pixelHeight_ = std::max(0, height);
@@ -111,15 +115,23 @@ bool Camera::CanSee(const Bounds& b, int layer) const {
     return true;
 }
 
-Camera* Camera::main() { return RenderSystem::Get().mainCamera(); }
-std::vector<Camera*> Camera::allCameras() { return RenderSystem::Get().cameras(); }
+Camera* Camera::main() {
+    return RenderSystem::Get().mainCamera();
+}
+std::vector<Camera*> Camera::allCameras() {
+    return RenderSystem::Get().cameras();
+}
 
 void Camera::Update() {
     RenderSystem::Install();  // from outside any system hook; then leave the per-frame list
     Component::Update();
 }
 
-void Camera::OnEnable() { RenderSystem::Get().Register(this); }
-void Camera::OnDisable() { RenderSystem::Get().Unregister(this); }
+void Camera::OnEnable() {
+    RenderSystem::Get().Register(this);
+}
+void Camera::OnDisable() {
+    RenderSystem::Get().Unregister(this);
+}
 
 }  // namespace engine

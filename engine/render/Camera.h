@@ -33,7 +33,9 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
     void SetPixelSize(int width, int height);  // 0 follows the screen again
-    float aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+    float aspect() const {
+        return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+    }
 
     // --- projection
     Vector3 WorldToViewportPoint(Vector3 world) const;

@@ -15,8 +15,8 @@ public:
     LightType type = LightType::Point;
     Color color = Color::white();
     float intensity = 1.0f;
-    float range = 10.0f;       // metres, point and spot lights
-    float spotAngle = 30.0f;   // degrees, full cone
+    float range = 10.0f;      // metres, point and spot lights
+    float spotAngle = 30.0f;  // degrees, full cone
     LightShadows shadows = LightShadows::None;
     float bounceIntensity = 1.0f;
     LayerMask cullingMask{-1};

@@ -35,7 +35,9 @@ void AddQuad(Mesh& m, Vector3 origin, Vector3 u, Vector3 v, Vector3 normal) {
 Mesh Cube() {
     Mesh m;
     const float h = 0.5f;
-    struct Face { Vector3 n, u, v; };
+    struct Face {
+        Vector3 n, u, v;
+    };
     const std::array<Face, 6> faces = {{{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
                                         {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
                                         {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
@@ -81,8 +83,10 @@ Mesh Lathe(const std::vector<Vector2>& profile, int segments, bool capEnds) {
             }
             for (int s = 0; s < segments; ++s) {
                 int a = centre + 1 + s;
-                if (end == 0) for (int i : {centre, a + 1, a}) m.triangles.push_back(i);
-                else for (int i : {centre, a, a + 1}) m.triangles.push_back(i);
+                if (end == 0)
+                    for (int i : {centre, a + 1, a}) m.triangles.push_back(i);
+                else
+                    for (int i : {centre, a, a + 1}) m.triangles.push_back(i);
             }
         }
     }
@@ -92,8 +96,9 @@ Mesh Lathe(const std::vector<Vector2>& profile, int segments, bool capEnds) {
 std::vector<Vector2> Arc(float radius, float centreY, float fromDeg, float toDeg, int steps) {
     std::vector<Vector2> out;
     for (int i = 0; i <= steps; ++i) {
-        float a = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(steps)) *
-                  Mathf::Deg2Rad;
+        float a =
+            (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(steps)) *
+            Mathf::Deg2Rad;
         out.push_back({radius * std::cos(a), centreY + radius * std::sin(a)});
     }
     return out;
@@ -101,7 +106,8 @@ std::vector<Vector2> Arc(float radius, float centreY, float fromDeg, float toDeg
 
 Mesh Build(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Cube: return Cube();
+        case PrimitiveType::Cube:
+            return Cube();
         case PrimitiveType::Plane: {
             Mesh m;
             AddQuad(m, {-5, 0, -5}, {10, 0, 0}, {0, 0, 10}, Vector3::up());
@@ -112,8 +118,10 @@ Mesh Build(PrimitiveType type) {
             AddQuad(m, {-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0}, Vector3::back());
             return m;
         }
-        case PrimitiveType::Cylinder: return Lathe({{0.5f, -1.0f}, {0.5f, 1.0f}}, 24, true);
-        case PrimitiveType::Sphere: return Lathe(Arc(0.5f, 0.0f, -90, 90, 12), 24, false);
+        case PrimitiveType::Cylinder:
+            return Lathe({{0.5f, -1.0f}, {0.5f, 1.0f}}, 24, true);
+        case PrimitiveType::Sphere:
+            return Lathe(Arc(0.5f, 0.0f, -90, 90, 12), 24, false);
         case PrimitiveType::Capsule: {
             auto profile = Arc(0.5f, -0.5f, -90, 0, 6);
             auto top = Arc(0.5f, 0.5f, 0, 90, 6);
@@ -126,12 +134,18 @@ Mesh Build(PrimitiveType type) {
 
 const char* Name(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Sphere: return "Sphere";
-        case PrimitiveType::Capsule: return "Capsule";
-        case PrimitiveType::Cylinder: return "Cylinder";
-        case PrimitiveType::Cube: return "Cube";
-        case PrimitiveType::Plane: return "Plane";
-        case PrimitiveType::Quad: return "Quad";
+        case PrimitiveType::Sphere:
+            return "Sphere";
+        case PrimitiveType::Capsule:
+            return "Capsule";
+        case PrimitiveType::Cylinder:
+            return "Cylinder";
+        case PrimitiveType::Cube:
+            return "Cube";
+        case PrimitiveType::Plane:
+            return "Plane";
+        case PrimitiveType::Quad:
+            return "Quad";
     }
     return "Mesh";
 }
@@ -139,15 +153,18 @@ const char* Name(PrimitiveType type) {
 // The round primitives with a third of the segments, for drawing them small on screen.
 Mesh BuildCoarse(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Cylinder: return Lathe({{0.5f, -1.0f}, {0.5f, 1.0f}}, 8, true);
-        case PrimitiveType::Sphere: return Lathe(Arc(0.5f, 0.0f, -90, 90, 5), 8, false);
+        case PrimitiveType::Cylinder:
+            return Lathe({{0.5f, -1.0f}, {0.5f, 1.0f}}, 8, true);
+        case PrimitiveType::Sphere:
+            return Lathe(Arc(0.5f, 0.0f, -90, 90, 5), 8, false);
         case PrimitiveType::Capsule: {
             auto profile = Arc(0.5f, -0.5f, -90, 0, 2);
             auto top = Arc(0.5f, 0.5f, 0, 90, 2);
             profile.insert(profile.end(), top.begin(), top.end());
             return Lathe(profile, 8, false);
         }
-        default: return Build(type);
+        default:
+            return Build(type);
     }
 }
 
@@ -158,7 +175,8 @@ MeshPtr Mesh::CoarsePrimitive(PrimitiveType type) {
         std::array<MeshPtr, 6> all;
         for (int i = 0; i < 6; ++i) {
             auto t = static_cast<PrimitiveType>(i);
-            if (t != PrimitiveType::Sphere && t != PrimitiveType::Cylinder && t != PrimitiveType::Capsule) {
+            if (t != PrimitiveType::Sphere && t != PrimitiveType::Cylinder &&
+                t != PrimitiveType::Capsule) {
                 all[static_cast<size_t>(i)] = Primitive(t);
                 continue;
             }

@@ -8,7 +8,14 @@
 
 namespace engine {
 
-enum class PrimitiveType : int { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5 };
+enum class PrimitiveType : int {
+    Sphere = 0,
+    Capsule = 1,
+    Cylinder = 2,
+    Cube = 3,
+    Plane = 4,
+    Quad = 5
+};
 
 struct Mesh {
     std::string name;

@@ -7,8 +7,8 @@ namespace engine {
 namespace {
 
 std::vector<QualityLevel> DefaultLevels() {
-    return {{"Very Low", 0.3f, 15.0f, 0, 0}, {"Low", 0.4f, 20.0f, 0, 0},
-            {"Medium", 0.7f, 20.0f, 1, 0},   {"High", 1.0f, 40.0f, 2, 2},
+    return {{"Very Low", 0.3f, 15.0f, 0, 0},  {"Low", 0.4f, 20.0f, 0, 0},
+            {"Medium", 0.7f, 20.0f, 1, 0},    {"High", 1.0f, 40.0f, 2, 2},
             {"Very High", 1.5f, 70.0f, 3, 4}, {"Ultra", 2.0f, 150.0f, 4, 8}};
 }
 constexpr int kDefaultLevel = 3;
@@ -25,7 +25,9 @@ State& S() {
 
 }  // namespace
 
-const std::vector<QualityLevel>& QualitySettings::levels() { return S().levels; }
+const std::vector<QualityLevel>& QualitySettings::levels() {
+    return S().levels;
+}
 
 std::vector<std::string> QualitySettings::names() {
     std::vector<std::string> out;
@@ -33,7 +35,9 @@ std::vector<std::string> QualitySettings::names() {
     return out;
 }
 
-int QualitySettings::GetQualityLevel() { return S().current; }
+int QualitySettings::GetQualityLevel() {
+    return S().current;
+}
 
 void QualitySettings::SetQualityLevel(int index, bool /*applyExpensiveChanges*/) {
     State& s = S();
@@ -41,13 +45,21 @@ void QualitySettings::SetQualityLevel(int index, bool /*applyExpensiveChanges*/)
     s.values = s.levels[static_cast<size_t>(s.current)];
 }
 
-float QualitySettings::lodBias() { return S().values.lodBias; }
+float QualitySettings::lodBias() {
+    return S().values.lodBias;
+}
 void QualitySettings::SetLodBias(float bias) {
     if (std::isfinite(bias) && bias > 0) S().values.lodBias = bias;
 }
-float QualitySettings::shadowDistance() { return S().values.shadowDistance; }
-int QualitySettings::pixelLightCount() { return S().values.pixelLightCount; }
-int QualitySettings::antiAliasing() { return S().values.antiAliasing; }
+float QualitySettings::shadowDistance() {
+    return S().values.shadowDistance;
+}
+int QualitySettings::pixelLightCount() {
+    return S().values.pixelLightCount;
+}
+int QualitySettings::antiAliasing() {
+    return S().values.antiAliasing;
+}
 
 void QualitySettings::SetLevels(std::vector<QualityLevel> levels, int current) {
     if (levels.empty()) return;
@@ -55,6 +67,8 @@ void QualitySettings::SetLevels(std::vector<QualityLevel> levels, int current) {
     SetQualityLevel(current);
 }
 
-void QualitySettings::ResetToDefaults() { SetLevels(DefaultLevels(), kDefaultLevel); }
+void QualitySettings::ResetToDefaults() {
+    SetLevels(DefaultLevels(), kDefaultLevel);
+}
 
 }  // namespace engine

@@ -11,7 +11,7 @@ struct QualityLevel {
     float lodBias = 1.0f;          // scales level-of-detail and cull distances
     float shadowDistance = 50.0f;  // metres
     int pixelLightCount = 2;
-    int antiAliasing = 0;          // samples: 0, 2, 4, 8
+    int antiAliasing = 0;  // samples: 0, 2, 4, 8
 };
 
 class QualitySettings {

@@ -7,15 +7,18 @@
 namespace engine {
 namespace {
 const bool cdRenderEnumsRegistered = [] {
-    RegisterEnum<PrimitiveType>("PrimitiveType", {{"Sphere", 0}, {"Capsule", 1}, {"Cylinder", 2},
-                                                  {"Cube", 3}, {"Plane", 4}, {"Quad", 5}});
+    RegisterEnum<PrimitiveType>(
+        "PrimitiveType",
+        {{"Sphere", 0}, {"Capsule", 1}, {"Cylinder", 2}, {"Cube", 3}, {"Plane", 4}, {"Quad", 5}});
     RegisterEnum<LightType>("LightType", {{"Spot", 0}, {"Directional", 1}, {"Point", 2}});
     RegisterEnum<LightShadows>("LightShadows", {{"None", 0}, {"Hard", 1}, {"Soft", 2}});
     return true;
 }();
 }  // namespace
 
-CD_REGISTER_COMPONENT(MeshFilter) { type.Field("primitive", &MeshFilter::primitive); }
+CD_REGISTER_COMPONENT(MeshFilter) {
+    type.Field("primitive", &MeshFilter::primitive);
+}
 
 CD_REGISTER_COMPONENT(Renderer) {
     type.Field("castShadows", &Renderer::castShadows)

@@ -32,8 +32,12 @@ void RenderSystem::Install() {
         world.AddSystem(&system, kRenderSystemOrder);
 }
 
-void RenderSystem::Register(Camera* c) { Add(cameras_, c); }
-void RenderSystem::Unregister(Camera* c) { Remove(cameras_, c); }
+void RenderSystem::Register(Camera* c) {
+    Add(cameras_, c);
+}
+void RenderSystem::Unregister(Camera* c) {
+    Remove(cameras_, c);
+}
 void RenderSystem::Register(Renderer* r) {
     Add(renderers_, r);
     listenersDirty_ = true;
@@ -116,6 +120,8 @@ void RenderSystem::UpdateVisibility() {
     std::erase_if(tracked_, [](const Ref<Renderer>& r) { return !r; });
 }
 
-void RenderSystem::FrameEnd() { UpdateVisibility(); }
+void RenderSystem::FrameEnd() {
+    UpdateVisibility();
+}
 
 }  // namespace engine

@@ -98,8 +98,10 @@ void Renderer::SetVisible(bool visible) {
     for (auto& r : targets) {
         Component* c = r.Get();
         if (!c) continue;
-        if (visible) c->OnBecameVisible();
-        else c->OnBecameInvisible();
+        if (visible)
+            c->OnBecameVisible();
+        else
+            c->OnBecameInvisible();
     }
     if (self) visibilityChanged.Invoke(visible);
 }
@@ -109,7 +111,9 @@ void Renderer::Update() {
     Component::Update();
 }
 
-void Renderer::OnEnable() { RenderSystem::Get().Register(this); }
+void Renderer::OnEnable() {
+    RenderSystem::Get().Register(this);
+}
 
 void Renderer::OnDisable() {
     RenderSystem::Get().Unregister(this);
@@ -120,7 +124,8 @@ Bounds MeshFilter::meshBounds() const {
     if (mesh_) return mesh_->bounds;
     static const std::array<Bounds, 6> primitives = [] {
         std::array<Bounds, 6> all{};
-        for (int i = 0; i < 6; ++i) all[static_cast<size_t>(i)] = Mesh::Primitive(static_cast<PrimitiveType>(i))->bounds;
+        for (int i = 0; i < 6; ++i)
+            all[static_cast<size_t>(i)] = Mesh::Primitive(static_cast<PrimitiveType>(i))->bounds;
         return all;
     }();
     int i = static_cast<int>(primitive);

@@ -54,7 +54,9 @@ void Clock::Advance(int64_t ticks) {
     if (s.fixed) s.fixedTicks += ticks;
 }
 
-void Clock::UseRealClock() { SetSource({}); }
+void Clock::UseRealClock() {
+    SetSource({});
+}
 
 bool Clock::IsFixed() {
     ClockState& s = State();

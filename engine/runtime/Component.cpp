@@ -10,7 +10,9 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string empty;
@@ -31,8 +33,10 @@ void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
     if (!gameObject_ || IsDestroyed() || !awoken_ || !gameObject_->activeInHierarchy()) return;
-    if (value) DoEnable();
-    else DoDisable();
+    if (value)
+        DoEnable();
+    else
+        DoDisable();
 }
 
 void Component::DoEnable() {
@@ -54,8 +58,7 @@ void Component::DoDisable() {
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
-    if (IsDestroyed() || !enabled_ || !gameObject_ || !gameObject_->activeInHierarchy())
-        return 0;
+    if (IsDestroyed() || !enabled_ || !gameObject_ || !gameObject_->activeInHierarchy()) return 0;
     RoutineId id = World::Get().routines().Start(this, std::move(routine));
     if (id) routines_.push_back(id);
     return id;

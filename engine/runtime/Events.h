@@ -28,7 +28,8 @@ public:
     // owner may be null (a subscription that lives until unsubscribed).
     ListenerId Subscribe(const Object* owner, std::function<void(Args...)> fn) {
         ListenerId id = NextListenerId();
-        entries_.push_back({id, owner ? owner->Handle() : nullptr, owner != nullptr, std::move(fn)});
+        entries_.push_back(
+            {id, owner ? owner->Handle() : nullptr, owner != nullptr, std::move(fn)});
         return id;
     }
     void Unsubscribe(ListenerId id) {
@@ -118,7 +119,8 @@ struct DelegateKey {
     std::type_index type = typeid(void);
     unsigned char bytes[32] = {};
     bool operator==(const DelegateKey& o) const {
-        return target == o.target && type == o.type && std::memcmp(bytes, o.bytes, sizeof bytes) == 0;
+        return target == o.target && type == o.type &&
+               std::memcmp(bytes, o.bytes, sizeof bytes) == 0;
     }
     template <typename T, typename M>
     static DelegateKey Of(const T* target, M method) {
@@ -162,7 +164,8 @@ public:
     }
     template <typename T>
     void Add(T* target, void (T::*method)(Args...)) {
-        Add(DelegateKey::Of(target, method), [target, method](Args... a) { (target->*method)(a...); });
+        Add(DelegateKey::Of(target, method),
+            [target, method](Args... a) { (target->*method)(a...); });
     }
     // Removes the last entry equal to key (as removing a delegate does); false when absent.
     bool Remove(const DelegateKey& key) {

@@ -62,14 +62,20 @@ bool CustomNumber(double v, std::string_view spec, std::string& out) {
     bool group = intPart.find(',') != std::string_view::npos;
     int minInt = 0;
     for (char c : intPart) {
-        if (c == '0') ++minInt;
-        else if (c != '#' && c != ',') return false;
+        if (c == '0')
+            ++minInt;
+        else if (c != '#' && c != ',')
+            return false;
     }
     int minFrac = 0, maxFrac = 0;
     for (char c : fracPart) {
-        if (c == '0') { ++minFrac; ++maxFrac; }
-        else if (c == '#') ++maxFrac;
-        else return false;
+        if (c == '0') {
+            ++minFrac;
+            ++maxFrac;
+        } else if (c == '#')
+            ++maxFrac;
+        else
+            return false;
     }
     std::string text = Fixed(v, maxFrac);
     std::string ip = text.substr(0, text.find('.'));
@@ -86,15 +92,18 @@ bool CustomNumber(double v, std::string_view spec, std::string& out) {
 
 bool StandardNumber(double v, bool isInteger, char kind, int precision, std::string& out) {
     switch (kind) {
-        case 'D': case 'd': {
+        case 'D':
+        case 'd': {
             if (!isInteger) return false;
             std::string digits = Fixed(v, 0);
             while (static_cast<int>(digits.size()) < precision) digits = "0" + digits;
             out = (v < 0 ? "-" : "") + digits;
             return true;
         }
-        case 'F': case 'f':
-        case 'N': case 'n': {
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n': {
             int p = precision < 0 ? 2 : precision;
             std::string text = Fixed(v, p);
             std::string ip = text.substr(0, text.find('.'));
@@ -104,27 +113,35 @@ bool StandardNumber(double v, bool isInteger, char kind, int precision, std::str
             out = (v < 0 && nonZero ? "-" : "") + ip + fp;
             return true;
         }
-        case 'P': case 'p': {
+        case 'P':
+        case 'p': {
             int p = precision < 0 ? 2 : precision;
             return StandardNumber(v * 100.0, false, 'N', p, out) && (out += " %", true);
         }
-        case 'G': case 'g':
+        case 'G':
+        case 'g':
             out = isInteger ? std::to_string(static_cast<int64_t>(v)) : Shortest(v, false);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 }  // namespace
 
-std::string FloatToString(float v) { return Shortest(v, true); }
-std::string DoubleToString(double v) { return Shortest(v, false); }
+std::string FloatToString(float v) {
+    return Shortest(v, true);
+}
+std::string DoubleToString(double v) {
+    return Shortest(v, false);
+}
 
 std::string FormatArg::ToString(std::string_view spec) const {
     if (auto* s = std::get_if<std::string>(&value_)) return *s;
     if (auto* b = std::get_if<bool>(&value_)) return *b ? "True" : "False";
     bool isInteger = std::holds_alternative<int64_t>(value_);
-    double v = isInteger ? static_cast<double>(std::get<int64_t>(value_)) : std::get<double>(value_);
+    double v =
+        isInteger ? static_cast<double>(std::get<int64_t>(value_)) : std::get<double>(value_);
     if (spec.empty()) {
         return isInteger ? std::to_string(std::get<int64_t>(value_)) : Shortest(v, isFloat_);
     }
@@ -185,7 +202,8 @@ bool TryFormat(std::string_view format, const std::vector<FormatArg>& args, std:
         while (!indexText.empty() && indexText.back() == ' ') indexText.remove_suffix(1);
         int index = -1;
         auto r = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
-        if (indexText.empty() || r.ec != std::errc() || r.ptr != indexText.data() + indexText.size())
+        if (indexText.empty() || r.ec != std::errc() ||
+            r.ptr != indexText.data() + indexText.size())
             return false;
         if (index < 0 || index >= static_cast<int>(args.size())) return false;
         std::string text = args[static_cast<size_t>(index)].ToString(spec);

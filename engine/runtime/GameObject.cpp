@@ -12,7 +12,9 @@ namespace {
 uint64_t g_visibilityListenersVersion = 1;
 }  // namespace
 
-uint64_t Component::visibilityListenersVersion() { return g_visibilityListenersVersion; }
+uint64_t Component::visibilityListenersVersion() {
+    return g_visibilityListenersVersion;
+}
 
 GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {
     auto t = std::make_unique<Transform>();
@@ -89,8 +91,10 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     for (auto& r : refs) {
         GameObject* go = r.Get();
         if (!go) continue;
-        if (now && go->activeInHierarchy_) go->ActivateComponents();
-        else if (!now && !go->activeInHierarchy_) go->DeactivateComponents();
+        if (now && go->activeInHierarchy_)
+            go->ActivateComponents();
+        else if (!now && !go->activeInHierarchy_)
+            go->DeactivateComponents();
     }
 }
 

@@ -26,8 +26,6 @@ class Scene;
 class Collider;
 struct Collision;
 
-
-
 class Component : public Object {
 public:
     Component();
@@ -122,8 +120,6 @@ private:
     void DoEnable();
     void DoDisable();
 };
-
-
 
 // True when T (or a base between it and Component) overrides a visibility event; an override
 // that cannot be seen from here (private) counts as one.
@@ -224,9 +220,7 @@ public:
         return worldToLocalMatrix().MultiplyPoint(world);
     }
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
-    Vector3 InverseTransformDirection(Vector3 world) const {
-        return rotation().inverse() * world;
-    }
+    Vector3 InverseTransformDirection(Vector3 world) const { return rotation().inverse() * world; }
     Vector3 TransformVector(Vector3 local) const { return Cached().MultiplyVector(local); }
     Vector3 InverseTransformVector(Vector3 world) const {
         return worldToLocalMatrix().MultiplyVector(world);
@@ -305,9 +299,6 @@ private:
     mutable bool inverseDirty_ = true;
 };
 
-
-
-
 class GameObject : public Object {
 public:
     // Objects are created through Scene::CreateGameObject or GameObject::Create.
@@ -379,8 +370,8 @@ private:
     friend class Transform;
 
     void UpdateActiveInHierarchy(bool parentActive);
-    void ActivateComponents();    // after becoming active in hierarchy
-    void DeactivateComponents();  // after becoming inactive in hierarchy
+    void ActivateComponents();             // after becoming active in hierarchy
+    void DeactivateComponents();           // after becoming inactive in hierarchy
     void RemoveDestroyedComponentSlots();  // drops emptied slots after a component is destroyed
     void MoveToScene(Scene* scene);
     void CollectSubtree(std::vector<GameObject*>& out);
@@ -395,8 +386,6 @@ private:
     Transform* transform_ = nullptr;  // owned, components_[0]
     std::vector<std::unique_ptr<Component>> components_;
 };
-
-
 
 template <typename T>
 T* Component::GetComponent() const {
@@ -415,8 +404,6 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
     return gameObject_ ? gameObject_->GetComponentsInChildren<T>(includeInactive)
                        : std::vector<T*>{};
 }
-
-
 
 template <typename T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {

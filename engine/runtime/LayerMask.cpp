@@ -12,8 +12,12 @@ LayerNames::Namer& NamerSlot() {
 }
 }  // namespace
 
-void LayerNames::SetResolver(Resolver resolver) { ResolverSlot() = std::move(resolver); }
-void LayerNames::SetNamer(Namer namer) { NamerSlot() = std::move(namer); }
+void LayerNames::SetResolver(Resolver resolver) {
+    ResolverSlot() = std::move(resolver);
+}
+void LayerNames::SetNamer(Namer namer) {
+    NamerSlot() = std::move(namer);
+}
 
 int LayerNames::Resolve(const std::string& name) {
     auto& r = ResolverSlot();

@@ -13,7 +13,7 @@ namespace engine {
 class LayerNames {
 public:
     using Resolver = std::function<int(const std::string& name)>;  // -1 when unknown
-    using Namer = std::function<std::string(int layer)>;            // "" when unnamed
+    using Namer = std::function<std::string(int layer)>;           // "" when unnamed
     static void SetResolver(Resolver resolver);
     static void SetNamer(Namer namer);
     static int Resolve(const std::string& name);

@@ -11,6 +11,8 @@ Object::Object() : id_(gNextId++), handle_(std::make_shared<ObjectHandle>()) {
     handle_->object = this;
 }
 
-Object::~Object() { handle_->object = nullptr; }
+Object::~Object() {
+    handle_->object = nullptr;
+}
 
 }  // namespace engine

@@ -70,7 +70,9 @@ private:
 };
 
 // Null-safe "is alive" test for raw pointers and Refs alike.
-inline bool IsAlive(const Object* o) { return o && !o->IsDestroyed(); }
+inline bool IsAlive(const Object* o) {
+    return o && !o->IsDestroyed();
+}
 template <typename T>
 bool IsAlive(const Ref<T>& r) {
     return static_cast<bool>(r);

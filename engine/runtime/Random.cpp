@@ -16,8 +16,12 @@ void Random::InitState(uint64_t seed) {
     State().seed = seed;
     State().engine.seed(seed);
 }
-uint64_t Random::Seed() { return State().seed; }
-std::mt19937_64& Random::Engine() { return State().engine; }
+uint64_t Random::Seed() {
+    return State().seed;
+}
+std::mt19937_64& Random::Engine() {
+    return State().engine;
+}
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;
@@ -33,7 +37,9 @@ float Random::value() {
     return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * value(); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * value();
+}
 
 Vector2 Random::insideUnitCircle() {
     for (;;) {

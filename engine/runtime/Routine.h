@@ -97,12 +97,22 @@ struct WaitAwaiter {
 };
 
 // Game-time seconds (scaled by the time scale).
-inline WaitAwaiter Wait(double seconds) { return {WaitKind::Seconds, seconds, {}}; }
+inline WaitAwaiter Wait(double seconds) {
+    return {WaitKind::Seconds, seconds, {}};
+}
 // Real seconds, regardless of the time scale.
-inline WaitAwaiter WaitRealtime(double seconds) { return {WaitKind::Realtime, seconds, {}}; }
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-inline WaitAwaiter NextFixedStep() { return {WaitKind::FixedStep, 0, {}}; }
-inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline WaitAwaiter WaitRealtime(double seconds) {
+    return {WaitKind::Realtime, seconds, {}};
+}
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
+inline WaitAwaiter NextFixedStep() {
+    return {WaitKind::FixedStep, 0, {}};
+}
+inline WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0, {}};
+}
 // Resumes on the first frame (checked after Update) on which the predicate holds; at once
 // when it already holds.
 inline WaitAwaiter Until(std::function<bool()> predicate) {

@@ -23,7 +23,9 @@ void SuspendRoutine(std::coroutine_handle<> h, WaitKind kind, double value,
     World::Get().routines().Suspend(h, kind, value, std::move(predicate));
 }
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 void RoutineScheduler::Clear() {
     waiting_.clear();
@@ -97,8 +99,10 @@ void RoutineScheduler::ResumeKind(bool (*match)(const Waiting&, double, double))
     for (size_t i = 0; i < n; ++i) {
         Waiting& w = waiting_[i];
         if (w.root == 0) continue;
-        if (match(w, gameTime_, realTime_)) due.push_back(std::move(w));
-        else keep.push_back(std::move(w));
+        if (match(w, gameTime_, realTime_))
+            due.push_back(std::move(w));
+        else
+            keep.push_back(std::move(w));
     }
     for (size_t i = n; i < waiting_.size(); ++i) keep.push_back(std::move(waiting_[i]));
     waiting_ = std::move(keep);
@@ -112,12 +116,17 @@ void RoutineScheduler::ResumeFrame(double gameTime, double realTime) {
     SetClock(gameTime, realTime);
     ResumeKind([](const Waiting& w, double game, double real) {
         switch (w.kind) {
-            case WaitKind::NextFrame: return true;
-            case WaitKind::Seconds: return game + 1e-6 >= w.until;  // float frame times
+            case WaitKind::NextFrame:
+                return true;
+            case WaitKind::Seconds:
+                return game + 1e-6 >= w.until;  // float frame times
 
-            case WaitKind::Realtime: return real + 1e-6 >= w.until;
-            case WaitKind::Until: return !w.predicate || w.predicate();
-            default: return false;
+            case WaitKind::Realtime:
+                return real + 1e-6 >= w.until;
+            case WaitKind::Until:
+                return !w.predicate || w.predicate();
+            default:
+                return false;
         }
     });
 }

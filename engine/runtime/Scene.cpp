@@ -37,7 +37,8 @@ GameObject* Scene::FindByPath(const std::string& path) const {
     size_t start = path.find_first_not_of('/');
     if (start == std::string::npos) return nullptr;
     size_t slash = path.find('/', start);
-    std::string first = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string first =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
     // Several roots can share a name: the first one that holds the rest of the path wins.
     for (Transform* r : roots_) {
@@ -48,8 +49,10 @@ GameObject* Scene::FindByPath(const std::string& path) const {
 }
 
 void Scene::AddRoot(Transform* t, int index) {
-    if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(t);
-    else roots_.insert(roots_.begin() + index, t);
+    if (index < 0 || index > static_cast<int>(roots_.size()))
+        roots_.push_back(t);
+    else
+        roots_.insert(roots_.begin() + index, t);
 }
 
 void Scene::RemoveRoot(Transform* t) {
@@ -73,6 +76,8 @@ void Scene::AdoptObject(std::unique_ptr<GameObject> go) {
     objects_.push_back(std::move(go));
 }
 
-void Scene::FreeObject(GameObject* go) { TakeObject(go).reset(); }
+void Scene::FreeObject(GameObject* go) {
+    TakeObject(go).reset();
+}
 
 }  // namespace engine

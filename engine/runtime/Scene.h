@@ -51,7 +51,8 @@ private:
         if (!includeInactive && !go->activeInHierarchy()) return;
         if (go->IsDestroyed()) return;
         f(go);
-        for (size_t i = 0; i < t->children().size(); ++i) Visit(t->children()[i], f, includeInactive);
+        for (size_t i = 0; i < t->children().size(); ++i)
+            Visit(t->children()[i], f, includeInactive);
     }
     void AddRoot(Transform* t, int index = -1);
     void RemoveRoot(Transform* t);

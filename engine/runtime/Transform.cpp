@@ -18,7 +18,9 @@ Vector3 SafeInverseScale(Vector3 s) {
 }
 }  // namespace
 
-TransformListener::~TransformListener() { Watch(nullptr); }
+TransformListener::~TransformListener() {
+    Watch(nullptr);
+}
 
 void TransformListener::Watch(Transform* t, bool belowAnchor) {
     if (t == watched_ && belowAnchor == belowAnchor_) return;
@@ -36,7 +38,9 @@ void TransformListener::Watch(Transform* t, bool belowAnchor) {
 
 Transform::Transform() : version_(++g_poseVersion) {}
 
-uint64_t Transform::hierarchyVersion() { return g_hierarchyVersion; }
+uint64_t Transform::hierarchyVersion() {
+    return g_hierarchyVersion;
+}
 
 Transform::~Transform() {
     for (TransformListener* l : listeners_) l->watched_ = nullptr;
@@ -144,8 +148,10 @@ void Transform::Translate(Vector3 delta, bool worldSpace) {
 
 void Transform::Rotate(Vector3 e, bool worldSpace) {
     Quaternion q = Quaternion::Euler(e);
-    if (worldSpace) SetRotation(q * rotation());
-    else SetLocalRotation(localRotation_ * q);
+    if (worldSpace)
+        SetRotation(q * rotation());
+    else
+        SetLocalRotation(localRotation_ * q);
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
@@ -191,7 +197,9 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 void Transform::DetachFromParent() {
     if (parent_) {
@@ -224,7 +232,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     if (worldPositionStays) {
         localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPos) : worldPos;
-        localRotation_ = parent_ ? (parent_->rotation().inverse() * worldRot).normalized() : worldRot;
+        localRotation_ =
+            parent_ ? (parent_->rotation().inverse() * worldRot).normalized() : worldRot;
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         localScale_ = Vector3::Scale(worldScale, SafeInverseScale(ps));
     }

@@ -130,7 +130,9 @@ void World::UnregisterCallbacks(Component* c) {
     late_.Remove(c->lateSlot_);
 }
 
-void World::QueueStart(Component* c) { pendingStart_.emplace_back(c); }
+void World::QueueStart(Component* c) {
+    pendingStart_.emplace_back(c);
+}
 
 void World::RunCallList(CallList& list, unsigned bit, void (Component::*fn)(),
                         int Component::*slot) {

@@ -22,20 +22,20 @@ class RoutineScheduler;
 class System {
 public:
     virtual ~System() = default;
-    virtual void FixedStep(float /*dt*/) {}   // physics step, after FixedUpdate
-    virtual void PreUpdate() {}                // input sampling, before Update
-    virtual void UiPass() {}                   // after LateUpdate
-    virtual void FrameEnd() {}                 // after deferred destroys: commits, audio
+    virtual void FixedStep(float /*dt*/) {}  // physics step, after FixedUpdate
+    virtual void PreUpdate() {}              // input sampling, before Update
+    virtual void UiPass() {}                 // after LateUpdate
+    virtual void FrameEnd() {}               // after deferred destroys: commits, audio
     virtual void Draw(float /*interpolation*/) {}
     // Called when a scene is about to be unloaded (drop caches that point into it).
     virtual void OnSceneUnloading(Scene& /*scene*/) {}
 };
 
 struct TimeState {
-    double time = 0;                 // scaled game time since start-up
-    double unscaledTime = 0;         // real (unscaled) frame time since start-up
+    double time = 0;          // scaled game time since start-up
+    double unscaledTime = 0;  // real (unscaled) frame time since start-up
     double fixedTime = 0;
-    double levelLoadTime = 0;        // `time` when the last single scene load finished
+    double levelLoadTime = 0;  // `time` when the last single scene load finished
     float deltaTime = 0;
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
@@ -137,7 +137,7 @@ private:
         double dueTime;
     };
     std::vector<DeferredDestroy> deferred_;
-    std::vector<std::unique_ptr<GameObject>> graveyard_;       // freed at the end of the frame
+    std::vector<std::unique_ptr<GameObject>> graveyard_;  // freed at the end of the frame
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
     std::vector<std::unique_ptr<Scene>> graveyardScenes_;
     std::unique_ptr<RoutineScheduler> routines_;
@@ -169,8 +169,12 @@ struct Time {
 };
 
 // Free functions in the engine's style.
-inline void Destroy(Object* o, float delay = 0) { World::Get().Destroy(o, delay); }
-inline void DestroyImmediate(Object* o) { World::Get().DestroyImmediate(o); }
+inline void Destroy(Object* o, float delay = 0) {
+    World::Get().Destroy(o, delay);
+}
+inline void DestroyImmediate(Object* o) {
+    World::Get().DestroyImmediate(o);
+}
 template <typename T>
 T* FindFirstObjectOfType(bool includeInactive = false) {
     return World::Get().FindFirstObjectOfType<T>(includeInactive);

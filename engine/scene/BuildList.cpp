@@ -6,7 +6,8 @@
 
 namespace engine {
 
-bool BuildList::Load(const std::filesystem::path& dataRoot, const std::string& file, std::string& error) {
+bool BuildList::Load(const std::filesystem::path& dataRoot, const std::string& file,
+                     std::string& error) {
     std::string text, why;
     scenes_.clear();
     if (!ReadTextFile(dataRoot / file, text, why)) {
@@ -26,7 +27,8 @@ bool BuildList::Parse(const std::filesystem::path& dataRoot, const std::string& 
     nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "scenes" && it.key() != "loadingScene") return fail("unknown key '" + it.key() + "'");
+        if (it.key() != "scenes" && it.key() != "loadingScene")
+            return fail("unknown key '" + it.key() + "'");
     if (!j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty())
         return fail("\"scenes\" must be a non-empty list of scene files");
     if (!j.contains("loadingScene") || !j["loadingScene"].is_string())
@@ -37,11 +39,14 @@ bool BuildList::Parse(const std::filesystem::path& dataRoot, const std::string& 
         if (!entry.is_string()) return fail("scenes[" + std::to_string(i) + "] is not a file name");
         std::string file = entry.get<std::string>();
         // Scene files live under the data root, like templates.
-        if (!TemplateLibrary::IsSafeName(file)) return fail("scenes[" + std::to_string(i) + "]: '" + file + "' is not a path under the data root");
+        if (!TemplateLibrary::IsSafeName(file))
+            return fail("scenes[" + std::to_string(i) + "]: '" + file +
+                        "' is not a path under the data root");
         for (auto& f : files)
             if (f == file) return fail("'" + file + "' is listed twice");
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(dataRoot / file, ec)) return fail("scene file '" + file + "' not found");
+        if (!std::filesystem::is_regular_file(dataRoot / file, ec))
+            return fail("scene file '" + file + "' not found");
         files.push_back(file);
     }
     if (files.back() != j["loadingScene"].get<std::string>())

@@ -27,15 +27,23 @@ namespace detail {
 
 std::string JsonKind(const nlohmann::json& v) {
     switch (v.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a boolean";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::array: return "a list of " + std::to_string(v.size());
-        case nlohmann::json::value_t::object: return "an object";
-        case nlohmann::json::value_t::number_float: return "a number";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::array:
+            return "a list of " + std::to_string(v.size());
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "an integer";
-        default: return "an unsupported value";
+        case nlohmann::json::value_t::number_unsigned:
+            return "an integer";
+        default:
+            return "an unsupported value";
     }
 }
 
@@ -80,7 +88,9 @@ bool ReadColor(const nlohmann::json& v, Color& out) {
     return true;
 }
 
-std::string PathOf(const GameObject* go) { return go ? go->transform()->Path() : ""; }
+std::string PathOf(const GameObject* go) {
+    return go ? go->transform()->Path() : "";
+}
 
 Component* FindComponent(GameObject* go, const std::string& typeName,
                          const std::function<bool(Component*)>& accepts, std::string& error) {
@@ -102,13 +112,14 @@ Component* FindComponent(GameObject* go, const std::string& typeName,
     return nullptr;
 }
 
-bool BindNotification(const nlohmann::json& b, SceneReadContext& ctx, std::string& error,
-                      const std::string& passKind,
-                      const std::function<void(const Object* target,
-                                               std::function<void(const nlohmann::json*)> call)>& add) {
+bool BindNotification(
+    const nlohmann::json& b, SceneReadContext& ctx, std::string& error, const std::string& passKind,
+    const std::function<void(const Object* target,
+                             std::function<void(const nlohmann::json*)> call)>& add) {
     if (!b.is_object()) return ctx.Fail(error, "expected a binding object, got " + JsonKind(b));
     for (auto it = b.begin(); it != b.end(); ++it)
-        if (it.key() != "target" && it.key() != "component" && it.key() != "operation" && it.key() != "arg")
+        if (it.key() != "target" && it.key() != "component" && it.key() != "operation" &&
+            it.key() != "arg")
             return ctx.Fail(error, "unknown binding key '" + it.key() + "'");
     auto text = [&](const char* key) -> const std::string* {
         auto it = b.find(key);
@@ -118,7 +129,8 @@ bool BindNotification(const nlohmann::json& b, SceneReadContext& ctx, std::strin
     const std::string* component = text("component");
     const std::string* operation = text("operation");
     if (!target || !component || !operation)
-        return ctx.Fail(error, "a binding needs \"target\", \"component\" and \"operation\" strings");
+        return ctx.Fail(error,
+                        "a binding needs \"target\", \"component\" and \"operation\" strings");
     const bool hasArg = b.contains("arg");
     nlohmann::json arg = hasArg ? b["arg"] : nlohmann::json();
 
@@ -127,13 +139,16 @@ bool BindNotification(const nlohmann::json& b, SceneReadContext& ctx, std::strin
     std::string opKind;
     const OperationInfo* op = nullptr;
     if (objectTarget) {
-        if (*operation != "SetActive") return ctx.Fail(error, "unknown operation 'GameObject." + *operation + "'");
+        if (*operation != "SetActive")
+            return ctx.Fail(error, "unknown operation 'GameObject." + *operation + "'");
         opKind = "bool";
     } else {
         const TypeInfo* type = TypeRegistry::Get().Find(*component);
-        if (!type || !type->isComponent) return ctx.Fail(error, "unknown component type '" + *component + "'");
+        if (!type || !type->isComponent)
+            return ctx.Fail(error, "unknown component type '" + *component + "'");
         op = type->FindOperation(*operation);
-        if (!op) return ctx.Fail(error, "unknown operation '" + *component + "." + *operation + "'");
+        if (!op)
+            return ctx.Fail(error, "unknown operation '" + *component + "." + *operation + "'");
         opKind = op->argType;
     }
     bool passThrough = false;
@@ -141,7 +156,8 @@ bool BindNotification(const nlohmann::json& b, SceneReadContext& ctx, std::strin
         if (hasArg) return ctx.Fail(error, "operation '" + *operation + "' takes no argument");
     } else if (hasArg) {
         if (!KindAccepts(opKind, arg))
-            return ctx.Fail(error, "operation '" + *operation + "' takes a " + opKind + ", got " + JsonKind(arg));
+            return ctx.Fail(error, "operation '" + *operation + "' takes a " + opKind + ", got " +
+                                       JsonKind(arg));
     } else if (passKind == opKind || (opKind == "float" && passKind == "int")) {
         passThrough = true;  // the notification's own argument is handed on
     } else {
@@ -185,11 +201,14 @@ bool FieldCodec<LayerMask>::Read(LayerMask& out, const nlohmann::json& v, SceneR
                                  std::string& error) {
     if (v.is_number_integer()) {
         int64_t bits = v.get<int64_t>();
-        if (bits < INT32_MIN || bits > UINT32_MAX) return ctx.Fail(error, "layer mask out of range");
+        if (bits < INT32_MIN || bits > UINT32_MAX)
+            return ctx.Fail(error, "layer mask out of range");
         out.value = static_cast<int>(static_cast<uint32_t>(bits));
         return true;
     }
-    if (!v.is_array()) return ctx.Fail(error, "expected a mask number or a list of layers, got " + detail::JsonKind(v));
+    if (!v.is_array())
+        return ctx.Fail(error,
+                        "expected a mask number or a list of layers, got " + detail::JsonKind(v));
     int bits = 0;
     for (const auto& item : v) {
         int layer = -1;
@@ -198,7 +217,9 @@ bool FieldCodec<LayerMask>::Read(LayerMask& out, const nlohmann::json& v, SceneR
         else if (item.is_string())
             layer = LayerNames::Resolve(item.get<std::string>());
         if (layer < 0)
-            return ctx.Fail(error, "unknown layer " + (item.is_string() ? "'" + item.get<std::string>() + "'" : item.dump()));
+            return ctx.Fail(
+                error, "unknown layer " +
+                           (item.is_string() ? "'" + item.get<std::string>() + "'" : item.dump()));
         bits |= static_cast<int>(1u << layer);
     }
     out.value = bits;
@@ -211,9 +232,11 @@ bool FieldCodec<TemplateRef>::Read(TemplateRef& out, const nlohmann::json& v, Sc
         out.name.clear();
         return true;
     }
-    if (!v.is_string()) return ctx.Fail(error, "expected a template name, got " + detail::JsonKind(v));
+    if (!v.is_string())
+        return ctx.Fail(error, "expected a template name, got " + detail::JsonKind(v));
     std::string why;
-    if (ctx.templateExists && !ctx.templateExists(v.get<std::string>(), why)) return ctx.Fail(error, why);
+    if (ctx.templateExists && !ctx.templateExists(v.get<std::string>(), why))
+        return ctx.Fail(error, why);
     out.name = v.get<std::string>();
     return true;
 }

@@ -4,8 +4,8 @@
 //
 // Every codec has
 //   static std::string TypeName();
-//   static bool Read(T& out, const nlohmann::json& value, SceneReadContext& ctx, std::string& error);
-//   static nlohmann::json Write(const T& value);
+//   static bool Read(T& out, const nlohmann::json& value, SceneReadContext& ctx, std::string&
+//   error); static nlohmann::json Write(const T& value);
 // Read never throws: a bad value returns false through ctx.Fail. References and notification
 // bindings are queued on the context and resolved once every object exists.
 #include <cmath>
@@ -44,21 +44,28 @@ void InheritBase(TypeInfo& derived, std::type_index base,
 void FinishRegistration(TypeInfo& info);
 // Binds one scene binding {"target", "component", "operation", "arg"} as a persistent
 // listener. `passKind` is the kind of the notification's own argument ("" for none).
-bool BindNotification(const nlohmann::json& binding, SceneReadContext& ctx, std::string& error,
-                      const std::string& passKind,
-                      const std::function<void(const Object* target,
-                                               std::function<void(const nlohmann::json*)> call)>&
-                          add);
+bool BindNotification(
+    const nlohmann::json& binding, SceneReadContext& ctx, std::string& error,
+    const std::string& passKind,
+    const std::function<void(const Object* target,
+                             std::function<void(const nlohmann::json*)> call)>& add);
 
 template <typename A>
 std::string ArgKind() {
-    if constexpr (std::is_same_v<A, bool>) return "bool";
-    else if constexpr (std::is_integral_v<A>) return "int";
-    else if constexpr (std::is_floating_point_v<A>) return "float";
-    else if constexpr (std::is_same_v<A, std::string>) return "string";
-    else if constexpr (std::is_same_v<A, Vector2>) return "Vector2";  // a stick, a drag
-    else if constexpr (std::is_same_v<A, Vector3>) return "Vector3";
-    else return "";
+    if constexpr (std::is_same_v<A, bool>)
+        return "bool";
+    else if constexpr (std::is_integral_v<A>)
+        return "int";
+    else if constexpr (std::is_floating_point_v<A>)
+        return "float";
+    else if constexpr (std::is_same_v<A, std::string>)
+        return "string";
+    else if constexpr (std::is_same_v<A, Vector2>)
+        return "Vector2";  // a stick, a drag
+    else if constexpr (std::is_same_v<A, Vector3>)
+        return "Vector3";
+    else
+        return "";
 }
 
 template <typename A>
@@ -68,8 +75,10 @@ inline constexpr bool kBindableArg = std::is_arithmetic_v<A> || std::is_same_v<A
 // Converts a bound argument without throwing; the binding was checked when it was read.
 template <typename A>
 A ArgFromJson(const nlohmann::json& v) {
-    if constexpr (std::is_same_v<A, bool>) return v.is_boolean() ? v.get<bool>() : false;
-    else if constexpr (std::is_arithmetic_v<A>) return v.is_number() ? v.get<A>() : A{};
+    if constexpr (std::is_same_v<A, bool>)
+        return v.is_boolean() ? v.get<bool>() : false;
+    else if constexpr (std::is_arithmetic_v<A>)
+        return v.is_number() ? v.get<A>() : A{};
     else if constexpr (std::is_same_v<A, Vector2> || std::is_same_v<A, Vector3>) {
         A out{};
         float* c[] = {&out.x, &out.y, nullptr};
@@ -77,23 +86,30 @@ A ArgFromJson(const nlohmann::json& v) {
         for (size_t i = 0; i < 3 && c[i]; ++i)
             if (v.is_array() && i < v.size() && v[i].is_number()) *c[i] = v[i].get<float>();
         return out;
-    } else return v.is_string() ? v.get<std::string>() : std::string();
+    } else
+        return v.is_string() ? v.get<std::string>() : std::string();
 }
 
 // A notification of these arguments hands its argument on to a bound operation.
 template <typename... Args>
 constexpr bool PassesArg() {
-    if constexpr (sizeof...(Args) == 1) return (kBindableArg<std::decay_t<Args>> && ...);
-    else return false;
+    if constexpr (sizeof...(Args) == 1)
+        return (kBindableArg<std::decay_t<Args>> && ...);
+    else
+        return false;
 }
 
 // A notification's own argument as a bound operation receives it.
 template <typename A>
 nlohmann::json ArgToJson(const A& a) {
-    if constexpr (std::is_same_v<A, Vector2>) return nlohmann::json::array({a.x, a.y});
-    else if constexpr (std::is_same_v<A, Vector3>) return nlohmann::json::array({a.x, a.y, a.z});
-    else if constexpr (std::is_constructible_v<nlohmann::json, A>) return nlohmann::json(a);
-    else return nullptr;
+    if constexpr (std::is_same_v<A, Vector2>)
+        return nlohmann::json::array({a.x, a.y});
+    else if constexpr (std::is_same_v<A, Vector3>)
+        return nlohmann::json::array({a.x, a.y, a.z});
+    else if constexpr (std::is_constructible_v<nlohmann::json, A>)
+        return nlohmann::json(a);
+    else
+        return nullptr;
 }
 }  // namespace detail
 
@@ -110,7 +126,8 @@ struct FieldCodec {
         const TypeInfo* info = TypeRegistry::Get().Find(typeid(T));
         if (!info) return ctx.Fail(error, "the record type is not registered");
         if (!v.is_object())
-            return ctx.Fail(error, "expected an object (" + info->name + "), got " + detail::JsonKind(v));
+            return ctx.Fail(error,
+                            "expected an object (" + info->name + "), got " + detail::JsonKind(v));
         for (auto it = v.begin(); it != v.end(); ++it) {
             FieldScope scope(ctx, "." + it.key());
             const FieldInfo* f = info->FindField(it.key());
@@ -137,8 +154,10 @@ struct FieldCodec {
 template <>
 struct FieldCodec<bool> {
     static std::string TypeName() { return "bool"; }
-    static bool Read(bool& out, const nlohmann::json& v, SceneReadContext& ctx, std::string& error) {
-        if (!v.is_boolean()) return ctx.Fail(error, "expected true or false, got " + detail::JsonKind(v));
+    static bool Read(bool& out, const nlohmann::json& v, SceneReadContext& ctx,
+                     std::string& error) {
+        if (!v.is_boolean())
+            return ctx.Fail(error, "expected true or false, got " + detail::JsonKind(v));
         out = v.get<bool>();
         return true;
     }
@@ -150,9 +169,10 @@ struct IntegerCodec {
     static bool Read(I& out, const nlohmann::json& v, SceneReadContext& ctx, std::string& error) {
         double d = 0;
         if (v.is_number_integer()) {
-            if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<I>::max())
-                                       : (v.get<int64_t>() < std::numeric_limits<I>::min() ||
-                                          v.get<int64_t>() > std::numeric_limits<I>::max()))
+            if (v.is_number_unsigned()
+                    ? v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<I>::max())
+                    : (v.get<int64_t>() < std::numeric_limits<I>::min() ||
+                       v.get<int64_t>() > std::numeric_limits<I>::max()))
                 return ctx.Fail(error, "integer out of range");
             out = static_cast<I>(v.get<int64_t>());
             return true;
@@ -201,7 +221,8 @@ struct FieldCodec<double> : RealCodec<double> {
 template <>
 struct FieldCodec<std::string> {
     static std::string TypeName() { return "string"; }
-    static bool Read(std::string& out, const nlohmann::json& v, SceneReadContext& ctx, std::string& error) {
+    static bool Read(std::string& out, const nlohmann::json& v, SceneReadContext& ctx,
+                     std::string& error) {
         if (!v.is_string()) return ctx.Fail(error, "expected a string, got " + detail::JsonKind(v));
         out = v.get<std::string>();
         return true;
@@ -214,9 +235,11 @@ struct FieldCodec<std::string> {
 template <>
 struct FieldCodec<Vector2> {
     static std::string TypeName() { return "Vector2"; }
-    static bool Read(Vector2& out, const nlohmann::json& v, SceneReadContext& ctx, std::string& error) {
+    static bool Read(Vector2& out, const nlohmann::json& v, SceneReadContext& ctx,
+                     std::string& error) {
         float f[2];
-        if (!detail::ReadFloats(v, 2, f)) return ctx.Fail(error, "expected [x, y], got " + detail::JsonKind(v));
+        if (!detail::ReadFloats(v, 2, f))
+            return ctx.Fail(error, "expected [x, y], got " + detail::JsonKind(v));
         out = {f[0], f[1]};
         return true;
     }
@@ -225,9 +248,11 @@ struct FieldCodec<Vector2> {
 template <>
 struct FieldCodec<Vector3> {
     static std::string TypeName() { return "Vector3"; }
-    static bool Read(Vector3& out, const nlohmann::json& v, SceneReadContext& ctx, std::string& error) {
+    static bool Read(Vector3& out, const nlohmann::json& v, SceneReadContext& ctx,
+                     std::string& error) {
         float f[3];
-        if (!detail::ReadFloats(v, 3, f)) return ctx.Fail(error, "expected [x, y, z], got " + detail::JsonKind(v));
+        if (!detail::ReadFloats(v, 3, f))
+            return ctx.Fail(error, "expected [x, y, z], got " + detail::JsonKind(v));
         out = {f[0], f[1], f[2]};
         return true;
     }
@@ -236,7 +261,8 @@ struct FieldCodec<Vector3> {
 template <>
 struct FieldCodec<Quaternion> {
     static std::string TypeName() { return "Quaternion"; }
-    static bool Read(Quaternion& out, const nlohmann::json& v, SceneReadContext& ctx, std::string& error) {
+    static bool Read(Quaternion& out, const nlohmann::json& v, SceneReadContext& ctx,
+                     std::string& error) {
         float f[4];
         if (!detail::ReadFloats(v, 4, f))
             return ctx.Fail(error, "expected [x, y, z, w], got " + detail::JsonKind(v));
@@ -248,9 +274,11 @@ struct FieldCodec<Quaternion> {
 template <>
 struct FieldCodec<Color> {
     static std::string TypeName() { return "Color"; }
-    static bool Read(Color& out, const nlohmann::json& v, SceneReadContext& ctx, std::string& error) {
+    static bool Read(Color& out, const nlohmann::json& v, SceneReadContext& ctx,
+                     std::string& error) {
         if (!detail::ReadColor(v, out))
-            return ctx.Fail(error, "expected [r, g, b, a] or \"#RRGGBBAA\", got " + detail::JsonKind(v));
+            return ctx.Fail(error,
+                            "expected [r, g, b, a] or \"#RRGGBBAA\", got " + detail::JsonKind(v));
         return true;
     }
     static nlohmann::json Write(Color c) { return {c.r, c.g, c.b, c.a}; }
@@ -268,7 +296,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         int value = 0;
         if (v.is_string()) {
             if (!TypeRegistry::Get().EnumFromName(typeid(E), v.get<std::string>(), value))
-                return ctx.Fail(error, "'" + v.get<std::string>() + "' is not a value of " + TypeName());
+                return ctx.Fail(error,
+                                "'" + v.get<std::string>() + "' is not a value of " + TypeName());
         } else if (v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int>::min() &&
                    v.get<int64_t>() <= std::numeric_limits<int>::max()) {
             value = v.get<int>();
@@ -295,7 +324,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <>
 struct FieldCodec<LayerMask> {
     static std::string TypeName() { return "LayerMask"; }
-    static bool Read(LayerMask& out, const nlohmann::json& v, SceneReadContext& ctx, std::string& error);
+    static bool Read(LayerMask& out, const nlohmann::json& v, SceneReadContext& ctx,
+                     std::string& error);
     static nlohmann::json Write(LayerMask m) { return m.value; }
 };
 
@@ -304,7 +334,8 @@ struct FieldCodec<LayerMask> {
 template <>
 struct FieldCodec<TemplateRef> {
     static std::string TypeName() { return "TemplateRef"; }
-    static bool Read(TemplateRef& out, const nlohmann::json& v, SceneReadContext& ctx, std::string& error);
+    static bool Read(TemplateRef& out, const nlohmann::json& v, SceneReadContext& ctx,
+                     std::string& error);
     static nlohmann::json Write(const TemplateRef& t) {
         return t.name.empty() ? nlohmann::json(nullptr) : nlohmann::json(t.name);
     }
@@ -315,14 +346,17 @@ struct FieldCodec<TemplateRef> {
 template <typename T>
 struct FieldCodec<Ref<T>> {
     static std::string TypeName() {
-        if constexpr (std::is_same_v<T, GameObject>) return "Ref<GameObject>";
-        else if constexpr (std::is_same_v<T, Transform>) return "Ref<Transform>";
+        if constexpr (std::is_same_v<T, GameObject>)
+            return "Ref<GameObject>";
+        else if constexpr (std::is_same_v<T, Transform>)
+            return "Ref<Transform>";
         else {
             const TypeInfo* info = TypeRegistry::Get().Find(typeid(T));
             return "Ref<" + (info ? info->name : std::string("Component")) + ">";
         }
     }
-    static bool Read(Ref<T>& out, const nlohmann::json& v, SceneReadContext& ctx, std::string& error) {
+    static bool Read(Ref<T>& out, const nlohmann::json& v, SceneReadContext& ctx,
+                     std::string& error) {
         out.Reset();
         if (v.is_null()) return true;
         std::string path, component;
@@ -338,7 +372,8 @@ struct FieldCodec<Ref<T>> {
                                        detail::JsonKind(v));
         }
         if constexpr (std::is_same_v<T, GameObject> || std::is_same_v<T, Transform>) {
-            if (!component.empty()) return ctx.Fail(error, "a " + TypeName() + " names no component");
+            if (!component.empty())
+                return ctx.Fail(error, "a " + TypeName() + " names no component");
         }
         Ref<T>* target = &out;
         ctx.Defer([target, path, component](SceneReadContext& c, std::string& err) {
@@ -350,7 +385,8 @@ struct FieldCodec<Ref<T>> {
                 target->Reset(go->transform());
             } else {
                 Component* found = detail::FindComponent(
-                    go, component, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; }, err);
+                    go, component, [](Component* x) { return dynamic_cast<T*>(x) != nullptr; },
+                    err);
                 if (!found) return c.Fail(err, err + " on '" + path + "'");
                 target->Reset(dynamic_cast<T*>(found));
             }
@@ -361,8 +397,10 @@ struct FieldCodec<Ref<T>> {
     static nlohmann::json Write(const Ref<T>& r) {
         T* t = r.Get();
         if (!t) return nullptr;
-        if constexpr (std::is_same_v<T, GameObject>) return detail::PathOf(t);
-        else return detail::PathOf(t->gameObject());
+        if constexpr (std::is_same_v<T, GameObject>)
+            return detail::PathOf(t);
+        else
+            return detail::PathOf(t->gameObject());
     }
 };
 
@@ -374,13 +412,15 @@ struct FieldCodec<Notification<Args...>> {
     static std::string TypeName() { return "Notification"; }
     static bool Read(Notification<Args...>& out, const nlohmann::json& v, SceneReadContext& ctx,
                      std::string& error) {
-        if (!v.is_array()) return ctx.Fail(error, "expected a list of bindings, got " + detail::JsonKind(v));
+        if (!v.is_array())
+            return ctx.Fail(error, "expected a list of bindings, got " + detail::JsonKind(v));
         std::string passKind;
         if constexpr (sizeof...(Args) == 1) passKind = detail::ArgKind<std::decay_t<Args>...>();
         Notification<Args...>* target = &out;
         for (size_t i = 0; i < v.size(); ++i) {
             FieldScope scope(ctx, "[" + std::to_string(i) + "]");
-            auto add = [target](const Object* owner, std::function<void(const nlohmann::json*)> call) {
+            auto add = [target](const Object* owner,
+                                std::function<void(const nlohmann::json*)> call) {
                 target->AddPersistentListener(owner, [call](Args... args) {
                     if constexpr (detail::PassesArg<Args...>()) {
                         nlohmann::json passed = detail::ArgToJson(args...);
@@ -403,7 +443,8 @@ struct FieldCodec<Notification<Args...>> {
 template <typename T>
 struct FieldCodec<std::vector<T>> {
     static std::string TypeName() { return "List<" + FieldCodec<T>::TypeName() + ">"; }
-    static bool Read(std::vector<T>& out, const nlohmann::json& v, SceneReadContext& ctx, std::string& error) {
+    static bool Read(std::vector<T>& out, const nlohmann::json& v, SceneReadContext& ctx,
+                     std::string& error) {
         if (!v.is_array()) return ctx.Fail(error, "expected a list, got " + detail::JsonKind(v));
         // Sized first so elements keep their addresses for the references queued below.
         out.clear();
@@ -487,8 +528,10 @@ template <typename B, typename A>
 TypeBuilder<T>& TypeBuilder<T>::Operation(const std::string& name, void (B::*method)(A)) {
     static_assert(std::is_base_of_v<B, T>, "the operation belongs to an unrelated type");
     using D = std::decay_t<A>;
-    static_assert(detail::kBindableArg<D>, "bindable operations take bool, int, float, string or a vector");
-    OperationInfo op{name, detail::ArgKind<D>(), [method](void* instance, const nlohmann::json& arg) {
+    static_assert(detail::kBindableArg<D>,
+                  "bindable operations take bool, int, float, string or a vector");
+    OperationInfo op{name, detail::ArgKind<D>(),
+                     [method](void* instance, const nlohmann::json& arg) {
                          (static_cast<T*>(instance)->*method)(detail::ArgFromJson<D>(arg));
                      }};
     std::erase_if(info_.operations, [&](const OperationInfo& o) { return o.name == name; });
@@ -517,7 +560,8 @@ TypeBuilder<T>& TypeBuilder<T>::Base() {
             for (const FieldInfo& df : derived.fields) overridden |= df.name == bf.name;
             if (overridden) continue;
             FieldInfo f = bf;
-            f.read = [r = bf.read](void* i, const nlohmann::json& v, SceneReadContext& c, std::string& e) {
+            f.read = [r = bf.read](void* i, const nlohmann::json& v, SceneReadContext& c,
+                                   std::string& e) {
                 return r(static_cast<B*>(static_cast<T*>(i)), v, c, e);
             };
             f.write = [w = bf.write](const void* i) {

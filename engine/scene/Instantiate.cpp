@@ -23,7 +23,9 @@ Scene* TargetScene(Transform* parent) {
 // Holds back Awake in `scene` while a copy is built; wakes what was built when released.
 class HoldAwake {
 public:
-    explicit HoldAwake(Scene* scene) : scene_(scene), wasLoaded_(scene->isLoaded()) { scene->BeginLoading(); }
+    explicit HoldAwake(Scene* scene) : scene_(scene), wasLoaded_(scene->isLoaded()) {
+        scene->BeginLoading();
+    }
     ~HoldAwake() {
         if (wasLoaded_) scene_->FinishLoading();
     }
@@ -80,13 +82,15 @@ GameObject* CopyTree(const GameObject& src, Scene* scene, Transform* parent, Cop
         }
     }
     for (Transform* child : st->children())
-        if (!child->IsDestroyed() && !CopyTree(*child->gameObject(), scene, dst->transform(), job)) return nullptr;
+        if (!child->IsDestroyed() && !CopyTree(*child->gameObject(), scene, dst->transform(), job))
+            return nullptr;
     return dst;
 }
 
 }  // namespace
 
-GameObject* SceneManager::Instantiate(const TemplateRef& source, Transform* parent, std::string* error) {
+GameObject* SceneManager::Instantiate(const TemplateRef& source, Transform* parent,
+                                      std::string* error) {
     Scene* scene = TargetScene(parent);
     SceneBuilder builder(dataRoot_);
     if (!builder.ParseTemplate(source.name)) {
@@ -106,8 +110,8 @@ GameObject* SceneManager::Instantiate(const TemplateRef& source, Transform* pare
     return root;
 }
 
-GameObject* SceneManager::Instantiate(const TemplateRef& source, Vector3 position, Quaternion rotation,
-                                      Transform* parent, std::string* error) {
+GameObject* SceneManager::Instantiate(const TemplateRef& source, Vector3 position,
+                                      Quaternion rotation, Transform* parent, std::string* error) {
     // Placed before it wakes, so Awake already sees its pose.
     Scene* scene = TargetScene(parent);
     GameObject* go = nullptr;
@@ -119,12 +123,13 @@ GameObject* SceneManager::Instantiate(const TemplateRef& source, Vector3 positio
     return go;
 }
 
-GameObject* SceneManager::Instantiate(const GameObject& original, Transform* parent, std::string* error) {
+GameObject* SceneManager::Instantiate(const GameObject& original, Transform* parent,
+                                      std::string* error) {
     return Copy(original, parent, error);
 }
 
-GameObject* SceneManager::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
-                                      Transform* parent, std::string* error) {
+GameObject* SceneManager::Instantiate(const GameObject& original, Vector3 position,
+                                      Quaternion rotation, Transform* parent, std::string* error) {
     Scene* scene = TargetScene(parent);
     GameObject* go = nullptr;
     {
@@ -151,8 +156,8 @@ GameObject* SceneManager::Copy(const GameObject& original, Transform* parent, st
     job.ctx.resolver = [copyRoot, sourcePath, sourceScene](const std::string& path) -> GameObject* {
         GameObject* root = copyRoot->Get();
         if (root && path == sourcePath) return root;
-        if (root && path.size() > sourcePath.size() && path.compare(0, sourcePath.size(), sourcePath) == 0 &&
-            path[sourcePath.size()] == '/') {
+        if (root && path.size() > sourcePath.size() &&
+            path.compare(0, sourcePath.size(), sourcePath) == 0 && path[sourcePath.size()] == '/') {
             Transform* t = root->transform()->Find(path.substr(sourcePath.size() + 1));
             return t ? t->gameObject() : nullptr;
         }

@@ -119,7 +119,8 @@ bool SceneBuilder::Fail(SceneError error) {
     return false;
 }
 
-bool SceneBuilder::FailAt(const std::string& file, const std::string& where, const std::string& message) {
+bool SceneBuilder::FailAt(const std::string& file, const std::string& where,
+                          const std::string& message) {
     return Fail({file, "", where, message});
 }
 
@@ -136,17 +137,20 @@ bool SceneBuilder::ParseText(const std::string& fileLabel, std::string_view text
     if (!ParseJson(text, sceneJson_, why)) return FailAt(fileLabel, "", "the file is " + why);
     if (!sceneJson_.is_object()) return FailAt(fileLabel, "", "a scene file holds one object");
     std::string bad;
-    if (!OnlyKeys(sceneJson_, {"name", "objects"}, bad)) return FailAt(fileLabel, bad, "unknown key");
+    if (!OnlyKeys(sceneJson_, {"name", "objects"}, bad))
+        return FailAt(fileLabel, bad, "unknown key");
     if (const json* n = Member(sceneJson_, "name")) {
         if (!n->is_string()) return FailAt(fileLabel, "name", "expected a string");
         sceneName_ = n->get<std::string>();
     }
     const json* objects = Member(sceneJson_, "objects");
-    if (objects && !objects->is_array()) return FailAt(fileLabel, "objects", "expected a list of objects");
+    if (objects && !objects->is_array())
+        return FailAt(fileLabel, "objects", "expected a list of objects");
     std::vector<std::string> stack;
     if (objects)
         for (size_t i = 0; i < objects->size(); ++i)
-            if (!CountTree((*objects)[i], fileLabel, "objects[" + std::to_string(i) + "]", 1, stack))
+            if (!CountTree((*objects)[i], fileLabel, "objects[" + std::to_string(i) + "]", 1,
+                           stack))
                 return false;
     return true;
 }
@@ -165,18 +169,21 @@ bool SceneBuilder::CountTree(const json& node, const std::string& file, const st
                              int depth, std::vector<std::string>& templateStack) {
     if (!node.is_object()) return FailAt(file, where, "expected an object");
     if (depth > kMaxDepth)
-        return FailAt(file, where, "hierarchy deeper than " + std::to_string(kMaxDepth) + " levels");
+        return FailAt(file, where,
+                      "hierarchy deeper than " + std::to_string(kMaxDepth) + " levels");
     if (++total_ > kMaxObjects)
         return FailAt(file, where, "more than " + std::to_string(kMaxObjects) + " objects");
     if (const json* t = Member(node, "template")) {
         if (!t->is_string()) return FailAt(file, where + ".template", "expected a template name");
         std::string name = t->get<std::string>(), why;
         for (auto& open : templateStack)
-            if (open == name) return FailAt(file, where + ".template", "template '" + name + "' contains itself");
+            if (open == name)
+                return FailAt(file, where + ".template", "template '" + name + "' contains itself");
         const json* root = templates_.Load(name, why);
         if (!root) return FailAt(file, where + ".template", why);
         if (Member(*root, "template"))
-            return FailAt(TemplateLibrary::FileOf(name), "template", "a template's root cannot be an instance");
+            return FailAt(TemplateLibrary::FileOf(name), "template",
+                          "a template's root cannot be an instance");
         --total_;  // the template's root is this object
         templateStack.push_back(name);
         bool ok = CountTree(*root, TemplateLibrary::FileOf(name), "", depth, templateStack);
@@ -184,10 +191,13 @@ bool SceneBuilder::CountTree(const json& node, const std::string& file, const st
         if (!ok) return false;
     }
     if (const json* children = Member(node, "children")) {
-        if (!children->is_array()) return FailAt(file, where + ".children", "expected a list of objects");
+        if (!children->is_array())
+            return FailAt(file, where + ".children", "expected a list of objects");
         for (size_t i = 0; i < children->size(); ++i)
-            if (!CountTree((*children)[i], file, where + (where.empty() ? "" : ".") + "children[" + std::to_string(i) + "]",
-                           depth + 1, templateStack))
+            if (!CountTree(
+                    (*children)[i], file,
+                    where + (where.empty() ? "" : ".") + "children[" + std::to_string(i) + "]",
+                    depth + 1, templateStack))
                 return false;
     }
     return true;
@@ -202,7 +212,8 @@ struct SceneBuilder::TemplateScope {
         size_t start = path.find_first_not_of('/');
         if (start == std::string::npos || !root) return nullptr;
         size_t slash = path.find('/', start);
-        std::string first = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string first =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (first != rootName) return nullptr;
         if (slash == std::string::npos) return root.Get();
         Transform* t = root->transform()->Find(path.substr(slash + 1));
@@ -218,12 +229,13 @@ void SceneBuilder::Begin(Scene* scene, Transform* parent) {
     for (Job& job : queue_) job.topLevel = true;
 }
 
-void SceneBuilder::QueueChildren(const json* children, Transform* parent, const PathResolver& resolver,
-                                 const std::string& file, const std::string& where) {
+void SceneBuilder::QueueChildren(const json* children, Transform* parent,
+                                 const PathResolver& resolver, const std::string& file,
+                                 const std::string& where) {
     if (!children) return;
     for (size_t i = 0; i < children->size(); ++i)
-        queue_.push_back({&(*children)[i], Ref<Transform>(parent), parent != nullptr, resolver, file,
-                          where + "[" + std::to_string(i) + "]"});
+        queue_.push_back({&(*children)[i], Ref<Transform>(parent), parent != nullptr, resolver,
+                          file, where + "[" + std::to_string(i) + "]"});
 }
 
 bool SceneBuilder::Step(size_t maxObjects) {
@@ -236,7 +248,8 @@ bool SceneBuilder::Step(size_t maxObjects) {
 }
 
 bool SceneBuilder::RunJob(const Job& job) {
-    if (job.hasParent && !job.parent) return FailAt(job.file, job.where, "the parent object was destroyed while loading");
+    if (job.hasParent && !job.parent)
+        return FailAt(job.file, job.where, "the parent object was destroyed while loading");
     const json& node = *job.node;
     if (const json* t = Member(node, "template")) {
         std::string why;
@@ -244,7 +257,8 @@ bool SceneBuilder::RunJob(const Job& job) {
         if (!tmpl) return FailAt(job.file, job.where, why);
         auto scope = std::make_shared<TemplateScope>();
         const json* rootName = Member(*tmpl, "name");
-        scope->rootName = rootName && rootName->is_string() ? rootName->get<std::string>() : "GameObject";
+        scope->rootName =
+            rootName && rootName->is_string() ? rootName->get<std::string>() : "GameObject";
         PathResolver templateScope = [scope](const std::string& p) { return scope->Resolve(p); };
         Job inner = job;  // keeps topLevel: the instance root is the object this job makes
         inner.file = TemplateLibrary::FileOf(t->get<std::string>());
@@ -257,26 +271,33 @@ bool SceneBuilder::RunJob(const Job& job) {
         ctx_.file = job.file;
         ctx_.field.clear();
         if (!ApplyObjectProperties(go, node, true)) return false;
-        QueueChildren(Member(*tmpl, "children"), go->transform(), templateScope, inner.file, "children");
-        QueueChildren(Member(node, "children"), go->transform(), job.resolver, job.file, job.where + ".children");
-        if (const json* o = Member(node, "overrides")) overrides_.push_back({o, Ref<GameObject>(go), job.resolver, job.file});
+        QueueChildren(Member(*tmpl, "children"), go->transform(), templateScope, inner.file,
+                      "children");
+        QueueChildren(Member(node, "children"), go->transform(), job.resolver, job.file,
+                      job.where + ".children");
+        if (const json* o = Member(node, "overrides"))
+            overrides_.push_back({o, Ref<GameObject>(go), job.resolver, job.file});
         return true;
     }
     GameObject* go = CreateObject(node, job, nullptr, job.resolver);
     if (!go) return false;
-    QueueChildren(Member(node, "children"), go->transform(), job.resolver, job.file, job.where + ".children");
+    QueueChildren(Member(node, "children"), go->transform(), job.resolver, job.file,
+                  job.where + ".children");
     return true;
 }
 
 GameObject* SceneBuilder::CreateObject(const json& node, const Job& job, const json* instance,
                                        const PathResolver& fieldScope) {
     std::string bad;
-    if (!OnlyKeys(node, {"name", "active", "layer", "tag", "transform", "components", "children"}, bad)) {
+    if (!OnlyKeys(node, {"name", "active", "layer", "tag", "transform", "components", "children"},
+                  bad)) {
         FailAt(job.file, job.where + (job.where.empty() ? "" : ".") + bad, "unknown key");
         return nullptr;
     }
-    if (instance && !OnlyKeys(*instance, {"template", "name", "active", "layer", "tag", "transform",
-                                          "overrides", "children"}, bad)) {
+    if (instance && !OnlyKeys(*instance,
+                              {"template", "name", "active", "layer", "tag", "transform",
+                               "overrides", "children"},
+                              bad)) {
         FailAt(job.file, job.where + "." + bad, "unknown key in a template instance");
         return nullptr;
     }
@@ -289,7 +310,8 @@ GameObject* SceneBuilder::CreateObject(const json& node, const Job& job, const j
         name = n->get<std::string>();
     }
     if (instance)
-        if (const json* n = Member(*instance, "name"); n && n->is_string()) name = n->get<std::string>();
+        if (const json* n = Member(*instance, "name"); n && n->is_string())
+            name = n->get<std::string>();
     GameObject* go = scene_->CreateGameObject(name, job.parent.Get());
     ++created_;
     if (job.topLevel) roots_.emplace_back(go);
@@ -299,7 +321,8 @@ GameObject* SceneBuilder::CreateObject(const json& node, const Job& job, const j
     ctx_.failedField.clear();
     ctx_.resolver = fieldScope;
     if (!ApplyObjectProperties(go, node, false)) return nullptr;
-    if (const json* list = Member(node, "components"); list && !AddComponents(go, *list)) return nullptr;
+    if (const json* list = Member(node, "components"); list && !AddComponents(go, *list))
+        return nullptr;
     return go;
 }
 
@@ -310,9 +333,11 @@ bool SceneBuilder::ApplyObjectProperties(GameObject* go, const json& node, bool 
         ctx_.failedField.clear();
         return Fail(ctx_.MakeError(message));
     };
-    if (const json* n = Member(node, "name"); n && !n->is_string()) return fail("name", "expected a string");
+    if (const json* n = Member(node, "name"); n && !n->is_string())
+        return fail("name", "expected a string");
     if (const json* tag = Member(node, "tag")) {
-        if (!tag->is_string()) return fail("tag", "expected a string, got " + detail::JsonKind(*tag));
+        if (!tag->is_string())
+            return fail("tag", "expected a string, got " + detail::JsonKind(*tag));
         go->SetTag(tag->get<std::string>());
     }
     if (const json* layer = Member(node, "layer")) {
@@ -321,12 +346,15 @@ bool SceneBuilder::ApplyObjectProperties(GameObject* go, const json& node, bool 
             value = layer->get<int>();
         else if (layer->is_string())
             value = LayerNames::Resolve(layer->get<std::string>());
-        if (value < 0) return fail("layer", "expected a layer number 0-31 or a known layer name, got " + layer->dump());
+        if (value < 0)
+            return fail("layer",
+                        "expected a layer number 0-31 or a known layer name, got " + layer->dump());
         go->SetLayer(value);
     }
     if (const json* t = Member(node, "transform"); t && !ApplyTransform(go, *t)) return false;
     if (const json* active = Member(node, "active")) {
-        if (!active->is_boolean()) return fail("active", "expected true or false, got " + detail::JsonKind(*active));
+        if (!active->is_boolean())
+            return fail("active", "expected true or false, got " + detail::JsonKind(*active));
         go->SetActive(active->get<bool>());
     }
     if (isInstance) {
@@ -352,9 +380,12 @@ bool SceneBuilder::ApplyTransform(GameObject* go, const json& t) {
         tr->SetLocalPosition({v[0], v[1], v[2]});
     }
     if (const json* r = Member(t, "rotation")) {
-        if (detail::ReadFloats(*r, 3, v)) tr->SetLocalRotation(Quaternion::Euler(v[0], v[1], v[2]));
-        else if (detail::ReadFloats(*r, 4, v)) tr->SetLocalRotation(Quaternion{v[0], v[1], v[2], v[3]}.normalized());
-        else return fail("rotation", "expected [pitch, yaw, roll] or [x, y, z, w]");
+        if (detail::ReadFloats(*r, 3, v))
+            tr->SetLocalRotation(Quaternion::Euler(v[0], v[1], v[2]));
+        else if (detail::ReadFloats(*r, 4, v))
+            tr->SetLocalRotation(Quaternion{v[0], v[1], v[2], v[3]}.normalized());
+        else
+            return fail("rotation", "expected [pitch, yaw, roll] or [x, y, z, w]");
     }
     if (const json* s = Member(t, "scale")) {
         if (!detail::ReadFloats(*s, 3, v)) return fail("scale", "expected [x, y, z]");
@@ -374,15 +405,21 @@ bool SceneBuilder::AddComponents(GameObject* go, const json& list) {
         const json& c = list[i];
         std::string at = "components[" + std::to_string(i) + "]", bad;
         if (!c.is_object()) return fail(at, "expected an object");
-        if (!OnlyKeys(c, {"type", "enabled", "fields"}, bad)) return fail(at + "." + bad, "unknown key");
+        if (!OnlyKeys(c, {"type", "enabled", "fields"}, bad))
+            return fail(at + "." + bad, "unknown key");
         const json* type = Member(c, "type");
-        if (!type || !type->is_string()) return fail(at + ".type", "a component needs a \"type\" string");
+        if (!type || !type->is_string())
+            return fail(at + ".type", "a component needs a \"type\" string");
         const TypeInfo* info = TypeRegistry::Get().Find(type->get<std::string>());
-        if (!info || !info->isComponent) return fail(at, "unknown component type '" + type->get<std::string>() + "'");
-        if (!info->createComponent) return fail(info->name, "component type '" + info->name + "' cannot be created from data");
+        if (!info || !info->isComponent)
+            return fail(at, "unknown component type '" + type->get<std::string>() + "'");
+        if (!info->createComponent)
+            return fail(info->name,
+                        "component type '" + info->name + "' cannot be created from data");
         Component* comp = go->AddComponentInstance(info->createComponent());
         if (const json* enabled = Member(c, "enabled")) {
-            if (!enabled->is_boolean()) return fail(info->name + ".enabled", "expected true or false");
+            if (!enabled->is_boolean())
+                return fail(info->name + ".enabled", "expected true or false");
             comp->SetEnabled(enabled->get<bool>());
         }
         if (const json* fields = Member(c, "fields")) {
@@ -409,7 +446,8 @@ bool SceneBuilder::ReadFields(void* instance, const TypeInfo& type, const json& 
 // --- phase 3
 
 bool SceneBuilder::ApplyOverrides(const Override& o) {
-    if (!o.root) return FailAt(o.file, "overrides", "the template instance was destroyed while loading");
+    if (!o.root)
+        return FailAt(o.file, "overrides", "the template instance was destroyed while loading");
     ctx_.file = o.file;
     ctx_.resolver = o.resolver;
     for (size_t i = 0; i < o.list->size(); ++i) {
@@ -419,22 +457,28 @@ bool SceneBuilder::ApplyOverrides(const Override& o) {
         ctx_.field = "overrides[" + std::to_string(i) + "]";
         std::string bad;
         if (!entry.is_object()) return Fail(ctx_.MakeError("expected an object"));
-        if (!OnlyKeys(entry, {"path", "component", "fields"}, bad)) return Fail(ctx_.MakeError("unknown key '" + bad + "'"));
+        if (!OnlyKeys(entry, {"path", "component", "fields"}, bad))
+            return Fail(ctx_.MakeError("unknown key '" + bad + "'"));
         const json* path = Member(entry, "path");
         const json* component = Member(entry, "component");
         const json* fields = Member(entry, "fields");
-        if ((path && !path->is_string()) || !component || !component->is_string() || !fields || !fields->is_object())
-            return Fail(ctx_.MakeError("an override needs \"component\" and \"fields\", and \"path\" is a string"));
+        if ((path && !path->is_string()) || !component || !component->is_string() || !fields ||
+            !fields->is_object())
+            return Fail(ctx_.MakeError(
+                "an override needs \"component\" and \"fields\", and \"path\" is a string"));
         GameObject* target = o.root.Get();
         if (path && !path->get<std::string>().empty()) {
             Transform* t = target->transform()->Find(path->get<std::string>());
-            if (!t) return Fail(ctx_.MakeError("no object '" + path->get<std::string>() + "' in the template instance"));
+            if (!t)
+                return Fail(ctx_.MakeError("no object '" + path->get<std::string>() +
+                                           "' in the template instance"));
             target = t->gameObject();
         }
         ctx_.objectPath = target->transform()->Path();
         const TypeInfo* info = TypeRegistry::Get().Find(component->get<std::string>());
         if (!info || !info->isComponent)
-            return Fail(ctx_.MakeError("unknown component type '" + component->get<std::string>() + "'"));
+            return Fail(
+                ctx_.MakeError("unknown component type '" + component->get<std::string>() + "'"));
         Component* comp = nullptr;
         for (auto& c : target->components())
             if (!c->IsDestroyed() && info->castFromComponent(c.get())) {

@@ -67,7 +67,9 @@ public:
     // Phase 3; false on failure.
     bool Finish();
 
-    float progress() const { return total_ ? static_cast<float>(created_) / static_cast<float>(total_) : 1.0f; }
+    float progress() const {
+        return total_ ? static_cast<float>(created_) / static_cast<float>(total_) : 1.0f;
+    }
     bool failed() const { return failed_; }
     const SceneError& error() const { return error_; }
     // The objects created at the top of the build (scene roots, or the template instance).
@@ -96,14 +98,15 @@ private:
     bool CountTree(const nlohmann::json& node, const std::string& file, const std::string& where,
                    int depth, std::vector<std::string>& templateStack);
     bool RunJob(const Job& job);
-    GameObject* CreateObject(const nlohmann::json& node, const Job& job, const nlohmann::json* instance,
-                             const PathResolver& fieldScope);
+    GameObject* CreateObject(const nlohmann::json& node, const Job& job,
+                             const nlohmann::json* instance, const PathResolver& fieldScope);
     bool ApplyObjectProperties(GameObject* go, const nlohmann::json& node, bool isInstance);
     bool ApplyTransform(GameObject* go, const nlohmann::json& t);
     bool AddComponents(GameObject* go, const nlohmann::json& list);
     bool ReadFields(void* instance, const TypeInfo& type, const nlohmann::json& fields);
-    void QueueChildren(const nlohmann::json* children, Transform* parent, const PathResolver& resolver,
-                       const std::string& file, const std::string& where);
+    void QueueChildren(const nlohmann::json* children, Transform* parent,
+                       const PathResolver& resolver, const std::string& file,
+                       const std::string& where);
     bool ApplyOverrides(const Override& o);
 
     std::filesystem::path dataRoot_;

@@ -83,18 +83,21 @@ const BuildList& SceneManager::buildList() {
 
 Scene* SceneManager::LoadScene(int buildIndex, LoadSceneMode mode, std::string* error) {
     if (!buildList().Contains(buildIndex)) {
-        Report("LoadScene: build index " + std::to_string(buildIndex) + " is not in the build list (" +
-                   std::to_string(buildList().count()) + " scenes)", error);
+        Report("LoadScene: build index " + std::to_string(buildIndex) +
+                   " is not in the build list (" + std::to_string(buildList().count()) + " scenes)",
+               error);
         return nullptr;
     }
     return BuildSync(buildList().FileOf(buildIndex), buildIndex, mode, error);
 }
 
-Scene* SceneManager::LoadSceneFile(const std::string& file, LoadSceneMode mode, std::string* error, int buildIndex) {
+Scene* SceneManager::LoadSceneFile(const std::string& file, LoadSceneMode mode, std::string* error,
+                                   int buildIndex) {
     return BuildSync(file, buildIndex, mode, error);
 }
 
-Scene* SceneManager::BuildSync(const std::string& file, int buildIndex, LoadSceneMode mode, std::string* error) {
+Scene* SceneManager::BuildSync(const std::string& file, int buildIndex, LoadSceneMode mode,
+                               std::string* error) {
     SceneBuilder builder(dataRoot_);
     if (!builder.ParseFile(file)) {
         Report(builder.error().ToString(), error);
@@ -120,7 +123,8 @@ Scene* SceneManager::Publish(Scene* scene, LoadSceneMode mode) {
             if (s.get() != scene && s.get() != persistent && s->isLoaded()) old.push_back(s.get());
         for (Scene* s : old) UnloadNow(s);
         w.SetActiveScene(scene);
-    } else if (Scene* persistent = w.PersistentScene(); !w.ActiveScene() || w.ActiveScene() == persistent) {
+    } else if (Scene* persistent = w.PersistentScene();
+               !w.ActiveScene() || w.ActiveScene() == persistent) {
         w.SetActiveScene(scene);
     }
     scene->FinishLoading();
@@ -147,7 +151,8 @@ bool SceneManager::UnloadScene(int buildIndex) {
 
 bool SceneManager::IsLoaded(int buildIndex) const {
     for (auto& s : World::Get().scenes())
-        if (s->buildIndex() == buildIndex && s->name() != "DontDestroyOnLoad" && s->isLoaded()) return true;
+        if (s->buildIndex() == buildIndex && s->name() != "DontDestroyOnLoad" && s->isLoaded())
+            return true;
     return false;
 }
 
@@ -168,14 +173,16 @@ AsyncOperationPtr SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mod
         auto op = std::make_shared<AsyncOperation>();
         op->buildIndex_ = buildIndex;
         op->done_ = true;
-        op->error_ = "LoadSceneAsync: build index " + std::to_string(buildIndex) + " is not in the build list";
+        op->error_ = "LoadSceneAsync: build index " + std::to_string(buildIndex) +
+                     " is not in the build list";
         Log::Error(op->error_);
         return op;
     }
     return LoadSceneFileAsync(buildList().FileOf(buildIndex), mode, buildIndex);
 }
 
-AsyncOperationPtr SceneManager::LoadSceneFileAsync(const std::string& file, LoadSceneMode mode, int buildIndex) {
+AsyncOperationPtr SceneManager::LoadSceneFileAsync(const std::string& file, LoadSceneMode mode,
+                                                   int buildIndex) {
     auto p = std::make_unique<Pending>();
     p->file = file;
     p->buildIndex = buildIndex;
@@ -244,7 +251,8 @@ bool SceneManager::Advance(Pending& p) {
             return false;
         case Pending::Stage::Create:
             if (!p.builder->Step(std::max<size_t>(batchSize, 1))) return fail();
-            p.op->progress_ = kParsedProgress + (kCreatedProgress - kParsedProgress) * p.builder->progress();
+            p.op->progress_ =
+                kParsedProgress + (kCreatedProgress - kParsedProgress) * p.builder->progress();
             if (!p.builder->allCreated()) return false;
             if (!p.builder->Finish()) return fail();
             p.op->progress_ = kCreatedProgress;

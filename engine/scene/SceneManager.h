@@ -42,13 +42,15 @@ public:
     int sceneCountInBuildSettings() { return buildList().count(); }
 
     // Loads at once; null (with one message logged and in `error`) when the file is refused.
-    Scene* LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single, std::string* error = nullptr);
+    Scene* LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single,
+                     std::string* error = nullptr);
     // A scene file that need not be in the build list (tools, tests); build index -1.
     Scene* LoadSceneFile(const std::string& file, LoadSceneMode mode = LoadSceneMode::Single,
                          std::string* error = nullptr, int buildIndex = -1);
     // Loads over the next frames: parse in the first, then objects in batches of `batchSize`.
     AsyncOperationPtr LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-    AsyncOperationPtr LoadSceneFileAsync(const std::string& file, LoadSceneMode mode, int buildIndex = -1);
+    AsyncOperationPtr LoadSceneFileAsync(const std::string& file, LoadSceneMode mode,
+                                         int buildIndex = -1);
     bool UnloadScene(int buildIndex);
     AsyncOperationPtr UnloadSceneAsync(int buildIndex);
 
@@ -58,12 +60,14 @@ public:
     bool SetActiveScene(Scene* scene);
 
     // A copy of a template, under `parent` (or a root of the active scene), awoken at once.
-    GameObject* Instantiate(const TemplateRef& source, Transform* parent = nullptr, std::string* error = nullptr);
+    GameObject* Instantiate(const TemplateRef& source, Transform* parent = nullptr,
+                            std::string* error = nullptr);
     GameObject* Instantiate(const TemplateRef& source, Vector3 position, Quaternion rotation,
                             Transform* parent = nullptr, std::string* error = nullptr);
     // A copy of a live object tree: every registered field is written and read back; references
     // into the copied tree point at the copy.
-    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr, std::string* error = nullptr);
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr,
+                            std::string* error = nullptr);
     GameObject* Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                             Transform* parent = nullptr, std::string* error = nullptr);
 
@@ -86,7 +90,8 @@ private:
     void Complete(Pending& p, const std::string& error);
     Scene* Publish(Scene* scene, LoadSceneMode mode);
     void UnloadNow(Scene* scene);
-    Scene* BuildSync(const std::string& file, int buildIndex, LoadSceneMode mode, std::string* error);
+    Scene* BuildSync(const std::string& file, int buildIndex, LoadSceneMode mode,
+                     std::string* error);
     GameObject* Copy(const GameObject& original, Transform* parent, std::string* error);
 
     std::filesystem::path dataRoot_;

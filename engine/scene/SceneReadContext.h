@@ -34,7 +34,9 @@ public:
     // True when a template file of this name can be loaded (set by the loader).
     std::function<bool(const std::string& name, std::string& error)> templateExists;
 
-    GameObject* Resolve(const std::string& path) const { return resolver ? resolver(path) : nullptr; }
+    GameObject* Resolve(const std::string& path) const {
+        return resolver ? resolver(path) : nullptr;
+    }
 
     // Codecs report a bad value through this, so the message names the innermost field
     // ("onClick[1].target") even after the nested scopes have closed.

@@ -32,8 +32,10 @@ namespace detail {
 void InheritBase(TypeInfo& derived, std::type_index base,
                  std::function<void(TypeInfo& derived, const TypeInfo& base)> copy) {
     auto it = Finished().find(base);
-    if (it != Finished().end() && TypeRegistry::Get().Find(base) == it->second) copy(derived, *it->second);
-    else Pending().push_back({&derived, base, std::move(copy)});
+    if (it != Finished().end() && TypeRegistry::Get().Find(base) == it->second)
+        copy(derived, *it->second);
+    else
+        Pending().push_back({&derived, base, std::move(copy)});
 }
 
 void FinishRegistration(TypeInfo& info) {
@@ -81,10 +83,12 @@ TypeRegistry& TypeRegistry::Get() {
 TypeInfo& TypeRegistry::Add(const std::string& name, std::type_index type) {
     if (auto it = byName_.find(name); it != byName_.end()) {
         if (it->second->type != type)
-            Log::Error("TypeRegistry: '" + name + "' registered twice for different types; the "
+            Log::Error("TypeRegistry: '" + name +
+                       "' registered twice for different types; the "
                        "second registration replaces the first");
         byType_.erase(it->second->type);
-        std::erase_if(Pending(), [&](const PendingBase& p) { return p.derived == it->second.get(); });
+        std::erase_if(Pending(),
+                      [&](const PendingBase& p) { return p.derived == it->second.get(); });
         BodyDone().erase(it->second.get());
     }
     auto info = std::make_unique<TypeInfo>();

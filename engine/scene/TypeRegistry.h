@@ -61,8 +61,8 @@ public:
     std::type_index type = typeid(void);
     bool isComponent = false;
     std::function<std::unique_ptr<Component>()> createComponent;  // components
-    std::function<void*(Component*)> castFromComponent;            // Component* -> T* (or null)
-    std::vector<FieldInfo> fields;                                 // own and inherited
+    std::function<void*(Component*)> castFromComponent;           // Component* -> T* (or null)
+    std::vector<FieldInfo> fields;                                // own and inherited
     std::vector<OperationInfo> operations;
     // Records: checks a value once its fields are read (ranges, consistency). False refuses it,
     // naming the `field` (relative to the record, "" for the whole) and `why`.
@@ -120,7 +120,8 @@ public:
     TypeBuilder& Operation(const std::string& name, void (B::*method)(A));
 
     // A check run on every value of a record type read from data (see TypeInfo::check).
-    TypeBuilder& Check(std::function<bool(const T& value, std::string& field, std::string& why)> fn);
+    TypeBuilder& Check(
+        std::function<bool(const T& value, std::string& field, std::string& why)> fn);
 
     // Copies the fields and operations of a base type registered earlier (call first).
     template <typename B>
@@ -143,22 +144,22 @@ void RegisterEnum(const std::string& typeName, std::vector<std::pair<std::string
 
 // Registers component type T under its C++ name; the body receives `type`, a TypeBuilder<T>&.
 #define CD_REGISTER_COMPONENT(T) CD_REGISTER_COMPONENT_AS(T, #T)
-#define CD_REGISTER_COMPONENT_AS(T, NAME)                                                   \
-    static void CdRegisterFields_##T(::engine::TypeBuilder<T>& type);                       \
-    static const bool cdRegistered_##T = [] {                                               \
-        ::engine::TypeBuilder<T> builder(::engine::RegisterComponentType<T>(NAME));         \
-        CdRegisterFields_##T(builder);                                                      \
-        return true;                                                                        \
-    }();                                                                                    \
+#define CD_REGISTER_COMPONENT_AS(T, NAME)                                           \
+    static void CdRegisterFields_##T(::engine::TypeBuilder<T>& type);               \
+    static const bool cdRegistered_##T = [] {                                       \
+        ::engine::TypeBuilder<T> builder(::engine::RegisterComponentType<T>(NAME)); \
+        CdRegisterFields_##T(builder);                                              \
+        return true;                                                                \
+    }();                                                                            \
     static void CdRegisterFields_##T([[maybe_unused]] ::engine::TypeBuilder<T>& type)
 
 // Registers a plain record type (a struct held by value in a component's field or list).
 #define CD_REGISTER_RECORD(T) CD_REGISTER_RECORD_AS(T, #T)
-#define CD_REGISTER_RECORD_AS(T, NAME)                                                      \
-    static void CdRegisterFields_##T(::engine::TypeBuilder<T>& type);                       \
-    static const bool cdRegistered_##T = [] {                                               \
-        ::engine::TypeBuilder<T> builder(::engine::RegisterRecordType<T>(NAME));            \
-        CdRegisterFields_##T(builder);                                                      \
-        return true;                                                                        \
-    }();                                                                                    \
+#define CD_REGISTER_RECORD_AS(T, NAME)                                           \
+    static void CdRegisterFields_##T(::engine::TypeBuilder<T>& type);            \
+    static const bool cdRegistered_##T = [] {                                    \
+        ::engine::TypeBuilder<T> builder(::engine::RegisterRecordType<T>(NAME)); \
+        CdRegisterFields_##T(builder);                                           \
+        return true;                                                             \
+    }();                                                                         \
     static void CdRegisterFields_##T([[maybe_unused]] ::engine::TypeBuilder<T>& type)

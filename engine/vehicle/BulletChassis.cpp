@@ -7,10 +7,18 @@
 namespace engine {
 namespace {
 
-btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 constexpr float kMinLength = 0.01f;  // the wheel never rises into its mount
 
@@ -20,13 +28,15 @@ public:
     explicit SelfIgnoringRaycaster(btDynamicsWorld* world) : world_(world) {}
     const btCollisionObject* self = nullptr;
 
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
         struct Callback : btCollisionWorld::ClosestRayResultCallback {
             const btCollisionObject* self;
             Callback(const btVector3& a, const btVector3& b, const btCollisionObject* s)
                 : ClosestRayResultCallback(a, b), self(s) {}
             bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
+                return proxy->m_clientObject != self &&
+                       ClosestRayResultCallback::needsCollision(proxy);
             }
         } callback(from, to, self);
         world_->rayTest(from, to, callback);
@@ -57,9 +67,13 @@ struct BulletChassis::Impl {
 
 BulletChassis::BulletChassis(btDiscreteDynamicsWorld* world, const VehicleHandling& h,
                              Vector3 position, Quaternion rotation)
-    : impl_(std::make_unique<Impl>(h, world)), world_(world), mass_(std::max(h.mass, 1.0f)),
+    : impl_(std::make_unique<Impl>(h, world)),
+      world_(world),
+      mass_(std::max(h.mass, 1.0f)),
       rollInfluence_(h.rollInfluence),
-      frontLoad_(h.wheelBase > 0.0f ? Mathf::Clamp(0.5f + h.centerOfMass.z / h.wheelBase, 0.1f, 0.9f) : 0.5f) {
+      frontLoad_(h.wheelBase > 0.0f
+                     ? Mathf::Clamp(0.5f + h.centerOfMass.z / h.wheelBase, 0.1f, 0.9f)
+                     : 0.5f) {
     // The body's origin is its centre of mass: the box is shifted the other way.
     btTransform child;
     child.setIdentity();
@@ -121,7 +135,8 @@ void BulletChassis::ConfigureWheel(WheelRole role, const WheelSetup& w) {
     camber_[i] = w.camber;
 }
 
-void BulletChassis::SetWheelInputs(WheelRole role, float motorTorque, float brakeTorque, float steerAngle) {
+void BulletChassis::SetWheelInputs(WheelRole role, float motorTorque, float brakeTorque,
+                                   float steerAngle) {
     int i = static_cast<int>(role);
     const btWheelInfo& info = vehicle_->getWheelInfo(i);
     float r = info.m_wheelsRadius;
@@ -134,7 +149,8 @@ void BulletChassis::SetWheelInputs(WheelRole role, float motorTorque, float brak
 }
 
 float BulletChassis::RestLength(const WheelSetup& w) {
-    return std::max(w.suspensionDistance, 0.01f) * (1.0f - Mathf::Clamp01(w.targetPosition)) + kMinLength;
+    return std::max(w.suspensionDistance, 0.01f) * (1.0f - Mathf::Clamp01(w.targetPosition)) +
+           kMinLength;
 }
 
 bool BulletChassis::GetGroundHit(WheelRole role, WheelHit& hit) const {
@@ -166,18 +182,30 @@ void BulletChassis::GetWheelPose(WheelRole role, Vector3& position, Quaternion& 
     rotation = FromBt(t.getRotation()) * Quaternion::AngleAxis(camber, Vector3::forward());
 }
 
-Vector3 BulletChassis::position() const { return FromBt(body_->getWorldTransform().getOrigin()); }
-Quaternion BulletChassis::rotation() const { return FromBt(body_->getWorldTransform().getRotation()); }
-Vector3 BulletChassis::velocity() const { return FromBt(body_->getLinearVelocity()); }
-Vector3 BulletChassis::angularVelocity() const { return FromBt(body_->getAngularVelocity()); }
+Vector3 BulletChassis::position() const {
+    return FromBt(body_->getWorldTransform().getOrigin());
+}
+Quaternion BulletChassis::rotation() const {
+    return FromBt(body_->getWorldTransform().getRotation());
+}
+Vector3 BulletChassis::velocity() const {
+    return FromBt(body_->getLinearVelocity());
+}
+Vector3 BulletChassis::angularVelocity() const {
+    return FromBt(body_->getAngularVelocity());
+}
 
 void BulletChassis::SetPose(Vector3 p, Quaternion q) {
     btTransform t(ToBt(q), ToBt(p));
     body_->setWorldTransform(t);
     impl_->motion.setWorldTransform(t);
 }
-void BulletChassis::SetVelocity(Vector3 v) { body_->setLinearVelocity(ToBt(v)); }
-void BulletChassis::AddForce(Vector3 f) { body_->applyCentralForce(ToBt(f)); }
+void BulletChassis::SetVelocity(Vector3 v) {
+    body_->setLinearVelocity(ToBt(v));
+}
+void BulletChassis::AddForce(Vector3 f) {
+    body_->applyCentralForce(ToBt(f));
+}
 void BulletChassis::AddForceAtPosition(Vector3 f, Vector3 p) {
     body_->applyForce(ToBt(f), ToBt(p - position()));
 }

@@ -23,11 +23,14 @@ float Drivetrain::RatioOf(int gear) const {
     if (!handling_ || gear == kNeutral) return 0.0f;
     int top = static_cast<int>(handling_->gears.size());
     if (gear > top) return 0.0f;
-    float g = gear == kReverse ? handling_->reverseGear : handling_->gears[static_cast<size_t>(gear - 1)];
+    float g =
+        gear == kReverse ? handling_->reverseGear : handling_->gears[static_cast<size_t>(gear - 1)];
     return g * handling_->finalDrive;
 }
 
-float Drivetrain::Ratio() const { return RatioOf(gear_); }
+float Drivetrain::Ratio() const {
+    return RatioOf(gear_);
+}
 
 int Drivetrain::AutomaticGear(float wheelRpm) const {
     const VehicleHandling& h = *handling_;
@@ -64,13 +67,14 @@ float Drivetrain::Step(float dt, float throttle, float wheelRpm, bool engineRunn
 
     // Wheels drive the engine in gear; in neutral it revs freely with the throttle.
     float ratio = Ratio();
-    float target = ratio != 0.0f ? std::fabs(wheelRpm) * ratio
-                                 : Mathf::Lerp(h.idleRpm, h.maxRpm, throttle);
+    float target =
+        ratio != 0.0f ? std::fabs(wheelRpm) * ratio : Mathf::Lerp(h.idleRpm, h.maxRpm, throttle);
     bool overRevving = ratio != 0.0f && target >= h.maxRpm;
     target = Mathf::Clamp(target, h.idleRpm, std::max(h.idleRpm, h.maxRpm));
     rpm_ = Mathf::Lerp(rpm_, target, dt * 12.0f);
 
-    if (automatic && wheelsGrounded && !changingGear() && gear_ >= 1) SetGear(AutomaticGear(wheelRpm));
+    if (automatic && wheelsGrounded && !changingGear() && gear_ >= 1)
+        SetGear(AutomaticGear(wheelRpm));
 
     if (changingGear() || ratio == 0.0f || overRevving) return 0.0f;
     float torque = h.torqueCurve.Evaluate(rpm_) * throttle * ratio * h.drivetrainEfficiency;

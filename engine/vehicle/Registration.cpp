@@ -70,7 +70,8 @@ CD_REGISTER_RECORD(VehicleHandling) {
         .Field("rollInfluence", &H::rollInfluence)
         .Field("impactThreshold", &H::impactThreshold)
         .Field("damagePerImpact", &H::damagePerImpact)
-        .Check([](const H& h, std::string& field, std::string& why) { return h.Check(field, why); });
+        .Check(
+            [](const H& h, std::string& field, std::string& why) { return h.Check(field, why); });
 }
 
 CD_REGISTER_COMPONENT(VehicleController) {

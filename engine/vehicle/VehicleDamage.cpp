@@ -10,7 +10,8 @@ namespace engine {
 float VehicleDamage::ApplyImpact(float impactSpeed, float threshold, float perMetrePerSecond) {
     if (!useDamage || !std::isfinite(impactSpeed) || impactSpeed <= threshold) return 0.0f;
     float before = damage_;
-    damage_ = std::min(kMaxDamage, damage_ + (impactSpeed - threshold) * std::max(0.0f, perMetrePerSecond));
+    damage_ = std::min(kMaxDamage,
+                       damage_ + (impactSpeed - threshold) * std::max(0.0f, perMetrePerSecond));
     float added = damage_ - before;
     if (added > 0.0f) onDamaged.Invoke(damage_);
     return added;

@@ -29,9 +29,10 @@ struct WheelSetup {
     float suspensionDistance = 0.2f;  // travel, m
     float spring = 35000.0f;          // N/m
     float damper = 4500.0f;           // N·s/m
-    float targetPosition = 0.5f;      // rest point within the travel, 0 fully extended .. 1 fully compressed
-    float camber = 0.0f;              // degrees, shown on the wheel pose
-    float friction = 1.6f;            // tyre grip coefficient
+    float targetPosition =
+        0.5f;               // rest point within the travel, 0 fully extended .. 1 fully compressed
+    float camber = 0.0f;    // degrees, shown on the wheel pose
+    float friction = 1.6f;  // tyre grip coefficient
 };
 
 enum class DriveType { Rear, Front, All };
@@ -41,11 +42,11 @@ struct VehicleHandling {
 
     // Body
     float mass = 1300.0f;
-    Vector3 centerOfMass{0.0f, -0.25f, 0.0f};   // relative to the body box centre
+    Vector3 centerOfMass{0.0f, -0.25f, 0.0f};  // relative to the body box centre
     Vector3 bodyHalfExtents{0.85f, 0.45f, 2.1f};
     float wheelBase = 2.6f;
     float trackWidth = 1.55f;
-    float wheelMountHeight = -0.2f;             // wheel connection, relative to the box centre
+    float wheelMountHeight = -0.2f;  // wheel connection, relative to the box centre
 
     // Engine and gearbox
     TorqueCurve torqueCurve = TorqueCurve::FromPeak(220.0f, 800.0f, 6500.0f);
@@ -82,12 +83,12 @@ struct VehicleHandling {
     float antiRollVertical = 2000.0f;
 
     // Aids
-    float downforce = 1.5f;        // N per (m/s)²
-    float airDrag = 0.3f;          // N per (m/s)²
-    float rollingResistance = 8.0f;   // N per m/s
-    float antiFlipAngle = 40.0f;   // tilt, degrees, beyond which the body is turned back upright
-    float antiFlipStrength = 6.0f; // angular acceleration per radian of tilt beyond the angle
-    float rollInfluence = 0.15f;   // how much tyre forces roll the body (0 none .. 1 full)
+    float downforce = 1.5f;          // N per (m/s)²
+    float airDrag = 0.3f;            // N per (m/s)²
+    float rollingResistance = 8.0f;  // N per m/s
+    float antiFlipAngle = 40.0f;     // tilt, degrees, beyond which the body is turned back upright
+    float antiFlipStrength = 6.0f;   // angular acceleration per radian of tilt beyond the angle
+    float rollInfluence = 0.15f;     // how much tyre forces roll the body (0 none .. 1 full)
 
     // Damage
     float impactThreshold = 3.0f;  // m/s of sudden velocity change before damage is taken

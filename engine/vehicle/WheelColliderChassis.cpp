@@ -14,10 +14,13 @@ namespace {
 const char* const kWheelNames[kWheelCount] = {"FL", "FR", "RL", "RR"};
 }
 
-WheelColliderChassis::WheelColliderChassis(Rigidbody* body, WheelCollider* const (&wheels)[kWheelCount],
+WheelColliderChassis::WheelColliderChassis(Rigidbody* body,
+                                           WheelCollider* const (&wheels)[kWheelCount],
                                            const VehicleHandling& h)
     : body_(body),
-      frontLoad_(h.wheelBase > 0.0f ? Mathf::Clamp(0.5f + h.centerOfMass.z / h.wheelBase, 0.1f, 0.9f) : 0.5f) {
+      frontLoad_(h.wheelBase > 0.0f
+                     ? Mathf::Clamp(0.5f + h.centerOfMass.z / h.wheelBase, 0.1f, 0.9f)
+                     : 0.5f) {
     for (int i = 0; i < kWheelCount; ++i) {
         wheels_[i].Reset(wheels[i]);
         if (wheels[i]) wheels[i]->rollInfluence = h.rollInfluence;
@@ -25,7 +28,8 @@ WheelColliderChassis::WheelColliderChassis(Rigidbody* body, WheelCollider* const
     }
 }
 
-std::unique_ptr<WheelColliderChassis> WheelColliderChassis::Build(GameObject* car, const VehicleHandling& h) {
+std::unique_ptr<WheelColliderChassis> WheelColliderChassis::Build(GameObject* car,
+                                                                  const VehicleHandling& h) {
     auto* body = car->GetComponent<Rigidbody>();
     if (!body) body = car->AddComponent<Rigidbody>();
     body->mass = std::max(h.mass, 1.0f);
@@ -37,7 +41,8 @@ std::unique_ptr<WheelColliderChassis> WheelColliderChassis::Build(GameObject* ca
     for (int i = 0; i < kWheelCount; ++i) {
         bool front = i < 2;
         auto* go = GameObject::Create(kWheelNames[i], car->transform());
-        go->transform()->SetLocalPosition({(i % 2 ? 0.5f : -0.5f) * h.trackWidth, h.wheelMountHeight,
+        go->transform()->SetLocalPosition({(i % 2 ? 0.5f : -0.5f) * h.trackWidth,
+                                           h.wheelMountHeight,
                                            (front ? 0.5f : -0.5f) * h.wheelBase});
         wheels[i] = go->AddComponent<WheelCollider>();
     }
@@ -47,7 +52,8 @@ std::unique_ptr<WheelColliderChassis> WheelColliderChassis::Build(GameObject* ca
 // A controller from scene data uses the body and the FL/FR/RL/RR wheels its template already
 // has; a car without them is left without a body (the controller then does nothing).
 static const bool defaultChassisInstalled = [] {
-    VehicleController::DefaultChassis() = [](VehicleController& controller) -> std::unique_ptr<VehicleChassis> {
+    VehicleController::DefaultChassis() =
+        [](VehicleController& controller) -> std::unique_ptr<VehicleChassis> {
         GameObject* car = controller.gameObject();
         auto* body = car ? car->GetComponent<Rigidbody>() : nullptr;
         if (!body) return nullptr;
@@ -88,7 +94,8 @@ void WheelColliderChassis::ConfigureWheel(WheelRole role, const WheelSetup& w) {
     travel_[i] = travel;
 }
 
-void WheelColliderChassis::SetWheelInputs(WheelRole role, float motorTorque, float brakeTorque, float steerAngle) {
+void WheelColliderChassis::SetWheelInputs(WheelRole role, float motorTorque, float brakeTorque,
+                                          float steerAngle) {
     WheelCollider* wc = wheel(role);
     if (!wc) return;
     // A braked wheel gets no drive, as on the Bullet chassis.
@@ -106,7 +113,8 @@ bool WheelColliderChassis::GetGroundHit(WheelRole role, WheelHit& hit) const {
     hit.normal = h.normal;
     hit.compression = travel > 0.0f ? Mathf::Clamp01(1.0f - wc->suspensionLength() / travel) : 0.0f;
     hit.suspensionForce = h.force;
-    hit.sidewaysSlip = 1.0f - Mathf::Clamp01(std::max(std::fabs(h.forwardSlip), std::fabs(h.sidewaysSlip)));
+    hit.sidewaysSlip =
+        1.0f - Mathf::Clamp01(std::max(std::fabs(h.forwardSlip), std::fabs(h.sidewaysSlip)));
     return true;
 }
 
@@ -115,7 +123,8 @@ float WheelColliderChassis::WheelRpm(WheelRole role) const {
     return wc ? wc->rpm() : 0.0f;
 }
 
-void WheelColliderChassis::GetWheelPose(WheelRole role, Vector3& position, Quaternion& rotation) const {
+void WheelColliderChassis::GetWheelPose(WheelRole role, Vector3& position,
+                                        Quaternion& rotation) const {
     WheelCollider* wc = wheel(role);
     if (!wc) return;
     wc->GetWorldPose(position, rotation);
@@ -124,10 +133,18 @@ void WheelColliderChassis::GetWheelPose(WheelRole role, Vector3& position, Quate
     rotation = rotation * Quaternion::AngleAxis(camber, Vector3::forward());
 }
 
-float WheelColliderChassis::mass() const { return body_ ? body_->mass : 0.0f; }
-Vector3 WheelColliderChassis::position() const { return body_ ? body_->worldCenterOfMass() : Vector3::zero(); }
-Quaternion WheelColliderChassis::rotation() const { return body_ ? body_->rotation() : Quaternion::identity(); }
-Vector3 WheelColliderChassis::velocity() const { return body_ ? body_->velocity() : Vector3::zero(); }
+float WheelColliderChassis::mass() const {
+    return body_ ? body_->mass : 0.0f;
+}
+Vector3 WheelColliderChassis::position() const {
+    return body_ ? body_->worldCenterOfMass() : Vector3::zero();
+}
+Quaternion WheelColliderChassis::rotation() const {
+    return body_ ? body_->rotation() : Quaternion::identity();
+}
+Vector3 WheelColliderChassis::velocity() const {
+    return body_ ? body_->velocity() : Vector3::zero();
+}
 Vector3 WheelColliderChassis::angularVelocity() const {
     return body_ ? body_->angularVelocity() : Vector3::zero();
 }

@@ -23,10 +23,12 @@ public:
 
     // Gives `car` (its origin the centre of the body box) a Rigidbody, a BoxCollider for the body
     // and child objects "FL", "FR", "RL", "RR" with wheel colliders, per the handling.
-    static std::unique_ptr<WheelColliderChassis> Build(GameObject* car, const VehicleHandling& handling);
+    static std::unique_ptr<WheelColliderChassis> Build(GameObject* car,
+                                                       const VehicleHandling& handling);
 
     void ConfigureWheel(WheelRole role, const WheelSetup& setup) override;
-    void SetWheelInputs(WheelRole role, float motorTorque, float brakeTorque, float steerAngle) override;
+    void SetWheelInputs(WheelRole role, float motorTorque, float brakeTorque,
+                        float steerAngle) override;
     bool GetGroundHit(WheelRole role, WheelHit& hit) const override;
     float WheelRpm(WheelRole role) const override;
     void GetWheelPose(WheelRole role, Vector3& position, Quaternion& rotation) const override;
@@ -51,7 +53,7 @@ private:
     Ref<WheelCollider> wheels_[kWheelCount];
     float travel_[kWheelCount] = {};  // the setup's suspension travel
     float camber_[kWheelCount] = {};
-    float frontLoad_ = 0.5f;          // share of the weight on the front axle
+    float frontLoad_ = 0.5f;  // share of the weight on the front axle
 };
 
 }  // namespace engine

@@ -10,10 +10,12 @@
 
 namespace game {
 
-using engine::Mathf::Clamp;
 using engine::Vector3;
+using engine::Mathf::Clamp;
 
-std::string CameraTargetController::Title() const { return titleText ? titleText->text : std::string(); }
+std::string CameraTargetController::Title() const {
+    return titleText ? titleText->text : std::string();
+}
 
 void CameraTargetController::SetTitle(const std::string& title) {
     if (!titleText) return;
@@ -44,7 +46,8 @@ Vector3 CameraTargetController::ClampToScreen(Vector3 p, Vector3 viewDirection, 
     // target's own sideways/up direction and stop at the margin rectangle.
     float dx = viewDirection.x, dy = viewDirection.y;
     if (std::fabs(dx) < 1e-6f && std::fabs(dy) < 1e-6f) return {cx, clampY(loY), 0};
-    const float halfW = std::max(0.0f, 0.5f * (hiX - loX)), halfH = std::max(0.0f, 0.5f * (hiY - loY));
+    const float halfW = std::max(0.0f, 0.5f * (hiX - loX)),
+                halfH = std::max(0.0f, 0.5f * (hiY - loY));
     const float sx = std::fabs(dx) > 1e-6f ? halfW / std::fabs(dx) : INFINITY;
     const float sy = std::fabs(dy) > 1e-6f ? halfH / std::fabs(dy) : INFINITY;
     const float s = std::min(sx, sy);
@@ -93,7 +96,8 @@ void CameraTargetController::Place() {
     const float kx = screenRect.width > 0 ? ui.x / screenRect.width : 1.0f;
     const float ky = screenRect.height > 0 ? ui.y / screenRect.height : 1.0f;
     engine::Transform* parent = transform()->parent();
-    const engine::Rect parentRect = parent ? engine::ScreenRectOf(parent->gameObject()) : engine::Rect{};
+    const engine::Rect parentRect =
+        parent ? engine::ScreenRectOf(parent->gameObject()) : engine::Rect{};
     const engine::Canvas* canvas = GetComponentInParent<engine::Canvas>(true);
     const engine::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
     float scale = root ? root->scaleFactor() : 1.0f;

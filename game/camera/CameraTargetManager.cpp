@@ -15,7 +15,8 @@ CameraTargetController* CameraTargetManager::ProjectTransform(engine::Transform*
         return nullptr;
     }
     std::string error;
-    engine::GameObject* created = engine::SceneManager::Get().Instantiate(targetTemplate, transform(), &error);
+    engine::GameObject* created =
+        engine::SceneManager::Get().Instantiate(targetTemplate, transform(), &error);
     if (!created) {
         engine::Log::Warning("CameraTargetManager: cannot create a marker: " + error);
         return nullptr;
@@ -34,8 +35,9 @@ CameraTargetController* CameraTargetManager::ProjectTransform(engine::Transform*
 
 bool CameraTargetManager::StopProjection(CameraTargetController* marker) {
     if (!marker) return false;
-    auto it = std::find_if(activeTargets.begin(), activeTargets.end(),
-                           [&](const engine::Ref<CameraTargetController>& m) { return m == marker; });
+    auto it =
+        std::find_if(activeTargets.begin(), activeTargets.end(),
+                     [&](const engine::Ref<CameraTargetController>& m) { return m == marker; });
     if (it == activeTargets.end()) return false;
     engine::Destroy(marker->gameObject());
     activeTargets.erase(it);

@@ -18,7 +18,9 @@ void LayerCullDistances::OnDisable() {
     GlobalEvents::onQualityLevelChanged.Remove(this, &LayerCullDistances::OnQualityLevelChanged);
 }
 
-void LayerCullDistances::OnQualityLevelChanged(int) { ApplyDistances(); }
+void LayerCullDistances::OnQualityLevelChanged(int) {
+    ApplyDistances();
+}
 
 void LayerCullDistances::ApplyDistances() {
     if (!cam) return;
@@ -26,7 +28,8 @@ void LayerCullDistances::ApplyDistances() {
     const float bias = engine::QualitySettings::lodBias();
     for (const LayerDistance& entry : layerDistances)
         for (int layer = 0; layer < static_cast<int>(distances.size()); ++layer)
-            if (entry.mask.Contains(layer)) distances[layer] = bias * static_cast<float>(entry.distance);
+            if (entry.mask.Contains(layer))
+                distances[layer] = bias * static_cast<float>(entry.distance);
     cam->layerCullDistances = distances;
 }
 

@@ -9,10 +9,10 @@
 
 namespace game {
 
-using engine::Mathf::Lerp;
 using engine::Quaternion;
 using engine::Time;
 using engine::Vector3;
+using engine::Mathf::Lerp;
 
 float MouseOrbitImproved::ClampPitch(float pitch) const {
     // Limits authored the wrong way round must not make clamping meaningless.

@@ -72,7 +72,8 @@ CD_REGISTER_RECORD(LayerDistance) {
 }
 
 CD_REGISTER_COMPONENT(LayerCullDistances) {
-    type.Field("cam", &LayerCullDistances::cam).Field("layerDistances", &LayerCullDistances::layerDistances);
+    type.Field("cam", &LayerCullDistances::cam)
+        .Field("layerDistances", &LayerCullDistances::layerDistances);
 }
 
 }  // namespace game

@@ -25,7 +25,8 @@ struct DataAssetUtil {
         if (!ReadText(fileName, text)) return std::nullopt;
         nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
         if (json.is_discarded()) {
-            engine::Log::Error("data asset '" + fileName + "': not valid JSON (" + PathOf(fileName) + ")");
+            engine::Log::Error("data asset '" + fileName + "': not valid JSON (" +
+                               PathOf(fileName) + ")");
             return std::nullopt;
         }
         engine::SceneReadContext ctx;

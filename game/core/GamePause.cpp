@@ -15,7 +15,9 @@ engine::DelegateList<bool>& GamePause::onGamePaused() {
     return list;
 }
 
-void GamePause::Awake() { SetPause(false); }
+void GamePause::Awake() {
+    SetPause(false);
+}
 
 void GamePause::ResetForSceneSwitch() {
     bool wasPaused = Paused;

@@ -53,13 +53,17 @@ struct GlobalEvents {
         onPlayerInCarStateChanged.Invoke(playerInCar, car);
     }
     static void OnCarHorn(engine::VehicleController* car) { onCarHorn.Invoke(car); }
-    static void OnCarMusic(MusicPlayer* player, bool isPlaying) { onCarMusic.Invoke(player, isPlaying); }
+    static void OnCarMusic(MusicPlayer* player, bool isPlaying) {
+        onCarMusic.Invoke(player, isPlaying);
+    }
     static void OnQualitylevelChanged(int level) { onQualityLevelChanged.Invoke(level); }
     static void SetInteractiveUIVisible(bool visible) { onInteractiveUIVisible.Invoke(visible); }
     static void OnRestartPressed() { onRestartPressed.Invoke(); }
     static void OnIntentToSwitchScene(int scene) { onIntentToSwitchScene.Invoke(scene); }
     static void OnMissionStart(Mission* mission) { onMissionStart.Invoke(mission); }
-    static void OnMissionEnd(Mission* mission, bool success) { onMissionEnd.Invoke(mission, success); }
+    static void OnMissionEnd(Mission* mission, bool success) {
+        onMissionEnd.Invoke(mission, success);
+    }
     static void OnCivilianDead(engine::GameObject* civilian, engine::GameObject* attacker) {
         onCivilianDead.Invoke(civilian, attacker);
     }

@@ -54,9 +54,10 @@ int PlayerMoney::Money() {
         // Money is text; a number there (a NaN or infinity from a damaged save, say) is not.
         const std::string what = engine::PrefKindName(engine::KindOf(*stored));
         if (mReportedBadText != "\x01" + what) {
-            Log::Warning(engine::Format("PlayerMoney: stored money is a {0}, not money text; "
-                                        "using the default amount {1} until it next changes",
-                                        what, defaultMoney));
+            Log::Warning(
+                engine::Format("PlayerMoney: stored money is a {0}, not money text; "
+                               "using the default amount {1} until it next changes",
+                               what, defaultMoney));
             mReportedBadText = "\x01" + what;
         }
         mMoney = EncodeMoney(defaultMoney);

@@ -97,7 +97,9 @@ void SceneLoaderCanvas::OnProgress(float progress) {
     progressText->SetText(engine::Format("{0}%", value));
 }
 
-void SceneLoaderCanvas::OnState(bool loading) { onSceneLoadingStateChanged.Invoke(loading); }
+void SceneLoaderCanvas::OnState(bool loading) {
+    onSceneLoadingStateChanged.Invoke(loading);
+}
 
 CD_REGISTER_COMPONENT(SceneLoader) {
     type.Operation("LoadSceneBehaviour", &SceneLoader::LoadSceneBehaviourOp)

@@ -15,7 +15,9 @@ engine::Routine TimedEvents::Cycle() {
     onFinish.Invoke();
 }
 
-void TimedObjectDisabler::OnEnable() { StartRoutine(DisableLater()); }
+void TimedObjectDisabler::OnEnable() {
+    StartRoutine(DisableLater());
+}
 
 engine::Routine TimedObjectDisabler::DisableLater() {
     co_await engine::Wait(time);
@@ -28,10 +30,13 @@ CD_REGISTER_COMPONENT(TimedEvents) {
         .Field("onFinish", &TimedEvents::onFinish);
 }
 
-CD_REGISTER_COMPONENT(TimedObjectDisabler) { type.Field("time", &TimedObjectDisabler::time); }
+CD_REGISTER_COMPONENT(TimedObjectDisabler) {
+    type.Field("time", &TimedObjectDisabler::time);
+}
 
 CD_REGISTER_COMPONENT(ObjectEvents) {
-    type.Field("onEnabled", &ObjectEvents::onEnabled).Field("onDisabled", &ObjectEvents::onDisabled);
+    type.Field("onEnabled", &ObjectEvents::onEnabled)
+        .Field("onDisabled", &ObjectEvents::onDisabled);
 }
 
 }  // namespace game

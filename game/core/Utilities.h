@@ -12,7 +12,9 @@ inline bool IsMaskContainsLayer(int mask, int layer) {
 }
 
 // The length of from - to.
-inline float Distance(engine::Vector3 from, engine::Vector3 to) { return (from - to).magnitude(); }
+inline float Distance(engine::Vector3 from, engine::Vector3 to) {
+    return (from - to).magnitude();
+}
 
 // Deletes every stored key: all progress, settings and flags. Committed with the frame.
 void ClearPrefs();

@@ -47,7 +47,8 @@ bool LanguageData::IsResourceName(std::string_view name) {
     size_t start = 0;
     while (start <= name.size()) {
         size_t slash = name.find('/', start);
-        std::string_view segment = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
+        std::string_view segment =
+            name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
         if (segment.empty() || segment.front() == ' ' || segment.back() == ' ') return false;
         for (char c : segment)
             if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||

@@ -11,12 +11,14 @@ void LanguageDropDown::OnEnable() {
     if (!dropdown) return;
     const LocalizationSettings& settings = LocalizationSettings::GetSettings();
     std::vector<DropdownOption> added;
-    for (const LanguageState& state : settings.LanguageStates) added.push_back({state.name, state.icon});
+    for (const LanguageState& state : settings.LanguageStates)
+        added.push_back({state.name, state.icon});
     dropdown->AddOptions(added);
 
     std::vector<SystemLanguage> languages = settings.Languages();
     auto at = std::find(languages.begin(), languages.end(), LocalizationSettings::UserLanguage());
-    if (at == languages.end()) at = std::find(languages.begin(), languages.end(), settings.defaultLanguage);
+    if (at == languages.end())
+        at = std::find(languages.begin(), languages.end(), settings.defaultLanguage);
     int index = at == languages.end() ? 0 : static_cast<int>(at - languages.begin());
     dropdown->SetValueWithoutNotify(index);
     dropdown->RefreshShownValue();

@@ -30,7 +30,8 @@ AudioClipData AudioLocalizationManager::ResolveRaw(const std::string& raw) const
     auto path = engine::SceneManager::Get().dataRoot() / "localization" / (raw + ".wav");
     std::string error;
     data.clip = engine::AudioClip::LoadWav(path.string(), error);
-    if (!data.clip) engine::Log::Warning("AudioLocalizationManager : no sound '" + raw + "': " + error);
+    if (!data.clip)
+        engine::Log::Warning("AudioLocalizationManager : no sound '" + raw + "': " + error);
     return data;
 }
 

@@ -73,7 +73,9 @@ std::optional<LocalizationSettings> LocalizationSettings::Load(std::string& erro
     if (!engine::FieldCodec<LocalizationSettings>::Read(value, json, ctx, why) ||
         !ctx.RunDeferred(failure)) {
         if (why.empty()) why = failure.message;
-        error = "localisation settings: " + (ctx.failedField.empty() ? "" : ctx.failedField + ": ") + why;
+        error =
+            "localisation settings: " + (ctx.failedField.empty() ? "" : ctx.failedField + ": ") +
+            why;
         return std::nullopt;
     }
     if (value.LanguageStates.empty()) {

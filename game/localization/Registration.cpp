@@ -14,7 +14,8 @@ namespace {
 // Before the records and components, so that language fields are described by name.
 const bool cdLanguagesRegistered = [] {
     std::vector<std::pair<std::string, int>> values;
-    for (const auto& [name, language] : AllLanguages()) values.emplace_back(name, static_cast<int>(language));
+    for (const auto& [name, language] : AllLanguages())
+        values.emplace_back(name, static_cast<int>(language));
     engine::RegisterEnum<SystemLanguage>("SystemLanguage", std::move(values));
     return true;
 }();
@@ -38,18 +39,29 @@ CD_REGISTER_COMPONENT(ILocalizationManager) {
         .Operation("Save", &ILocalizationManager::Save);
 }
 
-CD_REGISTER_COMPONENT(TextLocalizationManager) { type.Base<ILocalizationManager>(); }
-CD_REGISTER_COMPONENT(AudioLocalizationManager) { type.Base<ILocalizationManager>(); }
-CD_REGISTER_COMPONENT(TextureLocalizationManager) { type.Base<ILocalizationManager>(); }
+CD_REGISTER_COMPONENT(TextLocalizationManager) {
+    type.Base<ILocalizationManager>();
+}
+CD_REGISTER_COMPONENT(AudioLocalizationManager) {
+    type.Base<ILocalizationManager>();
+}
+CD_REGISTER_COMPONENT(TextureLocalizationManager) {
+    type.Base<ILocalizationManager>();
+}
 
 CD_REGISTER_COMPONENT(ILocalizableEntity) {
     type.Field("manager", &ILocalizableEntity::manager)
         .Field("ID", &ILocalizableEntity::ID)
-        .Operation("Apply", static_cast<void (ILocalizableEntity::*)()>(&ILocalizableEntity::Apply));
+        .Operation("Apply",
+                   static_cast<void (ILocalizableEntity::*)()>(&ILocalizableEntity::Apply));
 }
 
-CD_REGISTER_COMPONENT(TextLocalizableEntity) { type.Base<ILocalizableEntity>(); }
-CD_REGISTER_COMPONENT(AudioLocalizableEntity) { type.Base<ILocalizableEntity>(); }
+CD_REGISTER_COMPONENT(TextLocalizableEntity) {
+    type.Base<ILocalizableEntity>();
+}
+CD_REGISTER_COMPONENT(AudioLocalizableEntity) {
+    type.Base<ILocalizableEntity>();
+}
 
 CD_REGISTER_COMPONENT(TextureLocalizableEntity) {
     type.Base<ILocalizableEntity>()

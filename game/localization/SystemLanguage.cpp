@@ -8,29 +8,50 @@ namespace game {
 const std::vector<std::pair<std::string, SystemLanguage>>& AllLanguages() {
     using L = SystemLanguage;
     static const std::vector<std::pair<std::string, SystemLanguage>> all = {
-        {"Afrikaans", L::Afrikaans},   {"Arabic", L::Arabic},
-        {"Basque", L::Basque},         {"Belarusian", L::Belarusian},
-        {"Bulgarian", L::Bulgarian},   {"Catalan", L::Catalan},
-        {"Chinese", L::Chinese},       {"Czech", L::Czech},
-        {"Danish", L::Danish},         {"Dutch", L::Dutch},
-        {"English", L::English},       {"Estonian", L::Estonian},
-        {"Faroese", L::Faroese},       {"Finnish", L::Finnish},
-        {"French", L::French},         {"German", L::German},
-        {"Greek", L::Greek},           {"Hebrew", L::Hebrew},
-        {"Hungarian", L::Hungarian},   {"Icelandic", L::Icelandic},
-        {"Indonesian", L::Indonesian}, {"Italian", L::Italian},
-        {"Japanese", L::Japanese},     {"Korean", L::Korean},
-        {"Latvian", L::Latvian},       {"Lithuanian", L::Lithuanian},
-        {"Norwegian", L::Norwegian},   {"Polish", L::Polish},
-        {"Portuguese", L::Portuguese}, {"Romanian", L::Romanian},
-        {"Russian", L::Russian},       {"SerboCroatian", L::SerboCroatian},
-        {"Slovak", L::Slovak},         {"Slovenian", L::Slovenian},
-        {"Spanish", L::Spanish},       {"Swedish", L::Swedish},
-        {"Thai", L::Thai},             {"Turkish", L::Turkish},
-        {"Ukrainian", L::Ukrainian},   {"Vietnamese", L::Vietnamese},
+        {"Afrikaans", L::Afrikaans},
+        {"Arabic", L::Arabic},
+        {"Basque", L::Basque},
+        {"Belarusian", L::Belarusian},
+        {"Bulgarian", L::Bulgarian},
+        {"Catalan", L::Catalan},
+        {"Chinese", L::Chinese},
+        {"Czech", L::Czech},
+        {"Danish", L::Danish},
+        {"Dutch", L::Dutch},
+        {"English", L::English},
+        {"Estonian", L::Estonian},
+        {"Faroese", L::Faroese},
+        {"Finnish", L::Finnish},
+        {"French", L::French},
+        {"German", L::German},
+        {"Greek", L::Greek},
+        {"Hebrew", L::Hebrew},
+        {"Hungarian", L::Hungarian},
+        {"Icelandic", L::Icelandic},
+        {"Indonesian", L::Indonesian},
+        {"Italian", L::Italian},
+        {"Japanese", L::Japanese},
+        {"Korean", L::Korean},
+        {"Latvian", L::Latvian},
+        {"Lithuanian", L::Lithuanian},
+        {"Norwegian", L::Norwegian},
+        {"Polish", L::Polish},
+        {"Portuguese", L::Portuguese},
+        {"Romanian", L::Romanian},
+        {"Russian", L::Russian},
+        {"SerboCroatian", L::SerboCroatian},
+        {"Slovak", L::Slovak},
+        {"Slovenian", L::Slovenian},
+        {"Spanish", L::Spanish},
+        {"Swedish", L::Swedish},
+        {"Thai", L::Thai},
+        {"Turkish", L::Turkish},
+        {"Ukrainian", L::Ukrainian},
+        {"Vietnamese", L::Vietnamese},
         {"ChineseSimplified", L::ChineseSimplified},
         {"ChineseTraditional", L::ChineseTraditional},
-        {"Hindi", L::Hindi},           {"Unknown", L::Unknown},
+        {"Hindi", L::Hindi},
+        {"Unknown", L::Unknown},
     };
     return all;
 }
@@ -65,21 +86,21 @@ SystemLanguage LanguageFromLocale(std::string_view locale) {
         return L::Chinese;
     }
     static const std::pair<const char*, SystemLanguage> codes[] = {
-        {"af", L::Afrikaans},  {"ar", L::Arabic},        {"eu", L::Basque},
-        {"be", L::Belarusian}, {"bg", L::Bulgarian},     {"ca", L::Catalan},
-        {"cs", L::Czech},      {"da", L::Danish},        {"nl", L::Dutch},
-        {"en", L::English},    {"et", L::Estonian},      {"fo", L::Faroese},
-        {"fi", L::Finnish},    {"fr", L::French},        {"de", L::German},
-        {"el", L::Greek},      {"he", L::Hebrew},        {"iw", L::Hebrew},
-        {"hu", L::Hungarian},  {"is", L::Icelandic},     {"id", L::Indonesian},
-        {"it", L::Italian},    {"ja", L::Japanese},      {"ko", L::Korean},
-        {"lv", L::Latvian},    {"lt", L::Lithuanian},    {"nb", L::Norwegian},
-        {"nn", L::Norwegian},  {"no", L::Norwegian},     {"pl", L::Polish},
-        {"pt", L::Portuguese}, {"ro", L::Romanian},      {"ru", L::Russian},
+        {"af", L::Afrikaans},     {"ar", L::Arabic},        {"eu", L::Basque},
+        {"be", L::Belarusian},    {"bg", L::Bulgarian},     {"ca", L::Catalan},
+        {"cs", L::Czech},         {"da", L::Danish},        {"nl", L::Dutch},
+        {"en", L::English},       {"et", L::Estonian},      {"fo", L::Faroese},
+        {"fi", L::Finnish},       {"fr", L::French},        {"de", L::German},
+        {"el", L::Greek},         {"he", L::Hebrew},        {"iw", L::Hebrew},
+        {"hu", L::Hungarian},     {"is", L::Icelandic},     {"id", L::Indonesian},
+        {"it", L::Italian},       {"ja", L::Japanese},      {"ko", L::Korean},
+        {"lv", L::Latvian},       {"lt", L::Lithuanian},    {"nb", L::Norwegian},
+        {"nn", L::Norwegian},     {"no", L::Norwegian},     {"pl", L::Polish},
+        {"pt", L::Portuguese},    {"ro", L::Romanian},      {"ru", L::Russian},
         {"sh", L::SerboCroatian}, {"sr", L::SerboCroatian}, {"hr", L::SerboCroatian},
-        {"bs", L::SerboCroatian}, {"sk", L::Slovak},     {"sl", L::Slovenian},
-        {"es", L::Spanish},    {"sv", L::Swedish},       {"th", L::Thai},
-        {"tr", L::Turkish},    {"uk", L::Ukrainian},     {"vi", L::Vietnamese},
+        {"bs", L::SerboCroatian}, {"sk", L::Slovak},        {"sl", L::Slovenian},
+        {"es", L::Spanish},       {"sv", L::Swedish},       {"th", L::Thai},
+        {"tr", L::Turkish},       {"uk", L::Ukrainian},     {"vi", L::Vietnamese},
         {"hi", L::Hindi},
     };
     for (const auto& [c, language] : codes)
@@ -104,6 +125,8 @@ SystemLanguage DeviceLanguage::Get() {
     return SystemLanguage::Unknown;
 }
 
-void DeviceLanguage::SetOverride(std::optional<SystemLanguage> language) { Override() = language; }
+void DeviceLanguage::SetOverride(std::optional<SystemLanguage> language) {
+    Override() = language;
+}
 
 }  // namespace game

@@ -27,8 +27,12 @@ void LocalServer::Stop() {
     impl_->server.reset();
 }
 
-bool LocalServer::Running() const { return impl_->server && impl_->server->Running(); }
-uint16_t LocalServer::Port() const { return Running() ? impl_->server->Port() : 0; }
+bool LocalServer::Running() const {
+    return impl_->server && impl_->server->Running();
+}
+uint16_t LocalServer::Port() const {
+    return Running() ? impl_->server->Port() : 0;
+}
 #else
 struct LocalServer::Impl {};
 
@@ -37,11 +41,17 @@ bool LocalServer::Start(uint16_t, std::string* error) {
     return false;
 }
 void LocalServer::Stop() {}
-bool LocalServer::Running() const { return false; }
-uint16_t LocalServer::Port() const { return 0; }
+bool LocalServer::Running() const {
+    return false;
+}
+uint16_t LocalServer::Port() const {
+    return 0;
+}
 #endif
 
 LocalServer::LocalServer() : impl_(std::make_unique<Impl>()) {}
-LocalServer::~LocalServer() { Stop(); }
+LocalServer::~LocalServer() {
+    Stop();
+}
 
 }  // namespace game

@@ -6,11 +6,14 @@ namespace game {
 
 using engine::net::NetValue;
 
-engine::net::Properties Matchmaker::GenerateRoomProperties(RoomType roomType, const std::string& map) {
-    return {{ROOM_TYPE_PROPERTY, NetValue(static_cast<int32_t>(roomType))}, {ROOM_MAP_PROPERTY, NetValue(map)}};
+engine::net::Properties Matchmaker::GenerateRoomProperties(RoomType roomType,
+                                                           const std::string& map) {
+    return {{ROOM_TYPE_PROPERTY, NetValue(static_cast<int32_t>(roomType))},
+            {ROOM_MAP_PROPERTY, NetValue(map)}};
 }
 
-engine::net::RoomOptions Matchmaker::GenerateRoomOptions(RoomType type, const std::string& map, uint8_t maxPlayers) {
+engine::net::RoomOptions Matchmaker::GenerateRoomOptions(RoomType type, const std::string& map,
+                                                         uint8_t maxPlayers) {
     engine::net::RoomOptions options;
     options.properties = GenerateRoomProperties(type, map);
     options.lobbyProperties = {ROOM_TYPE_PROPERTY, ROOM_MAP_PROPERTY};
@@ -18,7 +21,9 @@ engine::net::RoomOptions Matchmaker::GenerateRoomOptions(RoomType type, const st
     return options;
 }
 
-engine::net::LobbyRef Matchmaker::Lobby() { return {"", LOBBY_TYPE_ASYNC_RANDOM}; }
+engine::net::LobbyRef Matchmaker::Lobby() {
+    return {"", LOBBY_TYPE_ASYNC_RANDOM};
+}
 
 bool Matchmaker::IsMasterOnlyCall(const std::string& method) {
     for (const char* m : MASTER_ONLY_CALLS)

@@ -21,10 +21,13 @@ public:
     static constexpr int FREE_RIDE_PLAYERS_COUNT = 10;
     static constexpr uint8_t LOBBY_TYPE_ASYNC_RANDOM = 3;
     // Remote calls only the master client may send (the server refuses them from others too).
-    static constexpr std::array<const char*, 2> MASTER_ONLY_CALLS = {"StartCountDown", "OnRaceStart"};
+    static constexpr std::array<const char*, 2> MASTER_ONLY_CALLS = {"StartCountDown",
+                                                                     "OnRaceStart"};
 
-    static engine::net::Properties GenerateRoomProperties(RoomType roomType, const std::string& map);
-    static engine::net::RoomOptions GenerateRoomOptions(RoomType type, const std::string& map, uint8_t maxPlayers);
+    static engine::net::Properties GenerateRoomProperties(RoomType roomType,
+                                                          const std::string& map);
+    static engine::net::RoomOptions GenerateRoomOptions(RoomType type, const std::string& map,
+                                                        uint8_t maxPlayers);
     static engine::net::LobbyRef Lobby();
     static bool IsMasterOnlyCall(const std::string& method);
 

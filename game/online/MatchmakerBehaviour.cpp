@@ -28,7 +28,9 @@ OnlineService& MatchmakerBehaviour::Service() const {
     return *service_;
 }
 
-NetPlayerHolder& MatchmakerBehaviour::CurrentPlayer() const { return Service().LocalPlayerHolder(); }
+NetPlayerHolder& MatchmakerBehaviour::CurrentPlayer() const {
+    return Service().LocalPlayerHolder();
+}
 
 void MatchmakerBehaviour::OnEnable() {
     auto s = ServicePtr();
@@ -42,10 +44,15 @@ void MatchmakerBehaviour::OnDisable() {
     registered_ = false;
 }
 
-bool MatchmakerBehaviour::Connect(const std::string& /*version*/) { return Service().Connect(); }
-void MatchmakerBehaviour::Disconnect() { Service().Disconnect(); }
+bool MatchmakerBehaviour::Connect(const std::string& /*version*/) {
+    return Service().Connect();
+}
+void MatchmakerBehaviour::Disconnect() {
+    Service().Disconnect();
+}
 
-void MatchmakerBehaviour::StorePendingRequest(RoomType type, const std::string& mapId, uint8_t maxPlayers) {
+void MatchmakerBehaviour::StorePendingRequest(RoomType type, const std::string& mapId,
+                                              uint8_t maxPlayers) {
     tempRoomMap = mapId;
     tempRoomType = type;
     tempMaxPlayers = maxPlayers;
@@ -66,17 +73,20 @@ bool MatchmakerBehaviour::JoinRace(RoomType type, const std::string& mapId, uint
         OnMatchmakerEvent(MatchmakerEventType::SWITCH_ROOM_STARTED);
         return client.LeaveRoom();
     }
-    return client.JoinRandomRoom(Matchmaker::GenerateRoomProperties(type, mapId), maxPlayers, Matchmaker::Lobby());
+    return client.JoinRandomRoom(Matchmaker::GenerateRoomProperties(type, mapId), maxPlayers,
+                                 Matchmaker::Lobby());
 }
 
 bool MatchmakerBehaviour::CreateRace(RoomType type, const std::string& mapId, uint8_t maxPlayers) {
     engine::Log::Info(std::string("Creating race ") + RoomTypeName(type) + " map " + mapId);
     StorePendingRequest(type, mapId, maxPlayers);
-    return Service().client().CreateRoom(Matchmaker::GenerateRoomOptions(type, mapId, maxPlayers), Matchmaker::Lobby());
+    return Service().client().CreateRoom(Matchmaker::GenerateRoomOptions(type, mapId, maxPlayers),
+                                         Matchmaker::Lobby());
 }
 
 bool MatchmakerBehaviour::JoinFreeRide(const std::string& /*mapId*/) {
-    return JoinRace(RoomType::FREE_RIDE, Matchmaker::MAP_PROPERTY_UNDEFINED, Matchmaker::FREE_RIDE_PLAYERS_COUNT);
+    return JoinRace(RoomType::FREE_RIDE, Matchmaker::MAP_PROPERTY_UNDEFINED,
+                    Matchmaker::FREE_RIDE_PLAYERS_COUNT);
 }
 
 bool MatchmakerBehaviour::CloseRoom() {
@@ -89,7 +99,8 @@ bool MatchmakerBehaviour::CloseRoom() {
 }
 
 bool MatchmakerBehaviour::CallMasterOnly(const engine::net::ViewId& view, const std::string& method,
-                                         engine::net::RpcTarget target, const engine::net::Values& args) {
+                                         engine::net::RpcTarget target,
+                                         const engine::net::Values& args) {
     auto& client = Service().client();
     if (!client.IsMasterClient()) {
         engine::Log::Warning("Only the master client sends \"" + method + "\"");
@@ -115,7 +126,8 @@ void MatchmakerBehaviour::HandleConnectedToMaster() {
 
 void MatchmakerBehaviour::HandleJoinRandomFailed() {
     if (tempRoomType != RoomType::UNDEFINED) {
-        engine::Log::Info(std::string("Failed to join room. ") + RoomTypeName(tempRoomType) + " map " + tempRoomMap);
+        engine::Log::Info(std::string("Failed to join room. ") + RoomTypeName(tempRoomType) +
+                          " map " + tempRoomMap);
         const RoomType type = tempRoomType;
         const std::string map = tempRoomMap;
         const uint8_t maxPlayers = tempMaxPlayers;
@@ -140,7 +152,9 @@ void MatchmakerBehaviour::HandleJoinedRoom() {
     OnMatchmakerEvent(MatchmakerEventType::ROOM_JOINED);
 }
 
-void MatchmakerBehaviour::HandleLeftRoom() { engine::Log::Info("Left room"); }
+void MatchmakerBehaviour::HandleLeftRoom() {
+    engine::Log::Info("Left room");
+}
 
 void MatchmakerBehaviour::HandleConnectionFailed(engine::net::DisconnectCause cause) {
     OnMatchmakerEvent(MatchmakerEventType::CONNECTION_LOST, cause);

@@ -31,7 +31,8 @@ public:
     // The local player's holder, shared by every matchmaker of the service.
     NetPlayerHolder& CurrentPlayer() const;
 
-    virtual void OnMatchmakerEvent(MatchmakerEventType /*e*/, const MatchmakerArgument& /*argument*/) {}
+    virtual void OnMatchmakerEvent(MatchmakerEventType /*e*/,
+                                   const MatchmakerArgument& /*argument*/) {}
     void OnMatchmakerEvent(MatchmakerEventType e) { OnMatchmakerEvent(e, MatchmakerArgument{}); }
 
     // Connects with the service's settings; the version sent is the application's own
@@ -57,9 +58,11 @@ public:
     // Room changes arrive only from the master client (`by`); others are logged and dropped.
     virtual void OnRoomPropertiesChanged(const engine::net::NetPlayer& /*by*/,
                                          const engine::net::Properties& /*changes*/) {}
-    virtual void OnRoomStateChanged(const engine::net::NetPlayer& /*by*/, bool /*open*/, bool /*visible*/) {}
+    virtual void OnRoomStateChanged(const engine::net::NetPlayer& /*by*/, bool /*open*/,
+                                    bool /*visible*/) {}
     // Remote calls from players of the room; master-only calls arrive only from the master.
-    virtual void OnRemoteCall(const engine::net::ViewId& /*view*/, const engine::net::NetPlayer& /*sender*/,
+    virtual void OnRemoteCall(const engine::net::ViewId& /*view*/,
+                              const engine::net::NetPlayer& /*sender*/,
                               const std::string& /*method*/, const engine::net::Values& /*args*/) {}
 
     void OnEnable() override;

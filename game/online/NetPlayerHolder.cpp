@@ -59,7 +59,9 @@ Properties NetPlayerHolder::PublishedProperties() const {
     return p ? p->properties : Properties{};
 }
 
-std::string NetPlayerHolder::Car() const { return StringOr(PublishedProperties(), PLAYER_CAR_PROPERTY, ""); }
+std::string NetPlayerHolder::Car() const {
+    return StringOr(PublishedProperties(), PLAYER_CAR_PROPERTY, "");
+}
 std::string NetPlayerHolder::Nickname() const {
     return StringOr(PublishedProperties(), PLAYER_NICKNAME_PROPERTY, DEFAULT_NICKNAME);
 }
@@ -82,7 +84,9 @@ std::optional<size_t> NetPlayerHolder::SpawnIndex(size_t slotCount) const {
     return static_cast<size_t>(spawn);
 }
 
-std::string NetPlayerHolder::GetTuningState() const { return JoinTuningState(PublishedProperties()); }
+std::string NetPlayerHolder::GetTuningState() const {
+    return JoinTuningState(PublishedProperties());
+}
 
 std::vector<std::pair<std::string, std::string>> NetPlayerHolder::SaveTuningState() const {
     return SplitTuningState(tuningState);
@@ -108,7 +112,8 @@ NetPlayerHolder& NetPlayerHolder::Save() {
     Properties changes = GenerateProperties();
     size_t kept = 0;
     while (changes.count(TuningPieceKey(kept))) ++kept;
-    for (auto& [key, deletion] : StaleTuningPieces(s->LocalPlayerProperties(), kept)) changes[key] = deletion;
+    for (auto& [key, deletion] : StaleTuningPieces(s->LocalPlayerProperties(), kept))
+        changes[key] = deletion;
     s->SetLocalPlayerProperties(changes);
     return *this;
 }

@@ -26,7 +26,8 @@ public:
     static constexpr const char* DEFAULT_NICKNAME = "Blaster!";
 
     // A holder of a player of the service's current room, fields filled from the live values.
-    static NetPlayerHolder With(const std::shared_ptr<OnlineService>& service, const engine::net::NetPlayer& player);
+    static NetPlayerHolder With(const std::shared_ptr<OnlineService>& service,
+                                const engine::net::NetPlayer& player);
     // The local player, in a room or not.
     static NetPlayerHolder WithLocal(const std::shared_ptr<OnlineService>& service);
 

@@ -32,7 +32,8 @@ RoomType NetRoomHolder::Type() const {
     auto it = properties->find(Matchmaker::ROOM_TYPE_PROPERTY);
     if (it == properties->end()) return RoomType::UNDEFINED;
     const int32_t v = it->second.asInt(0);
-    return v >= 0 && v <= static_cast<int32_t>(RoomType::GENERIC) ? static_cast<RoomType>(v) : RoomType::UNDEFINED;
+    return v >= 0 && v <= static_cast<int32_t>(RoomType::GENERIC) ? static_cast<RoomType>(v)
+                                                                  : RoomType::UNDEFINED;
 }
 
 std::string NetRoomHolder::Map() const {
@@ -40,7 +41,7 @@ std::string NetRoomHolder::Map() const {
     if (!properties) return Matchmaker::MAP_PROPERTY_UNDEFINED;
     auto it = properties->find(Matchmaker::ROOM_MAP_PROPERTY);
     return it == properties->end() ? Matchmaker::MAP_PROPERTY_UNDEFINED
-                                        : it->second.asString(Matchmaker::MAP_PROPERTY_UNDEFINED);
+                                   : it->second.asString(Matchmaker::MAP_PROPERTY_UNDEFINED);
 }
 
 NetRoomHolder& NetRoomHolder::Save() {

@@ -24,8 +24,9 @@ public:
         std::vector<std::shared_ptr<OnlineService>> live;
         for (auto& w : services)
             if (auto s = w.lock()) live.push_back(std::move(s));
-        services.erase(std::remove_if(services.begin(), services.end(), [](auto& w) { return w.expired(); }),
-                       services.end());
+        services.erase(
+            std::remove_if(services.begin(), services.end(), [](auto& w) { return w.expired(); }),
+            services.end());
         for (auto& s : live) s->Service();
     }
     void Add(const std::shared_ptr<OnlineService>& s) {
@@ -39,7 +40,8 @@ public:
 constexpr int kOnlineSystemOrder = 20;  // after input sampling, long before the UI pass
 
 OnlineFrameSystem& TheSystem() {
-    static auto* system = new OnlineFrameSystem();  // never freed: a World may still list it at exit
+    static auto* system =
+        new OnlineFrameSystem();  // never freed: a World may still list it at exit
     return *system;
 }
 
@@ -52,7 +54,9 @@ std::shared_ptr<OnlineService>& DefaultService() {
     return service;
 }
 
-std::string PlayerName(const NetPlayer& p) { return p.nickname.empty() ? "#" + std::to_string(p.id) : p.nickname; }
+std::string PlayerName(const NetPlayer& p) {
+    return p.nickname.empty() ? "#" + std::to_string(p.id) : p.nickname;
+}
 
 }  // namespace
 
@@ -96,7 +100,8 @@ OnlineService::~OnlineService() {
 void OnlineService::AttachToWorld() {
     auto& world = engine::World::Get();
     const auto& list = world.systems();
-    if (std::find(list.begin(), list.end(), &TheSystem()) == list.end()) world.AddSystem(&TheSystem(), kOnlineSystemOrder);
+    if (std::find(list.begin(), list.end(), &TheSystem()) == list.end())
+        world.AddSystem(&TheSystem(), kOnlineSystemOrder);
     TheSystem().Add(shared_from_this());
 }
 
@@ -105,9 +110,13 @@ bool OnlineService::Connect() {
     return client_->Connect(settings_.host, settings_.port);
 }
 
-void OnlineService::Disconnect() { client_->Disconnect(); }
+void OnlineService::Disconnect() {
+    client_->Disconnect();
+}
 
-void OnlineService::Service() { client_->Service(); }
+void OnlineService::Service() {
+    client_->Service();
+}
 
 NetPlayerHolder& OnlineService::LocalPlayerHolder() {
     if (!localPlayer_) localPlayer_ = NetPlayerHolder::WithLocal(shared_from_this());
@@ -129,7 +138,9 @@ bool OnlineService::SetLocalPlayerProperties(const Properties& changes) {
     return client_->SetLocalPlayerProperties(changes);
 }
 
-const Properties* OnlineService::RoomProperties() const { return client_->InRoom() ? &roomProperties_ : nullptr; }
+const Properties* OnlineService::RoomProperties() const {
+    return client_->InRoom() ? &roomProperties_ : nullptr;
+}
 
 bool OnlineService::StartLocalServer(uint16_t port, std::string* error) {
     if (!localServer_.Start(port, error)) return false;
@@ -138,10 +149,13 @@ bool OnlineService::StartLocalServer(uint16_t port, std::string* error) {
     return true;
 }
 
-void OnlineService::StopLocalServer() { localServer_.Stop(); }
+void OnlineService::StopLocalServer() {
+    localServer_.Stop();
+}
 
 void OnlineService::Register(MatchmakerBehaviour* m) {
-    if (std::find(matchmakers_.begin(), matchmakers_.end(), m) == matchmakers_.end()) matchmakers_.emplace_back(m);
+    if (std::find(matchmakers_.begin(), matchmakers_.end(), m) == matchmakers_.end())
+        matchmakers_.emplace_back(m);
 }
 
 void OnlineService::Unregister(MatchmakerBehaviour* m) {
@@ -194,12 +208,14 @@ void OnlineService::OnLeftRoom() {
 }
 
 void OnlineService::OnCreateRoomFailed(engine::net::ErrorCode code, const std::string& message) {
-    engine::Log::Info(std::string("Create room refused: ") + engine::net::ErrorCodeName(code) + " " + message);
+    engine::Log::Info(std::string("Create room refused: ") + engine::net::ErrorCodeName(code) +
+                      " " + message);
     ForEachMatchmaker([](MatchmakerBehaviour& m) { m.HandleCreateRoomFailed(); });
 }
 
 void OnlineService::OnJoinRandomFailed(engine::net::ErrorCode code, const std::string& message) {
-    engine::Log::Info(std::string("Random join refused: ") + engine::net::ErrorCodeName(code) + " " + message);
+    engine::Log::Info(std::string("Random join refused: ") + engine::net::ErrorCodeName(code) +
+                      " " + message);
     ForEachMatchmaker([](MatchmakerBehaviour& m) { m.HandleJoinRandomFailed(); });
 }
 
@@ -221,7 +237,8 @@ void OnlineService::OnMasterClientSwitched(const NetPlayer& player) {
 const NetPlayer* OnlineService::MasterSender(uint32_t by, const std::string& what) const {
     const NetPlayer* from = client_->FindPlayer(by);
     if (from && by == client_->MasterClientId()) return from;
-    engine::Log::Warning("Ignored " + what + " from " + (from ? PlayerName(*from) : "player " + std::to_string(by)) +
+    engine::Log::Warning("Ignored " + what + " from " +
+                         (from ? PlayerName(*from) : "player " + std::to_string(by)) +
                          ", not the master client");
     return nullptr;
 }
@@ -235,8 +252,9 @@ void OnlineService::OnRoomPropertiesChanged(uint32_t by, const Properties& chang
 }
 
 void OnlineService::OnRoomStateChanged(uint32_t by, bool open, bool visible) {
-    const NetPlayer* from = MasterSender(
-        by, std::string("room state change (") + (open ? "open, " : "closed, ") + (visible ? "visible)" : "hidden)"));
+    const NetPlayer* from =
+        MasterSender(by, std::string("room state change (") + (open ? "open, " : "closed, ") +
+                             (visible ? "visible)" : "hidden)"));
     if (!from) return;
     const NetPlayer copy = *from;
     ForEachMatchmaker([&](MatchmakerBehaviour& m) { m.OnRoomStateChanged(copy, open, visible); });
@@ -245,28 +263,34 @@ void OnlineService::OnRoomStateChanged(uint32_t by, bool open, bool visible) {
 void OnlineService::OnPlayerPropertiesChanged(const NetPlayer& player, const Properties& changes) {
     if (player.isLocal) {
         for (auto& [k, v] : changes)
-            if (auto it = unconfirmed_.find(k); it != unconfirmed_.end() && it->second == v) unconfirmed_.erase(it);
-    } else if (auto it = changes.find(NetPlayerHolder::PLAYER_SPAWN_PROPERTY); it != changes.end()) {
+            if (auto it = unconfirmed_.find(k); it != unconfirmed_.end() && it->second == v)
+                unconfirmed_.erase(it);
+    } else if (auto it = changes.find(NetPlayerHolder::PLAYER_SPAWN_PROPERTY);
+               it != changes.end()) {
         const int mine = LocalPlayerHolder().Spawn();
         // Two joins crossed: the one who came in later moves to the next free slot.
         if (mine >= 0 && it->second.asInt(-1) == mine &&
             SpawnSlotTakenByEarlier(client_->Players(), client_->LocalPlayerId(), mine)) {
-            engine::Log::Info("Spawn slot " + std::to_string(mine) + " taken by " + PlayerName(player) + ", moving");
+            engine::Log::Info("Spawn slot " + std::to_string(mine) + " taken by " +
+                              PlayerName(player) + ", moving");
             PublishSpawn();
         }
     }
-    ForEachMatchmaker([&](MatchmakerBehaviour& m) { m.OnPlayerPropertiesChanged(player, changes); });
+    ForEachMatchmaker(
+        [&](MatchmakerBehaviour& m) { m.OnPlayerPropertiesChanged(player, changes); });
 }
 
-void OnlineService::OnRemoteCall(const engine::net::ViewId& view, uint32_t sender, const std::string& method,
-                                 const engine::net::Values& args) {
+void OnlineService::OnRemoteCall(const engine::net::ViewId& view, uint32_t sender,
+                                 const std::string& method, const engine::net::Values& args) {
     const NetPlayer* from = client_->FindPlayer(sender);
     if (!from) {
-        engine::Log::Warning("Ignored call \"" + method + "\" from player " + std::to_string(sender) + ", not in the room");
+        engine::Log::Warning("Ignored call \"" + method + "\" from player " +
+                             std::to_string(sender) + ", not in the room");
         return;
     }
     if (Matchmaker::IsMasterOnlyCall(method) && sender != client_->MasterClientId()) {
-        engine::Log::Warning("Ignored call \"" + method + "\" from " + PlayerName(*from) + ", not the master client");
+        engine::Log::Warning("Ignored call \"" + method + "\" from " + PlayerName(*from) +
+                             ", not the master client");
         return;
     }
     const NetPlayer copy = *from;

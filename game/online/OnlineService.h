@@ -19,7 +19,8 @@ namespace game {
 
 class MatchmakerBehaviour;
 
-class OnlineService : public engine::net::NetListener, public std::enable_shared_from_this<OnlineService> {
+class OnlineService : public engine::net::NetListener,
+                      public std::enable_shared_from_this<OnlineService> {
 public:
     static std::shared_ptr<OnlineService> Create(OnlineSettings settings = {});
     // The game's service, created on first use with the settings given to ConfigureDefault.

@@ -17,12 +17,14 @@ int PickSpawnSlot(const std::vector<engine::net::NetPlayer>& players, uint32_t s
     std::vector<bool> taken(players.size() + 1, false);  // n others hold at most n slots
     for (const auto& p : players) {
         const int slot = SlotOf(p);
-        if (p.id != self && slot >= 0 && static_cast<size_t>(slot) < taken.size()) taken[slot] = true;
+        if (p.id != self && slot >= 0 && static_cast<size_t>(slot) < taken.size())
+            taken[slot] = true;
     }
     return static_cast<int>(std::find(taken.begin(), taken.end(), false) - taken.begin());
 }
 
-bool SpawnSlotTakenByEarlier(const std::vector<engine::net::NetPlayer>& players, uint32_t self, int slot) {
+bool SpawnSlotTakenByEarlier(const std::vector<engine::net::NetPlayer>& players, uint32_t self,
+                             int slot) {
     for (const auto& p : players) {
         if (p.id == self) return false;
         if (SlotOf(p) == slot) return true;

@@ -13,6 +13,7 @@ int PickSpawnSlot(const std::vector<engine::net::NetPlayer>& players, uint32_t s
 
 // True when a player who joined before `self` (earlier in `players`) publishes the same slot:
 // two joins crossed on the wire, and the later one must pick again.
-bool SpawnSlotTakenByEarlier(const std::vector<engine::net::NetPlayer>& players, uint32_t self, int slot);
+bool SpawnSlotTakenByEarlier(const std::vector<engine::net::NetPlayer>& players, uint32_t self,
+                             int slot);
 
 }  // namespace game

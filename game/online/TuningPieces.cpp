@@ -10,11 +10,14 @@ namespace game {
 namespace {
 constexpr std::string_view kPiecePrefix = "tuning_state_part";
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
 
 // The index of a piece key, or false for any other key ("tuning_state_part07" is not a piece).
 bool PieceIndex(const std::string& key, size_t& index) {
-    if (key.size() <= kPiecePrefix.size() || key.compare(0, kPiecePrefix.size(), kPiecePrefix) != 0) return false;
+    if (key.size() <= kPiecePrefix.size() || key.compare(0, kPiecePrefix.size(), kPiecePrefix) != 0)
+        return false;
     const char* first = key.data() + kPiecePrefix.size();
     const char* last = key.data() + key.size();
     if (*first == '0' && last - first > 1) return false;
@@ -51,7 +54,8 @@ std::string JoinTuningState(const engine::net::Properties& properties) {
     return text;
 }
 
-engine::net::Properties StaleTuningPieces(const engine::net::Properties& published, size_t keptCount) {
+engine::net::Properties StaleTuningPieces(const engine::net::Properties& published,
+                                          size_t keptCount) {
     engine::net::Properties deletions;
     for (const auto& [key, value] : published) {
         size_t index = 0;

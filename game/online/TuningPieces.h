@@ -24,6 +24,7 @@ std::string JoinTuningState(const engine::net::Properties& properties);
 
 // Null entries (deletions) for published pieces at or beyond `keptCount`, so a shorter text
 // leaves no stale tail behind.
-engine::net::Properties StaleTuningPieces(const engine::net::Properties& published, size_t keptCount);
+engine::net::Properties StaleTuningPieces(const engine::net::Properties& published,
+                                          size_t keptCount);
 
 }  // namespace game

@@ -5,8 +5,8 @@
 
 namespace game {
 
-#define CD_TUNING_PASS(Method, Arg)              \
-    void TuningBehaviour::Method(Arg value) {    \
+#define CD_TUNING_PASS(Method, Arg)                                       \
+    void TuningBehaviour::Method(Arg value) {                             \
         if (TuningBehaviour* next = PassBehaviour()) next->Method(value); \
     }
 
@@ -30,7 +30,8 @@ CD_TUNING_PASS(SetDoors, int)
 void TuningBehaviour::SetPassBehaviour(TuningBehaviour* next) {
     for (TuningBehaviour* b = next; b; b = b->PassBehaviour()) {
         if (b == this) {
-            engine::Log::Warning("TuningBehaviour: refusing a pass link that loops back to '" + name() + "'");
+            engine::Log::Warning("TuningBehaviour: refusing a pass link that loops back to '" +
+                                 name() + "'");
             return;
         }
     }

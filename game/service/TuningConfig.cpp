@@ -9,7 +9,9 @@ bool BaseConfig::Unlocked() const {
     return lockType == LockType::NONE || engine::PlayerPrefs::GetInt(ID, 0) == 1;
 }
 
-void BaseConfig::SetUnlocked(bool value) const { engine::PlayerPrefs::SetInt(ID, value ? 1 : 0); }
+void BaseConfig::SetUnlocked(bool value) const {
+    engine::PlayerPrefs::SetInt(ID, value ? 1 : 0);
+}
 
 namespace {
 const bool kLockTypeRegistered = [] {
@@ -50,11 +52,15 @@ CD_REGISTER_RECORD(ClirrensConfig) {
 }
 
 CD_REGISTER_RECORD(WheelCamberConfig) {
-    type.Base<BaseConfig>().Field("min", &WheelCamberConfig::min).Field("max", &WheelCamberConfig::max);
+    type.Base<BaseConfig>()
+        .Field("min", &WheelCamberConfig::min)
+        .Field("max", &WheelCamberConfig::max);
 }
 
 CD_REGISTER_RECORD(EngineConfig) {
-    type.Base<BaseConfig>().Field("power", &EngineConfig::power).Field("maxSpeed", &EngineConfig::maxSpeed);
+    type.Base<BaseConfig>()
+        .Field("power", &EngineConfig::power)
+        .Field("maxSpeed", &EngineConfig::maxSpeed);
 }
 
 CD_REGISTER_RECORD(GlassTintConfig) {
@@ -81,7 +87,9 @@ CD_REGISTER_RECORD(NitroConfig) {
     type.Base<BaseConfig>().Field("power", &NitroConfig::power);
 }
 
-CD_REGISTER_RECORD(NumberConfig) { type.Base<BaseConfig>(); }
+CD_REGISTER_RECORD(NumberConfig) {
+    type.Base<BaseConfig>();
+}
 
 CD_REGISTER_RECORD(DoorsConfig) {
     type.Base<BaseConfig>()

@@ -21,16 +21,21 @@ TuningController::ConfigLookup& Lookup() {
 }
 
 // A random option of a list of `count`: every option can come up.
-int RandomIndex(size_t count) { return engine::Random::Range(0, static_cast<int>(count)); }
+int RandomIndex(size_t count) {
+    return engine::Random::Range(0, static_cast<int>(count));
+}
 
 int TearLevel(int level, size_t count) {
     return std::max(0, std::min(level, static_cast<int>(count) - 1));
 }
 }  // namespace
 
-void TuningController::SetConfigLookup(ConfigLookup lookup) { Lookup() = std::move(lookup); }
+void TuningController::SetConfigLookup(ConfigLookup lookup) {
+    Lookup() = std::move(lookup);
+}
 
-TuningController* TuningController::PrepareSpawnedCar(engine::GameObject& car, const TuningState* state) {
+TuningController* TuningController::PrepareSpawnedCar(engine::GameObject& car,
+                                                      const TuningState* state) {
     auto* controller = car.GetComponentInChildren<TuningController>(true);
     if (!controller) return nullptr;
     controller->Initialize();
@@ -49,18 +54,21 @@ void TuningController::Initialize() {
     wheels_.clear();
     for (CarWheel* w : GetComponentsInChildren<CarWheel>(false)) wheels_.emplace_back(w);
     chasisRenderers_.clear();
-    for (auto* r : GetComponentsInChildren<CarChasisRenderer>(true)) chasisRenderers_.emplace_back(r);
+    for (auto* r : GetComponentsInChildren<CarChasisRenderer>(true))
+        chasisRenderers_.emplace_back(r);
     toneRenderers_.clear();
     for (auto* r : GetComponentsInChildren<CarToneRenderer>(true)) toneRenderers_.emplace_back(r);
     carParts_.clear();
     for (TunableCarPart* p : GetComponentsInChildren<TunableCarPart>(false))
-        carParts_.push_back({engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(p)), p});
+        carParts_.push_back(
+            {engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(p)), p});
     carNumber_.Reset(GetComponentInChildren<CarNumber>(true));
 
     carController_ = {};
     ownedController_.reset();
     if (auto* target = GetComponentInChildren<VehicleTuningTarget>(false)) {
-        carController_ = {engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(target)), target};
+        carController_ = {engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(target)),
+                          target};
     }
 #ifdef CD_HAVE_ENGINE_VEHICLE
     else if (auto* vehicle = GetComponentInChildren<engine::VehicleController>(false)) {
@@ -73,7 +81,9 @@ void TuningController::Initialize() {
     currentState_ = TuningState{};
 }
 
-std::string TuningController::PrefsTag() const { return HashedPrefsTag(carId); }
+std::string TuningController::PrefsTag() const {
+    return HashedPrefsTag(carId);
+}
 
 TuningState TuningController::GetTuningState(const std::string& carId) {
     const std::string tag = HashedPrefsTag(carId);
@@ -104,7 +114,9 @@ void TuningController::Revert() {
     ApplyState(currentState_);
 }
 
-void TuningController::ApplyCurrentState() { ApplyState(currentState_); }
+void TuningController::ApplyCurrentState() {
+    ApplyState(currentState_);
+}
 
 void TuningController::ApplyState(TuningState state) {
     if (!config_) return;

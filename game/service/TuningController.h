@@ -34,7 +34,8 @@ public:
     // The entry point for spawners: Initialize, then apply `state` when given (other players'
     // cars, race opponents) or Load the car's saved tuning (cars the player owns). Finds the
     // controller anywhere in the car (inactive included); null when the car has none.
-    static TuningController* PrepareSpawnedCar(engine::GameObject& car, const TuningState* state = nullptr);
+    static TuningController* PrepareSpawnedCar(engine::GameObject& car,
+                                               const TuningState* state = nullptr);
 
     void Awake() override { Initialize(); }
 
@@ -69,10 +70,8 @@ public:
     // The stored state of a car: the default for a car never tuned or unreadable text.
     static TuningState GetTuningState(const std::string& carId);
     template <typename Car>  // a catalogue entry (anything with an `id`)
-        requires requires(const Car& c) { c.id; }
-    static TuningState GetTuningState(const Car& car) {
-        return GetTuningState(car.id);
-    }
+    requires requires(const Car& c) { c.id; }
+    static TuningState GetTuningState(const Car& car) { return GetTuningState(car.id); }
 
     const TuningState& savedState() const { return savedState_; }
     const TuningState& currentState() const { return currentState_; }
@@ -94,7 +93,8 @@ private:
     // Clamps `index` into a list of `count` options; false (nothing to apply) for an empty list.
     bool ClampIndex(int& index, size_t count, const char* category) const;
     void ColorRims();
-    void PaintRenderers(const std::vector<engine::Ref<RendererHolder>>& holders, const PaintMaterial& paint);
+    void PaintRenderers(const std::vector<engine::Ref<RendererHolder>>& holders,
+                        const PaintMaterial& paint);
 
     std::optional<TuningConfig> config_;
     TuningState savedState_;

@@ -12,13 +12,16 @@
 namespace game {
 
 namespace {
-float ClampFraction(float f) { return std::isfinite(f) ? engine::Mathf::Clamp01(f) : 0.0f; }
+float ClampFraction(float f) {
+    return std::isfinite(f) ? engine::Mathf::Clamp01(f) : 0.0f;
+}
 }  // namespace
 
 bool TuningController::ClampIndex(int& index, size_t count, const char* category) const {
     if (count == 0) {
         // Misauthored data: the category is offered with no options. Skip it rather than index.
-        engine::Log::Warning("TuningController [" + carId + "] : no " + category + " options; skipped");
+        engine::Log::Warning("TuningController [" + carId + "] : no " + category +
+                             " options; skipped");
         return false;
     }
     index = std::clamp(index, 0, static_cast<int>(count) - 1);
@@ -35,8 +38,8 @@ void TuningController::SetChasisColor(int index) {
     if (!config_ || !ClampIndex(index, config_->chasisColors.size(), "body colour")) return;
     currentState_.ChasisColor = index;
     const ChasisColorConfig& option = config_->chasisColors[static_cast<size_t>(index)];
-    MaterialPtr paint =
-        MaterialPainter::ApplyColor(std::make_shared<PaintMaterial>(option.material), option.color, false);
+    MaterialPtr paint = MaterialPainter::ApplyColor(
+        std::make_shared<PaintMaterial>(option.material), option.color, false);
     PaintRenderers(chasisRenderers_, *paint);
 }
 
@@ -47,7 +50,8 @@ void TuningController::SetGlassTint(float fraction) {
     const GlassTintConfig& tint = config_->glassTintConfig;
     engine::Color color = tint.material.color;
     color.a = engine::Mathf::Lerp(tint.min, tint.max, fraction);
-    MaterialPtr window = MaterialPainter::ApplyColor(std::make_shared<PaintMaterial>(tint.material), color, false);
+    MaterialPtr window =
+        MaterialPainter::ApplyColor(std::make_shared<PaintMaterial>(tint.material), color, false);
     PaintRenderers(toneRenderers_, *window);
 }
 
@@ -59,13 +63,14 @@ void TuningController::SetWheel(int index) {
         if (!mount) continue;
         engine::Transform* t = mount->transform();
         // At once rather than at the end of the frame, so the old rims are not coloured below.
-        while (t->childCount() > 0) engine::DestroyImmediate(t->GetChild(t->childCount() - 1)->gameObject());
+        while (t->childCount() > 0)
+            engine::DestroyImmediate(t->GetChild(t->childCount() - 1)->gameObject());
         if (model.model.empty()) continue;
         std::string error;
         engine::GameObject* wheel = engine::SceneManager::Get().Instantiate(model.model, t, &error);
         if (!wheel) {
-            engine::Log::Warning("TuningController [" + carId + "] : wheel model '" + model.model.name +
-                                 "' not made: " + error);
+            engine::Log::Warning("TuningController [" + carId + "] : wheel model '" +
+                                 model.model.name + "' not made: " + error);
             continue;
         }
         wheel->transform()->SetLocalPosition(model.positionOffset);
@@ -88,13 +93,15 @@ void TuningController::ColorRims() {
     const TuningConfig& c = *config_;
     bool colorable = true;
     if (!c.wheelConfigs.empty()) {
-        size_t wheel = static_cast<size_t>(std::clamp(currentState_.Wheel, 0, static_cast<int>(c.wheelConfigs.size()) - 1));
+        size_t wheel = static_cast<size_t>(
+            std::clamp(currentState_.Wheel, 0, static_cast<int>(c.wheelConfigs.size()) - 1));
         colorable = c.wheelConfigs[wheel].colorable;
     }
     engine::Color color = engine::Color::white();
     if (colorable) {
         if (c.wheelColors.empty()) return;
-        size_t i = static_cast<size_t>(std::clamp(currentState_.WheelColor, 0, static_cast<int>(c.wheelColors.size()) - 1));
+        size_t i = static_cast<size_t>(
+            std::clamp(currentState_.WheelColor, 0, static_cast<int>(c.wheelColors.size()) - 1));
         color = c.wheelColors[i].color;
     }
     for (CarWheelRenderer* rim : GetComponentsInChildren<CarWheelRenderer>(false)) {
@@ -102,7 +109,8 @@ void TuningController::ColorRims() {
         if (!renderer) continue;
         PaintMaterial* own = renderer->material(rim->materialIndex);
         if (!own) continue;
-        MaterialPtr painted = MaterialPainter::ApplyColor(std::make_shared<PaintMaterial>(*own), color, true);
+        MaterialPtr painted =
+            MaterialPainter::ApplyColor(std::make_shared<PaintMaterial>(*own), color, true);
         MaterialPainter::ApplyMaterial(*painted, rim->materialIndex, renderer);
     }
 }
@@ -113,7 +121,8 @@ void TuningController::SetFrontClirrens(float fraction) {
     if (!config_) return;
     if (auto* car = carController_.Get())
         car->SetSuspensionDistance(WheelAxle::Front,
-                                   engine::Mathf::Lerp(config_->clirrensConfig.min, config_->clirrensConfig.max, fraction));
+                                   engine::Mathf::Lerp(config_->clirrensConfig.min,
+                                                       config_->clirrensConfig.max, fraction));
 }
 
 void TuningController::SetRearClirrens(float fraction) {
@@ -122,7 +131,8 @@ void TuningController::SetRearClirrens(float fraction) {
     if (!config_) return;
     if (auto* car = carController_.Get())
         car->SetSuspensionDistance(WheelAxle::Rear,
-                                   engine::Mathf::Lerp(config_->clirrensConfig.min, config_->clirrensConfig.max, fraction));
+                                   engine::Mathf::Lerp(config_->clirrensConfig.min,
+                                                       config_->clirrensConfig.max, fraction));
 }
 
 void TuningController::SetEngine(int level) {
@@ -145,7 +155,8 @@ void TuningController::SetSuspension(int level) {
 void TuningController::SetBrakes(int level) {
     if (!config_ || !ClampIndex(level, config_->brakesConfigs.size(), "brakes")) return;
     currentState_.BrakesTear = level;
-    if (auto* car = carController_.Get()) car->SetBrakeTorque(config_->brakesConfigs[static_cast<size_t>(level)].power);
+    if (auto* car = carController_.Get())
+        car->SetBrakeTorque(config_->brakesConfigs[static_cast<size_t>(level)].power);
 }
 
 void TuningController::SetCarNumber(const std::string& text) {
@@ -161,7 +172,8 @@ void TuningController::SetWheelCamber(float fraction) {
     currentState_.WheelCamber = fraction;
     if (!config_) return;
     if (auto* car = carController_.Get())
-        car->SetCamber(engine::Mathf::Lerp(config_->wheelCamberConfig.min, config_->wheelCamberConfig.max, fraction));
+        car->SetCamber(engine::Mathf::Lerp(config_->wheelCamberConfig.min,
+                                           config_->wheelCamberConfig.max, fraction));
 }
 
 void TuningController::SetDoors(int index) {
@@ -179,11 +191,13 @@ void TuningController::SetDoors(int index) {
                 part->SetOpeningPose(d.move, d.rotate, position + d.position, euler + d.rotation);
                 break;
             case TunablePartType::DOOR_FR:  // mirrored across the car's length
-                part->SetOpeningPose(d.move, d.rotate,
-                                     position + engine::Vector3(-d.position.x, d.position.y, d.position.z),
-                                     euler + engine::Vector3(d.rotation.x, -d.rotation.y, -d.rotation.z));
+                part->SetOpeningPose(
+                    d.move, d.rotate,
+                    position + engine::Vector3(-d.position.x, d.position.y, d.position.z),
+                    euler + engine::Vector3(d.rotation.x, -d.rotation.y, -d.rotation.z));
                 break;
-            case TunablePartType::OTHER: break;
+            case TunablePartType::OTHER:
+                break;
         }
     }
 }

@@ -12,19 +12,31 @@ void CarNumber::UpdateNumber(const std::string& text) {
 namespace {
 const bool kStylingTypeRegistered = [] {
     engine::RegisterEnum<StylingType>(
-        "StylingType", {{"SPOILER", 0}, {"FRONT_BAMPER", 1}, {"REAR_BAMPER", 2}, {"UBKA", 3}, {"TUBE", 4}});
+        "StylingType",
+        {{"SPOILER", 0}, {"FRONT_BAMPER", 1}, {"REAR_BAMPER", 2}, {"UBKA", 3}, {"TUBE", 4}});
     return true;
 }();
 }  // namespace
 
-CD_REGISTER_COMPONENT(RendererHolder) { type.Field("materialIndex", &RendererHolder::materialIndex); }
-CD_REGISTER_COMPONENT(CarChasisRenderer) { type.Base<RendererHolder>(); }
-CD_REGISTER_COMPONENT(CarToneRenderer) { type.Base<RendererHolder>(); }
-CD_REGISTER_COMPONENT(CarWheelRenderer) { type.Base<RendererHolder>(); }
+CD_REGISTER_COMPONENT(RendererHolder) {
+    type.Field("materialIndex", &RendererHolder::materialIndex);
+}
+CD_REGISTER_COMPONENT(CarChasisRenderer) {
+    type.Base<RendererHolder>();
+}
+CD_REGISTER_COMPONENT(CarToneRenderer) {
+    type.Base<RendererHolder>();
+}
+CD_REGISTER_COMPONENT(CarWheelRenderer) {
+    type.Base<RendererHolder>();
+}
 CD_REGISTER_COMPONENT(CarWheel) {}
 CD_REGISTER_COMPONENT(CarNumber) {
-    type.Field("onNumberUpdate", &CarNumber::onNumberUpdate).Operation("UpdateNumber", &CarNumber::UpdateNumber);
+    type.Field("onNumberUpdate", &CarNumber::onNumberUpdate)
+        .Operation("UpdateNumber", &CarNumber::UpdateNumber);
 }
-CD_REGISTER_COMPONENT(StylingEntity) { type.Field("type", &StylingEntity::type); }
+CD_REGISTER_COMPONENT(StylingEntity) {
+    type.Field("type", &StylingEntity::type);
+}
 
 }  // namespace game

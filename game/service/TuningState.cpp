@@ -61,7 +61,9 @@ public:
 
     bool null() override { return Scalar("null"); }
     bool boolean(bool) override { return Scalar("a boolean"); }
-    bool number_integer(number_integer_t v) override { return Integer(v, v >= 0 ? static_cast<uint64_t>(v) : 0, v < 0); }
+    bool number_integer(number_integer_t v) override {
+        return Integer(v, v >= 0 ? static_cast<uint64_t>(v) : 0, v < 0);
+    }
     bool number_unsigned(number_unsigned_t v) override { return Integer(0, v, false); }
     bool number_float(number_float_t, const string_t& digits) override {
         if (depth_ == 0) return Fail("text is a number, not an object");
@@ -93,7 +95,8 @@ public:
         if (depth_ == 1) slot_ = FindSlot(k);
         return true;
     }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception&) override {
         if (error.empty()) error = "not JSON (at byte " + std::to_string(position) + ")";
         return false;
     }
@@ -135,7 +138,8 @@ private:
         if (negative ? signedValue < std::numeric_limits<int32_t>::min()
                      : magnitude > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
             return Fail("is outside 32 bits");
-        out_.*(slot_->intField) = static_cast<int32_t>(negative ? signedValue : static_cast<int64_t>(magnitude));
+        out_.*(slot_->intField) =
+            static_cast<int32_t>(negative ? signedValue : static_cast<int64_t>(magnitude));
         return true;
     }
 };
@@ -205,9 +209,15 @@ std::string TuningState::Serialize() const {
         out += s.key;
         out += "\":";
         switch (s.kind) {
-            case Kind::Int: out += std::to_string(this->*(s.intField)); break;
-            case Kind::Float: out += FloatText(this->*(s.floatField)); break;
-            case Kind::Text: out += json(LimitNumber(Number)).dump(); break;
+            case Kind::Int:
+                out += std::to_string(this->*(s.intField));
+                break;
+            case Kind::Float:
+                out += FloatText(this->*(s.floatField));
+                break;
+            case Kind::Text:
+                out += json(LimitNumber(Number)).dump();
+                break;
         }
     }
     out += '}';

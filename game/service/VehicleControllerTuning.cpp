@@ -16,7 +16,8 @@ void VehicleControllerTuning::SetBrakeTorque(float torque) {
     if (auto* c = controller_.Get()) c->SetBrakeTorque(torque);
 }
 
-void VehicleControllerTuning::SetAntiRoll(float frontHorizontal, float rearHorizontal, float vertical) {
+void VehicleControllerTuning::SetAntiRoll(float frontHorizontal, float rearHorizontal,
+                                          float vertical) {
     if (auto* c = controller_.Get()) c->SetAntiRoll(frontHorizontal, rearHorizontal, vertical);
 }
 
@@ -43,7 +44,8 @@ void VehicleControllerTuning::SetSpringAndDamper(float spring, float damper) {
 void VehicleControllerTuning::SetCamber(float camber) {
     auto* c = controller_.Get();
     if (!c) return;
-    for (int i = 0; i < engine::kWheelCount; ++i) c->wheel(static_cast<WheelRole>(i)).camber = camber;
+    for (int i = 0; i < engine::kWheelCount; ++i)
+        c->wheel(static_cast<WheelRole>(i)).camber = camber;
     c->ApplyWheelSetup();
 }
 

@@ -9,7 +9,8 @@ namespace game {
 
 class VehicleControllerTuning : public VehicleTuningTarget {
 public:
-    explicit VehicleControllerTuning(engine::VehicleController* controller) : controller_(controller) {}
+    explicit VehicleControllerTuning(engine::VehicleController* controller)
+        : controller_(controller) {}
 
     void SetEngine(float torque, float maxSpeed) override;
     void SetBrakeTorque(float torque) override;

@@ -23,7 +23,8 @@ void ControlsTypeSettings::Awake() {
 void ControlsTypeSettings::OnEnable() {
     const int count = static_cast<int>(toggles.size());
     if (count == 0) {
-        engine::Log::Warning("ControlsTypeSettings: no control type toggles under '" + name() + "'");
+        engine::Log::Warning("ControlsTypeSettings: no control type toggles under '" + name() +
+                             "'");
         return;
     }
     const int stored = engine::PlayerPrefs::GetInt(PrefsKeys::CarControlType, ARROWS);
@@ -45,6 +46,8 @@ void ControlsTypeSettings::OnDisable() {
     listeners_.clear();
 }
 
-void ControlsTypeSettings::ApplySettings() { SetCurrentControlType(CurrentControlType()); }
+void ControlsTypeSettings::ApplySettings() {
+    SetCurrentControlType(CurrentControlType());
+}
 
 }  // namespace game

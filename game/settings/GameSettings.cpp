@@ -23,11 +23,19 @@ bool SwitchOr(const engine::Ref<SettingsToggle> GameSettings::*which, bool fallb
 }
 }  // namespace
 
-bool GameSettings::DamageEnabled() { return SwitchOr(&GameSettings::damage, true); }
-bool GameSettings::ManualTransmission() { return SwitchOr(&GameSettings::transmission, false); }
-bool GameSettings::InverseControl() { return SwitchOr(&GameSettings::inverse, false); }
+bool GameSettings::DamageEnabled() {
+    return SwitchOr(&GameSettings::damage, true);
+}
+bool GameSettings::ManualTransmission() {
+    return SwitchOr(&GameSettings::transmission, false);
+}
+bool GameSettings::InverseControl() {
+    return SwitchOr(&GameSettings::inverse, false);
+}
 
-bool GameSettings::IsSettingsShown() { return engine::PlayerPrefs::GetInt(PrefsKeys::SettingsShown, 0) == 1; }
+bool GameSettings::IsSettingsShown() {
+    return engine::PlayerPrefs::GetInt(PrefsKeys::SettingsShown, 0) == 1;
+}
 void GameSettings::SetSettingsShown(bool shown) {
     engine::PlayerPrefs::SetInt(PrefsKeys::SettingsShown, shown ? 1 : 0);
 }
@@ -51,7 +59,8 @@ void GameSettings::Hide() {
 void GameSettings::ApplyToControls() {
 #if CD_SETTINGS_HAVE_VEHICLE
     engine::VehicleSettings::Get().automaticReverse = !ManualTransmission();
-    for (engine::VehicleController* car : engine::FindObjectsOfType<engine::VehicleController>(true))
+    for (engine::VehicleController* car :
+         engine::FindObjectsOfType<engine::VehicleController>(true))
         ApplyToCar(*car);
 #endif
 }
@@ -63,7 +72,8 @@ void GameSettings::ApplyToCar([[maybe_unused]] engine::VehicleController& car) {
 }
 
 void GameSettings::Awake() {
-    for (SettingsBehaviour* s : GetComponentsInChildren<SettingsBehaviour>(true)) s->ApplySettings();
+    for (SettingsBehaviour* s : GetComponentsInChildren<SettingsBehaviour>(true))
+        s->ApplySettings();
 }
 
 void GameSettings::OnEnable() {

@@ -18,7 +18,8 @@ void GraphicSettings::Awake() {
 void GraphicSettings::OnEnable() {
     const int count = static_cast<int>(toggles.size());
     if (count == 0) return;
-    const int level = engine::Mathf::Clamp(engine::QualitySettings::GetQualityLevel(), 0, count - 1);
+    const int level =
+        engine::Mathf::Clamp(engine::QualitySettings::GetQualityLevel(), 0, count - 1);
     if (toggles[level]) toggles[level]->SetIsOn(true);
     for (int i = 0; i < count; ++i) {
         if (!toggles[i]) continue;

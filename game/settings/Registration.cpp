@@ -14,13 +14,18 @@ CD_REGISTER_COMPONENT(SettingsToggle) {
         .Field("toggle", &SettingsToggle::toggle);
 }
 
-CD_REGISTER_COMPONENT(ControlsTypeSettings) { type.Field("toggles", &ControlsTypeSettings::toggles); }
-
-CD_REGISTER_COMPONENT(SentsivitySettings) {
-    type.Field("fpsLook", &SentsivitySettings::fpsLook).Field("carControls", &SentsivitySettings::carControls);
+CD_REGISTER_COMPONENT(ControlsTypeSettings) {
+    type.Field("toggles", &ControlsTypeSettings::toggles);
 }
 
-CD_REGISTER_COMPONENT(GraphicSettings) { type.Field("toggles", &GraphicSettings::toggles); }
+CD_REGISTER_COMPONENT(SentsivitySettings) {
+    type.Field("fpsLook", &SentsivitySettings::fpsLook)
+        .Field("carControls", &SentsivitySettings::carControls);
+}
+
+CD_REGISTER_COMPONENT(GraphicSettings) {
+    type.Field("toggles", &GraphicSettings::toggles);
+}
 
 CD_REGISTER_COMPONENT(GameSettings) {
     using T = GameSettings;

@@ -36,13 +36,25 @@ float ReadNormalised(std::string_view key) {
 }
 }  // namespace
 
-float SentsivitySettings::FpsSentsivity() { return ReadNormalised(PrefsKeys::PlayerLookSensitivity); }
-void SentsivitySettings::SetFpsSentsivity(float v) { engine::PlayerPrefs::SetFloat(PrefsKeys::PlayerLookSensitivity, v); }
-float SentsivitySettings::CarSentsivity() { return ReadNormalised(PrefsKeys::PlayerCarSensitivity); }
-void SentsivitySettings::SetCarSentsivity(float v) { engine::PlayerPrefs::SetFloat(PrefsKeys::PlayerCarSensitivity, v); }
+float SentsivitySettings::FpsSentsivity() {
+    return ReadNormalised(PrefsKeys::PlayerLookSensitivity);
+}
+void SentsivitySettings::SetFpsSentsivity(float v) {
+    engine::PlayerPrefs::SetFloat(PrefsKeys::PlayerLookSensitivity, v);
+}
+float SentsivitySettings::CarSentsivity() {
+    return ReadNormalised(PrefsKeys::PlayerCarSensitivity);
+}
+void SentsivitySettings::SetCarSentsivity(float v) {
+    engine::PlayerPrefs::SetFloat(PrefsKeys::PlayerCarSensitivity, v);
+}
 
-float SentsivitySettings::LookSensitivity(float t) { return engine::Mathf::Lerp(FPS_SENTS_MIN, FPS_SENTS_MAX, t); }
-float SentsivitySettings::CarSensitivity(float t) { return engine::Mathf::Lerp(CAR_SENTS_MIN, CAR_SENTS_MAX, t); }
+float SentsivitySettings::LookSensitivity(float t) {
+    return engine::Mathf::Lerp(FPS_SENTS_MIN, FPS_SENTS_MAX, t);
+}
+float SentsivitySettings::CarSensitivity(float t) {
+    return engine::Mathf::Lerp(CAR_SENTS_MIN, CAR_SENTS_MAX, t);
+}
 
 void SentsivitySettings::ApplyLook(float t) {
 #if CD_SETTINGS_HAVE_CHARACTER
@@ -71,7 +83,8 @@ void SentsivitySettings::ApplySettings() {
 
 void SentsivitySettings::Awake() {
     ApplySettings();
-    for (auto [slider, t] : {std::pair{fpsLook.Get(), FpsSentsivity()}, std::pair{carControls.Get(), CarSentsivity()}}) {
+    for (auto [slider, t] : {std::pair{fpsLook.Get(), FpsSentsivity()},
+                             std::pair{carControls.Get(), CarSentsivity()}}) {
         if (!slider) continue;
         slider->SetMinValue(kSliderMin);
         slider->SetMaxValue(kSliderMax);

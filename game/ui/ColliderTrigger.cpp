@@ -21,7 +21,9 @@ engine::Routine ColliderTrigger::ReenableCollider() {
     if (engine::Collider* collider = OwnCollider()) collider->SetEnabled(true);
 }
 
-void ColliderTrigger::OnDisable() { StopAllRoutines(); }
+void ColliderTrigger::OnDisable() {
+    StopAllRoutines();
+}
 
 void ColliderTrigger::LogContact(const char* kind, const engine::Collider& other) const {
     if (logCollisions) engine::Log::Info("[" + name() + "] " + kind + " " + other.name());

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void FloatingMessage::Start() { StartRoutine(Live()); }
+void FloatingMessage::Start() {
+    StartRoutine(Live());
+}
 
 engine::Routine FloatingMessage::Live() {
     cGroup = GetComponent<engine::CanvasGroup>();
@@ -29,7 +31,8 @@ void FloatingMessage::Update() {
     offset = engine::Mathf::Lerp(0, maxOffset, u * u);
     alpha = engine::Mathf::Lerp(1, 0, u * u);
     float dy = direction == Direction::UP ? offset : -offset;
-    if (myRectTransform) myRectTransform->anchoredPosition = originalLocalPos + engine::Vector2{0, dy};
+    if (myRectTransform)
+        myRectTransform->anchoredPosition = originalLocalPos + engine::Vector2{0, dy};
     if (cGroup) cGroup->alpha = alpha;
 }
 

@@ -14,8 +14,8 @@ public:
     enum class Direction { UP = 0, DOWN = 1 };
 
     Direction direction = Direction::DOWN;
-    float maxOffset = 100;   // interface units
-    float maxLifeTime = 2;   // seconds
+    float maxOffset = 100;  // interface units
+    float maxLifeTime = 2;  // seconds
     engine::Ref<engine::RectTransform> myRectTransform;
     engine::Ref<engine::Text> myText;
     float alpha = 1;

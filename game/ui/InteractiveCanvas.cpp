@@ -6,12 +6,14 @@
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UI.h"
-#include "game/ui/InteractiveThumb.h"
 #include "game/core/GlobalEvents.h"
+#include "game/ui/InteractiveThumb.h"
 
 namespace game {
 
-void InteractiveCanvas::Awake() { canvas = GetComponent<engine::Canvas>(); }
+void InteractiveCanvas::Awake() {
+    canvas = GetComponent<engine::Canvas>();
+}
 
 void InteractiveCanvas::OnEnable() {
     GlobalEvents::onInteractiveUIVisible.Add(this, &InteractiveCanvas::SetInteractiveUIVisible);
@@ -30,24 +32,27 @@ InteractiveCanvas::Entry* InteractiveCanvas::Find(const InteractiveThumb* thumb)
 }
 
 bool InteractiveCanvas::IsThumbShown(const InteractiveThumb* thumb) const {
-    return std::any_of(objects_.begin(), objects_.end(), [&](const Entry& e) { return e.thumb == thumb; });
+    return std::any_of(objects_.begin(), objects_.end(),
+                       [&](const Entry& e) { return e.thumb == thumb; });
 }
 
 engine::GameObject* InteractiveCanvas::ShowInteractive(InteractiveThumb* thumb,
                                                        const engine::TemplateRef& thumbTemplate) {
     if (!thumb) return nullptr;
     if (Entry* shown = Find(thumb)) return shown->object.Get();
-    const engine::TemplateRef& source = thumbTemplate.empty() ? defaultThumbTemplate : thumbTemplate;
+    const engine::TemplateRef& source =
+        thumbTemplate.empty() ? defaultThumbTemplate : thumbTemplate;
     if (source.empty()) {
-        engine::Log::Warning("InteractiveCanvas: no button template for thumb '" + thumb->name() + "'");
+        engine::Log::Warning("InteractiveCanvas: no button template for thumb '" + thumb->name() +
+                             "'");
         return nullptr;
     }
     std::string error;
     engine::Transform* parent = container ? container.Get() : transform();
     engine::GameObject* created = engine::SceneManager::Get().Instantiate(source, parent, &error);
     if (!created) {
-        engine::Log::Warning("InteractiveCanvas: cannot create the button of thumb '" + thumb->name() +
-                             "': " + error);
+        engine::Log::Warning("InteractiveCanvas: cannot create the button of thumb '" +
+                             thumb->name() + "': " + error);
         return nullptr;
     }
     // Named after its thumb, so scripts and tests can tell the buttons apart.
@@ -59,7 +64,8 @@ engine::GameObject* InteractiveCanvas::ShowInteractive(InteractiveThumb* thumb,
 }
 
 bool InteractiveCanvas::DestroyInteractive(InteractiveThumb* thumb) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const Entry& e) { return e.thumb == thumb; });
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [&](const Entry& e) { return e.thumb == thumb; });
     if (it == objects_.end()) return false;
     if (it->object) engine::Destroy(it->object.Get());
     objects_.erase(it);
@@ -94,10 +100,12 @@ void InteractiveCanvas::LateUpdate() {
         if (!e.thumb || !e.thumb->selfTransform || !e.rect) continue;
         const engine::Vector3 world = e.thumb->selfTransform->position();
         position = cam->WorldToScreenPoint(world);
-        if (engine::Vector3::Dot(cameraForward, world - cameraPosition) < 0) position.y = screenHeight * 2;
+        if (engine::Vector3::Dot(cameraForward, world - cameraPosition) < 0)
+            position.y = screenHeight * 2;
         // Anchored at the container's bottom-left corner, in canvas units.
         engine::Transform* parent = e.rect->transform()->parent();
-        const engine::Rect parentRect = parent ? engine::ScreenRectOf(parent->gameObject()) : engine::Rect{};
+        const engine::Rect parentRect =
+            parent ? engine::ScreenRectOf(parent->gameObject()) : engine::Rect{};
         e.rect->anchorMin = e.rect->anchorMax = {0, 0};
         e.rect->anchoredPosition = {(position.x - parentRect.x) / scaleFactor,
                                     (position.y - parentRect.y) / scaleFactor};

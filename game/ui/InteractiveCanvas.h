@@ -5,11 +5,11 @@
 // a highlight shows them fully for a while.
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/runtime/Hierarchy.h"
 #include "engine/scene/TemplateRef.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/render/Camera.h"
 
 namespace game {
 
@@ -43,7 +43,8 @@ public:
     bool IsThumbShown(const InteractiveThumb* thumb) const;
     // The thumb's button, created from `thumbTemplate` (or the default) under `container`.
     // Null, with the reason logged, when no template is given or it cannot be made.
-    engine::GameObject* ShowInteractive(InteractiveThumb* thumb, const engine::TemplateRef& thumbTemplate);
+    engine::GameObject* ShowInteractive(InteractiveThumb* thumb,
+                                        const engine::TemplateRef& thumbTemplate);
     bool DestroyInteractive(InteractiveThumb* thumb);
     void SetInteractiveUIVisible(bool visible);
     void HighlightInteractiveElements();

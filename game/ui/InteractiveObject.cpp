@@ -10,18 +10,22 @@ namespace game {
 namespace {
 template <typename T>
 bool Contains(const std::vector<engine::Ref<T>>& list, const T* item) {
-    return std::any_of(list.begin(), list.end(), [&](const engine::Ref<T>& r) { return r == item; });
+    return std::any_of(list.begin(), list.end(),
+                       [&](const engine::Ref<T>& r) { return r == item; });
 }
 template <typename T>
 bool Remove(std::vector<engine::Ref<T>>& list, const T* item) {
-    auto it = std::find_if(list.begin(), list.end(), [&](const engine::Ref<T>& r) { return r == item; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [&](const engine::Ref<T>& r) { return r == item; });
     if (it == list.end()) return false;
     list.erase(it);
     return true;
 }
 }  // namespace
 
-void InteractiveObject::Interact() { StartRoutine(InteractionRoutine()); }
+void InteractiveObject::Interact() {
+    StartRoutine(InteractionRoutine());
+}
 
 engine::Routine InteractiveObject::InteractionRoutine() {
     StartInteraction();
@@ -30,11 +34,17 @@ engine::Routine InteractiveObject::InteractionRoutine() {
     FinishInteraction();
 }
 
-engine::Routine InteractiveObject::InteractionProcess() { co_await engine::NextFrame(); }
+engine::Routine InteractiveObject::InteractionProcess() {
+    co_await engine::NextFrame();
+}
 
-void InteractiveObject::StartInteraction() { RaiseInteractionStateChanged(true); }
+void InteractiveObject::StartInteraction() {
+    RaiseInteractionStateChanged(true);
+}
 
-void InteractiveObject::FinishInteraction() { RaiseInteractionStateChanged(false); }
+void InteractiveObject::FinishInteraction() {
+    RaiseInteractionStateChanged(false);
+}
 
 void InteractiveObject::RaiseInteractionStateChanged(bool isOnInteraction) {
     onInteractionStateChanged_.Invoke(isOnInteraction);
@@ -46,7 +56,9 @@ bool InteractiveObject::AttachThumb(InteractiveThumb* thumb) {
     return true;
 }
 
-bool InteractiveObject::DetachThumb(InteractiveThumb* thumb) { return Remove(attachedThumbs, thumb); }
+bool InteractiveObject::DetachThumb(InteractiveThumb* thumb) {
+    return Remove(attachedThumbs, thumb);
+}
 
 engine::ListenerId InteractiveObject::AddInteractionStateListener(
     const engine::Object* owner, std::function<void(bool)> listener) {
@@ -57,7 +69,9 @@ void InteractiveObject::RemoveInteractionStateListener(engine::ListenerId id) {
     onInteractionStateChanged_.Unsubscribe(id);
 }
 
-void InteractiveObject::OnDisable() { StopAllRoutines(); }
+void InteractiveObject::OnDisable() {
+    StopAllRoutines();
+}
 
 void DependableInteractiveObject::AttachDependedThumb(DependedInteractiveThumb* thumb) {
     if (thumb && !Contains(dependedObjects, thumb)) dependedObjects.emplace_back(thumb);

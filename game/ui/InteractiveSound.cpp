@@ -32,9 +32,12 @@ void InteractiveSound::OnDisable() {
 
 void InteractiveSound::OnInteract() {
     bool opened = false;
-    if (auto* door = dynamic_cast<InteractiveTransform*>(interactive.Get())) opened = door->IsOpened();
-    else if (auto* part = dynamic_cast<InteractiveCarPart*>(interactive.Get())) opened = part->IsOpened();
-    else return;
+    if (auto* door = dynamic_cast<InteractiveTransform*>(interactive.Get()))
+        opened = door->IsOpened();
+    else if (auto* part = dynamic_cast<InteractiveCarPart*>(interactive.Get()))
+        opened = part->IsOpened();
+    else
+        return;
     if (!source) return;
     const engine::AudioClipPtr& clip = opened ? open : close;
     if (clip) source->PlayOneShot(clip);

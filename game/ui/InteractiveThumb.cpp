@@ -23,7 +23,9 @@ void InteractiveThumb::Awake() {
 #endif
 }
 
-void InteractiveThumb::Start() { StartRoutine(AddTriggerAfterPhysicsStep()); }
+void InteractiveThumb::Start() {
+    StartRoutine(AddTriggerAfterPhysicsStep());
+}
 
 engine::Routine InteractiveThumb::AddTriggerAfterPhysicsStep() {
     co_await engine::NextFixedStep();

@@ -48,8 +48,8 @@ public:
             engine::Transform* self = this->transform();
             // The last step lands exactly on the end pose, free of interpolation rounding.
             if (rotateOnInteract)
-                self->SetLocalRotation(t >= 1 ? toRotation
-                                              : engine::Quaternion::Slerp(fromRotation, toRotation, t));
+                self->SetLocalRotation(
+                    t >= 1 ? toRotation : engine::Quaternion::Slerp(fromRotation, toRotation, t));
             if (moveOnInteract)
                 self->SetLocalPosition(t >= 1 ? toPosition
                                               : engine::Vector3::Lerp(fromPosition, toPosition, t));

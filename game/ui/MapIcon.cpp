@@ -46,27 +46,33 @@ void CarMapProjectable::OnEnable() {
     mainMap = nullptr;
     // The game controller points every map of the scene at the player; the car shows on all.
     additionalMaps.clear();
-    for (InteractiveMap* map : engine::FindObjectsOfType<InteractiveMap>(true)) additionalMaps.emplace_back(map);
+    for (InteractiveMap* map : engine::FindObjectsOfType<InteractiveMap>(true))
+        additionalMaps.emplace_back(map);
     bool playerInside = car && IsPlayerInCar() && IsPlayerInCar()(*car);
     if (!playerInside) Project();
-    GlobalEvents::onPlayerInCarStateChanged.Add(this, &CarMapProjectable::OnPlayerInCarStateChanged);
+    GlobalEvents::onPlayerInCarStateChanged.Add(this,
+                                                &CarMapProjectable::OnPlayerInCarStateChanged);
 }
 
 void CarMapProjectable::OnDisable() {
     if (IsProjeted) StopProjection();
-    GlobalEvents::onPlayerInCarStateChanged.Remove(this, &CarMapProjectable::OnPlayerInCarStateChanged);
+    GlobalEvents::onPlayerInCarStateChanged.Remove(this,
+                                                   &CarMapProjectable::OnPlayerInCarStateChanged);
 }
 
 bool CarMapProjectable::IsThisCar(const EnterExitCar* enterExit) const {
     // EnterExitCar derives from Component alone, so both pointers name the same address; the
     // vehicles code is not visible from here to compare typed pointers.
-    return enterExit && car && static_cast<const void*>(enterExit) == static_cast<const void*>(car.Get());
+    return enterExit && car &&
+           static_cast<const void*>(enterExit) == static_cast<const void*>(car.Get());
 }
 
 void CarMapProjectable::OnPlayerInCarStateChanged(bool inCar, EnterExitCar* enterExit) {
     if (!IsThisCar(enterExit)) return;
-    if (inCar && IsProjeted) StopProjection();
-    else if (!inCar && !IsProjeted) Project();
+    if (inCar && IsProjeted)
+        StopProjection();
+    else if (!inCar && !IsProjeted)
+        Project();
 }
 
 }  // namespace game

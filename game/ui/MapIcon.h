@@ -17,8 +17,8 @@ public:
 
     engine::Ref<InteractiveMap> mainMap;  // the first map in the scene when unset
     std::vector<engine::Ref<InteractiveMap>> additionalMaps;
-    ColorGradient color;                  // icon colour = its value at 1
-    std::string icon;                     // sprite
+    ColorGradient color;  // icon colour = its value at 1
+    std::string icon;     // sprite
     bool holdInMap = false;
     float scale = 1;
     engine::Ref<engine::Transform> selfTransform;

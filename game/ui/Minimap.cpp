@@ -28,7 +28,8 @@ void MinimapController::LateUpdate() {
         SetUiLocalPosition(minimapRect.Get(), onMap);
     }
     if (positionRect)
-        positionRect->transform()->SetLocalEulerAngles({0, 0, -(target->eulerAngles().y + rotationOffset.y)});
+        positionRect->transform()->SetLocalEulerAngles(
+            {0, 0, -(target->eulerAngles().y + rotationOffset.y)});
     if (drawPath && pathGraphic) pathGraphic->DrawPoint(onMap);
 }
 

@@ -1,7 +1,7 @@
 // Scene data names of the interaction components, their fields and bindable operations.
+#include "engine/render/Camera.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/ui/ButtonThumbs.h"
-#include "engine/render/Camera.h"
 #include "game/ui/InteractiveCanvas.h"
 #include "game/ui/InteractiveObject.h"
 #include "game/ui/InteractiveTransform.h"
@@ -20,7 +20,9 @@ CD_REGISTER_COMPONENT(InteractiveObject) {
         .Operation("DoInteraction", &InteractiveObject::DoInteraction);
 }
 
-CD_REGISTER_COMPONENT(DependableInteractiveObject) { type.Base<InteractiveObject>(); }
+CD_REGISTER_COMPONENT(DependableInteractiveObject) {
+    type.Base<InteractiveObject>();
+}
 
 // Members of the shared swinging behaviour are named through the concrete class.
 CD_REGISTER_COMPONENT(InteractiveTransform) {
@@ -53,7 +55,8 @@ CD_REGISTER_COMPONENT(InteractiveThumb) {
 }
 
 CD_REGISTER_COMPONENT(DependedInteractiveThumb) {
-    type.Base<InteractiveThumb>().Field("dependedObject", &DependedInteractiveThumb::dependedObject);
+    type.Base<InteractiveThumb>().Field("dependedObject",
+                                        &DependedInteractiveThumb::dependedObject);
 }
 
 CD_REGISTER_COMPONENT(InteractiveButtonThumb) {
@@ -89,16 +92,20 @@ CD_REGISTER_COMPONENT(InteractiveToggleThumb) {
         .Operation("SetValueWithoutNotify", &T::SetValueWithoutNotify);
 }
 
-CD_REGISTER_COMPONENT(InteractiveThumbButton) { type.Field("image", &InteractiveThumbButton::image); }
+CD_REGISTER_COMPONENT(InteractiveThumbButton) {
+    type.Field("image", &InteractiveThumbButton::image);
+}
 
-CD_REGISTER_COMPONENT(InteractiveThumbToggle) { type.Field("image", &InteractiveThumbToggle::image); }
+CD_REGISTER_COMPONENT(InteractiveThumbToggle) {
+    type.Field("image", &InteractiveThumbToggle::image);
+}
 
 CD_REGISTER_COMPONENT(InteractiveCanvas) {
     type.Field("defaultThumbTemplate", &InteractiveCanvas::defaultThumbTemplate)
         .Field("container", &InteractiveCanvas::container)
         .Operation("SetInteractiveUIVisible", &InteractiveCanvas::SetInteractiveUIVisible)
-        .Operation("HighlightInteractiveElements", &InteractiveCanvas::HighlightInteractiveElements);
+        .Operation("HighlightInteractiveElements",
+                   &InteractiveCanvas::HighlightInteractiveElements);
 }
-
 
 }  // namespace game

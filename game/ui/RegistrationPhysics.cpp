@@ -5,7 +5,9 @@
 
 namespace game {
 
-CD_REGISTER_COMPONENT(ColliderTrigger) { type.Field("logCollisions", &ColliderTrigger::logCollisions); }
+CD_REGISTER_COMPONENT(ColliderTrigger) {
+    type.Field("logCollisions", &ColliderTrigger::logCollisions);
+}
 
 CD_REGISTER_COMPONENT(InteractiveTransformOpener) {
     type.Base<ColliderTrigger>()

@@ -15,7 +15,8 @@ engine::Component* TextLookup::FindManager() {
 #endif
 }
 
-std::optional<std::string> TextLookup::Find(const engine::Component* manager, const std::string& key) {
+std::optional<std::string> TextLookup::Find(const engine::Component* manager,
+                                            const std::string& key) {
 #if CD_HAVE_LOCALIZATION
     if (auto* texts = dynamic_cast<const TextLocalizationManager*>(manager)) {
         if (!texts->IsAvailable()) return std::nullopt;

@@ -12,7 +12,8 @@ struct TextLookup {
     // The scene's text localisation manager, or null.
     static engine::Component* FindManager();
     // The text under `key` from that manager; nothing when the manager is null or has none.
-    static std::optional<std::string> Find(const engine::Component* manager, const std::string& key);
+    static std::optional<std::string> Find(const engine::Component* manager,
+                                           const std::string& key);
 };
 
 }  // namespace game

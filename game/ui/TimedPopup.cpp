@@ -38,7 +38,9 @@ engine::Routine TimedPopup::PopupRoutine() {
     OnPopupHide();
 }
 
-void TimedPopup::OnPopupHide() { gameObject()->SetActive(false); }
+void TimedPopup::OnPopupHide() {
+    gameObject()->SetActive(false);
+}
 
 void InfiniteTimedPopup::OnPopupHide() {
     onPopupRestart.Invoke();

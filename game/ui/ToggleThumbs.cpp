@@ -13,7 +13,8 @@ engine::Image* InteractiveToggleThumb::Mark() const {
 }
 
 void InteractiveToggleThumb::OnThumbCreated(engine::GameObject* createdThumb) {
-    toggle = createdThumb ? createdThumb->GetComponentInChildren<InteractiveThumbToggle>(true) : nullptr;
+    toggle =
+        createdThumb ? createdThumb->GetComponentInChildren<InteractiveThumbToggle>(true) : nullptr;
     engine::Toggle* control = Control();
     if (!control) return;  // every toggle template carries one
     // Set before listening, so showing the button never fires the interaction.
@@ -37,7 +38,8 @@ void InteractiveToggleThumb::OnThumbDestroyed() {
 
 void InteractiveToggleThumb::SetAlpha(float alpha) {
     if (!toggle) return;
-    if (engine::Image* background = toggle->image.Get()) background->color.a = originButtonAlpha * alpha;
+    if (engine::Image* background = toggle->image.Get())
+        background->color.a = originButtonAlpha * alpha;
     if (engine::Image* mark = Mark()) mark->color.a = originMarkAlpha * alpha;
 }
 

@@ -12,10 +12,12 @@ engine::Ref<UIPopup>& InstanceRef() {
 }
 }  // namespace
 
-UIPopup* UIPopup::Instance() { return InstanceRef().Get(); }
+UIPopup* UIPopup::Instance() {
+    return InstanceRef().Get();
+}
 
-void UIPopup::ShowPopup(const std::string& titleText, const std::string& messageText, bool localized,
-                        float time, float fadeTime) {
+void UIPopup::ShowPopup(const std::string& titleText, const std::string& messageText,
+                        bool localized, float time, float fadeTime) {
     if (UIPopup* popup = Instance()) popup->Show(titleText, messageText, localized, time, fadeTime);
 }
 

@@ -18,7 +18,7 @@ public:
     engine::Ref<engine::Text> message;
     float defaultTime = 8;
     float defaultFadeTime = 0.2f;
-    engine::Ref<TimedPopup> timedPopup;             // first among the children, found when enabled
+    engine::Ref<TimedPopup> timedPopup;  // first among the children, found when enabled
     engine::Ref<engine::Component> localizationManager;  // the scene's texts, found at creation
 
     // The enabled popup, or null.

@@ -52,17 +52,24 @@ void SliderText::LateUpdate() {
     if (!slider) return;
     float value = slider->value, max = slider->maxValue, r = SliderRatio(*slider);
     auto one = [this](float v) {
-        return integerOnly ? engine::Format(format, static_cast<int>(v)) : engine::Format(format, v);
+        return integerOnly ? engine::Format(format, static_cast<int>(v))
+                           : engine::Format(format, v);
     };
     if (text) {
         switch (type) {
-            case SliderTextType::PERCENT: text->SetText(one(r * 100)); break;
+            case SliderTextType::PERCENT:
+                text->SetText(one(r * 100));
+                break;
             case SliderTextType::SHOW_WITH_MAX:
-                text->SetText(integerOnly ? engine::Format(format, static_cast<int>(value), static_cast<int>(max))
+                text->SetText(integerOnly ? engine::Format(format, static_cast<int>(value),
+                                                           static_cast<int>(max))
                                           : engine::Format(format, value, max));
                 break;
-            case SliderTextType::SHOW_VALUE_ONLY: text->SetText(one(value)); break;
-            case SliderTextType::NONE: break;
+            case SliderTextType::SHOW_VALUE_ONLY:
+                text->SetText(one(value));
+                break;
+            case SliderTextType::NONE:
+                break;
         }
         text->color = gradient.Evaluate(r);
     }

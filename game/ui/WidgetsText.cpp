@@ -27,7 +27,9 @@ void TimerText::OnEnable() {
     timer = 0;
 }
 
-void TimerText::Update() { timer += engine::Time::deltaTime(); }
+void TimerText::Update() {
+    timer += engine::Time::deltaTime();
+}
 
 void TimerText::LateUpdate() {
     if (!text) return;

@@ -10,7 +10,9 @@ void CarLightEmission::Awake() {
 void CarLightEmission::Update() {
     emissionColor = engine::Color::black();
     for (const auto& config : lightConfigs)
-        if (config.sharedLight) emissionColor = emissionColor + config.color.Evaluate(config.sharedLight->LightIntencity);
+        if (config.sharedLight)
+            emissionColor =
+                emissionColor + config.color.Evaluate(config.sharedLight->LightIntencity);
     if (!renderer) return;
     const auto& materials = renderer->materials();
     if (material >= 0 && material < static_cast<int>(materials.size()) && materials[material])

@@ -9,7 +9,9 @@ namespace {
 using engine::Indicators;
 
 // On in the first half of every second since the scene loaded, so all lamps of a scene agree.
-float Blink() { return engine::Mathf::Repeat(engine::Time::timeSinceLevelLoad(), 1.0f) < 0.5f ? 1.0f : 0.0f; }
+float Blink() {
+    return engine::Mathf::Repeat(engine::Time::timeSinceLevelLoad(), 1.0f) < 0.5f ? 1.0f : 0.0f;
+}
 }  // namespace
 
 void CarLightBase::Awake() {
@@ -35,11 +37,13 @@ float CarLightBase::TargetIntensity() {
     if (!car) return 0;
     switch (lightType) {
         case CarLightType::HeadLight:
-            return car->signals().lowBeamHeadlightsOn || car->signals().highBeamHeadlightsOn ? 1.0f : 0.0f;
+            return car->signals().lowBeamHeadlightsOn || car->signals().highBeamHeadlightsOn ? 1.0f
+                                                                                             : 0.0f;
         case CarLightType::BrakeLight: {
             const bool on = car->brakeInput() >= 0.1f;
             // One message per change, never one per frame.
-            if (auto* sender = dynamic_cast<BrakeLightSender*>(lightsManager.Get()); sender && on != prevBrake) {
+            if (auto* sender = dynamic_cast<BrakeLightSender*>(lightsManager.Get());
+                sender && on != prevBrake) {
                 prevBrake = on;
                 sender->SendBrakeLight(on);
             }
@@ -49,11 +53,15 @@ float CarLightBase::TargetIntensity() {
             return car->direction() == -1 ? 1.0f : 0.0f;
         case CarLightType::Indicator:
             switch (car->indicators()) {
-                case Indicators::Off: return 0;
+                case Indicators::Off:
+                    return 0;
                 // Lamps within a millimetre of the centre line count for both sides.
-                case Indicators::Right: return LocalX() < -1e-3f ? 0.0f : Blink();
-                case Indicators::Left: return LocalX() > 1e-3f ? 0.0f : Blink();
-                case Indicators::All: return Blink();
+                case Indicators::Right:
+                    return LocalX() < -1e-3f ? 0.0f : Blink();
+                case Indicators::Left:
+                    return LocalX() > 1e-3f ? 0.0f : Blink();
+                case Indicators::All:
+                    return Blink();
             }
             return 0;
         case CarLightType::RunningLight:
@@ -98,7 +106,8 @@ void CarLightGeneric::Start() {
 void CarLightGeneric::Lighting(float intensity) {
     const float k = engine::Time::deltaTime() * inertia;
     for (auto& f : flares)
-        if (f) f->brightness = engine::Mathf::Lerp(f->brightness, maxFlareBrightness * intensity, k);
+        if (f)
+            f->brightness = engine::Mathf::Lerp(f->brightness, maxFlareBrightness * intensity, k);
     for (auto& l : lights)
         if (l) l->intensity = engine::Mathf::Lerp(l->intensity, maxLightIntencity * intensity, k);
     if (intensity != emissionShown_) {
@@ -106,7 +115,8 @@ void CarLightGeneric::Lighting(float intensity) {
         for (auto& e : emitRenderers) {
             if (!e.renderer) continue;
             const auto& materials = e.renderer->materials();
-            if (e.material >= 0 && e.material < static_cast<int>(materials.size()) && materials[e.material])
+            if (e.material >= 0 && e.material < static_cast<int>(materials.size()) &&
+                materials[e.material])
                 materials[e.material]->SetColor("_EmissionColor", e.color.Evaluate(intensity));
         }
     }
@@ -120,10 +130,13 @@ void CarLightGeneric::TickIndicator() {
     // A timer below the frame time has just wrapped: a new blink cycle starts.
     if (state == Indicators::Off || car->indicatorTimer() >= engine::Time::deltaTime()) return;
     const float x = LocalX();
-    if (!((x > 0 && state == Indicators::Right) || (x < 0 && state == Indicators::Left) || state == Indicators::All))
+    if (!((x > 0 && state == Indicators::Right) || (x < 0 && state == Indicators::Left) ||
+          state == Indicators::All))
         return;
-    if (useControllerTick_) car->audio().PlayIndicatorTick();
-    else if (indicatorSound && indicatorSound->clip) indicatorSound->PlayOneShot(indicatorSound->clip);
+    if (useControllerTick_)
+        car->audio().PlayIndicatorTick();
+    else if (indicatorSound && indicatorSound->clip)
+        indicatorSound->PlayOneShot(indicatorSound->clip);
 }
 
 }  // namespace game

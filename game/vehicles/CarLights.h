@@ -18,7 +18,13 @@
 
 namespace game {
 
-enum class CarLightType : int { HeadLight = 0, BrakeLight = 1, ReverseLight = 2, Indicator = 3, RunningLight = 4 };
+enum class CarLightType : int {
+    HeadLight = 0,
+    BrakeLight = 1,
+    ReverseLight = 2,
+    Indicator = 3,
+    RunningLight = 4
+};
 
 // What an online car offers its brake light (the network condition manager implements it), so a
 // brake change reaches other players without this folder depending on online play.

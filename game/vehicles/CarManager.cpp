@@ -24,8 +24,10 @@ CarManager::Car::Car(engine::GameObject* root) {
     enterExit.Reset(root->GetComponentInChildren<EnterExitCar>(true));
     behaviour.Reset(root->GetComponent<CarBehaviour>());
     sirenComponent.Reset(root->GetComponentInChildren<Siren>(true));
-    if (sirenComponent) siren.Reset(sirenComponent->gameObject());
-    else if (engine::Transform* s = root->transform()->Find("Siren")) siren.Reset(s->gameObject());
+    if (sirenComponent)
+        siren.Reset(sirenComponent->gameObject());
+    else if (engine::Transform* s = root->transform()->Find("Siren"))
+        siren.Reset(s->gameObject());
     // The siren's own sound is a Horn too; the car's horn is the first one outside the siren.
     for (Horn* h : root->GetComponentsInChildren<Horn>())
         if (!h->GetComponentInParent<Siren>(true)) {
@@ -50,7 +52,8 @@ void CarManager::Awake() {
     const CarSettings& settings = CarSettings::Instance();
     if (settings.cars.empty()) {
         // The scene cannot be played without a car; say so once instead of failing later.
-        engine::Log::Error("CarManager: the car catalogue (" + std::string(CarSettings::kAssetFile) +
+        engine::Log::Error("CarManager: the car catalogue (" +
+                           std::string(CarSettings::kAssetFile) +
                            ") has no cars; the player's car cannot be spawned");
         return;
     }
@@ -62,8 +65,9 @@ void CarManager::Awake() {
             break;
         }
     if (!first) {
-        engine::Log::Error("CarManager: no car of the catalogue has an id; the player's car "
-                           "cannot be spawned");
+        engine::Log::Error(
+            "CarManager: no car of the catalogue has an id; the player's car "
+            "cannot be spawned");
         return;
     }
     if (GameState::DefaultCar().empty()) GameState::SetDefaultCar(first->id);
@@ -75,7 +79,8 @@ void CarManager::Awake() {
         entry = first;
         GameState::SetDefaultCar(entry->id);
     }
-    if (!carSpawn) engine::Log::Warning("CarManager: no car spawn point set; spawning at the origin");
+    if (!carSpawn)
+        engine::Log::Warning("CarManager: no car spawn point set; spawning at the origin");
     car_ = Car(SpawnCar(*entry, carSpawn.Get()));
     // The player's own car, alone of all copies of its model, keeps fuel and distance saved.
     if (engine::GameObject* spawned = car_.gameObject.Get()) {
@@ -97,13 +102,15 @@ bool CarManager::IsCarDelivered(const CarState& car) {
     if (car.lockType == LockType::NONE) return true;
     const int64_t bought = GetBoughtDate(car);
     if (bought <= 0) return false;
-    return bought + static_cast<int64_t>(static_cast<double>(car.deliverMinutes) * GameTimer::TicksPerMinute) <
+    return bought + static_cast<int64_t>(static_cast<double>(car.deliverMinutes) *
+                                         GameTimer::TicksPerMinute) <
            GameTimer::Now();
 }
 
 int64_t CarManager::SpeedUpDelivery(const CarState& car, float speedUpMinutes) {
     const int64_t moved =
-        GetBoughtDate(car) - static_cast<int64_t>(static_cast<double>(speedUpMinutes) * GameTimer::TicksPerMinute);
+        GetBoughtDate(car) -
+        static_cast<int64_t>(static_cast<double>(speedUpMinutes) * GameTimer::TicksPerMinute);
     ExtendedPrefs::SetLong(car.BoughtPrefsTag(), moved);
     return moved;
 }

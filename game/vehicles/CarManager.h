@@ -27,7 +27,7 @@ public:
         explicit Car(engine::GameObject* root);
         engine::Ref<engine::GameObject> gameObject;
         engine::Ref<engine::VehicleController> controller;
-        engine::Ref<EnterExitCar> enterExit;   // on the object or a child
+        engine::Ref<EnterExitCar> enterExit;  // on the object or a child
         engine::Ref<CarBehaviour> behaviour;
         engine::Ref<Horn> horn;  // the car's own horn, on the object or a child; may be absent
         // The police siren (on the object or a child, inactive ones included; may be absent)

@@ -53,7 +53,8 @@ struct CarState {
                                              bool networked = false) const;
     engine::GameObject* InstantiateAIModel(engine::Vector3 position, engine::Quaternion rotation,
                                            engine::Transform* parent = nullptr) const;
-    engine::GameObject* InstantiateGarageModel(engine::Vector3 position, engine::Quaternion rotation,
+    engine::GameObject* InstantiateGarageModel(engine::Vector3 position,
+                                               engine::Quaternion rotation,
                                                engine::Transform* parent = nullptr) const;
 };
 

@@ -50,12 +50,15 @@ void EmergencyThumb::OnToggleValueChanged(bool value) {
     if (car) car->SetIndicators(value ? engine::Indicators::All : engine::Indicators::Off);
 }
 
-MusicPlayer* InteractiveMusicThumb::Player() const { return dynamic_cast<MusicPlayer*>(attachedObject.Get()); }
+MusicPlayer* InteractiveMusicThumb::Player() const {
+    return dynamic_cast<MusicPlayer*>(attachedObject.Get());
+}
 
 void InteractiveMusicThumb::OnThumbCreated(engine::GameObject* createdThumb) {
     InteractiveToggleThumb::OnThumbCreated(createdThumb);
     // Through the value-change path: OnInteract sees the toggle agree and leaves the radio be.
-    if (engine::Toggle* control = Control(); control && Player()) control->SetIsOn(Player()->IsPlaying());
+    if (engine::Toggle* control = Control(); control && Player())
+        control->SetIsOn(Player()->IsPlaying());
 }
 
 void InteractiveMusicThumb::OnInteract() {

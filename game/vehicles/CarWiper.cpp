@@ -25,8 +25,8 @@ engine::Routine CarWiper::Swing(engine::Vector3 from, engine::Vector3 to) {
         co_await engine::NextFrame();
         t += engine::Time::deltaTime();
         const float k = sweepTime > 0 ? t / sweepTime : 1.0f;
-        transform()->SetLocalRotation(
-            engine::Quaternion::Slerp(engine::Quaternion::Euler(from), engine::Quaternion::Euler(to), k));
+        transform()->SetLocalRotation(engine::Quaternion::Slerp(engine::Quaternion::Euler(from),
+                                                                engine::Quaternion::Euler(to), k));
     }
     transform()->SetLocalEulerAngles(to);
 }

@@ -6,7 +6,9 @@ namespace game {
 
 namespace {
 // A car without a maximum (0 or less) reads 0 rather than dividing by it.
-float Fraction(float value, float maximum) { return maximum > 0 ? value / maximum : 0.0f; }
+float Fraction(float value, float maximum) {
+    return maximum > 0 ? value / maximum : 0.0f;
+}
 }  // namespace
 
 void DashboardController::Show(float fraction, float value) {

@@ -22,7 +22,8 @@ bool FPSCanvas::ShouldShowEnterButton() const {
 void FPSCanvas::LateUpdate() {
     if (!carEnterButton) return;
     const bool show = ShouldShowEnterButton();
-    if (carEnterButton->gameObject()->activeSelf() != show) carEnterButton->gameObject()->SetActive(show);
+    if (carEnterButton->gameObject()->activeSelf() != show)
+        carEnterButton->gameObject()->SetActive(show);
 }
 
 void FPSCanvas::OnDrag(engine::Vector2 delta) {

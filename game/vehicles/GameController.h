@@ -58,10 +58,10 @@ public:
         std::function<bool()> isConnected;
         std::function<void(int sendRate, int serializationRate)> setRates;
         // A remote call on the car's network view to every other player (not buffered).
-        std::function<void(const CarManager::Car& car, const std::string& method, bool value)> sendCarEvent;
+        std::function<void(const CarManager::Car& car, const std::string& method, bool value)>
+            sendCarEvent;
     };
     static Network network;
-
 
     // In-car controls, bound to the in-car screen's toggles.
     void OnRightBlinkerEnabled(bool enabled);

@@ -13,7 +13,9 @@
 
 namespace game {
 
-std::string Gasoline::PrefsKey() const { return HashedPrefsTag(carId + "_gasoline"); }
+std::string Gasoline::PrefsKey() const {
+    return HashedPrefsTag(carId + "_gasoline");
+}
 
 namespace {
 
@@ -75,7 +77,9 @@ void Gasoline::OnEnable() {
     if (persistent_) Load();
 }
 
-void Gasoline::OnDisable() { Save(); }
+void Gasoline::OnDisable() {
+    Save();
+}
 
 void Gasoline::LateUpdate() {
     SaveWhenDue();
@@ -84,7 +88,8 @@ void Gasoline::LateUpdate() {
     if (car->engineRunning()) {
         // Burnt in double: thousands of tiny float steps would drift by a percent of the use.
         if (static_cast<float>(level_) != gasoline) level_ = gasoline;
-        level_ = std::clamp(level_ - static_cast<double>(engine::Time::deltaTime()) * useSpeed, 0.0, 1.0);
+        level_ = std::clamp(level_ - static_cast<double>(engine::Time::deltaTime()) * useSpeed, 0.0,
+                            1.0);
         gasoline = static_cast<float>(level_);
         onGasolineUpdate.Invoke(gasoline);
     }
@@ -132,7 +137,9 @@ void Odometer::OnEnable() {
     lastSaveTime_ = engine::Time::unscaledTime();
 }
 
-void Odometer::OnDisable() { Save(); }
+void Odometer::OnDisable() {
+    Save();
+}
 
 void Odometer::Update() {
     const bool playerIn = PlayerIn(enterExit);

@@ -16,15 +16,19 @@ void MusicPlayer::Awake() {
 }
 
 void MusicPlayer::StartInteraction() {
-    if (IsPlaying()) Pause();
-    else Play();
+    if (IsPlaying())
+        Pause();
+    else
+        Play();
     InteractiveObject::StartInteraction();
 }
 
 void MusicPlayer::Play() {
     if (source && source->clip) {
-        if (source->isPaused()) source->UnPause();  // go on where the pause left the clip
-        else source->Play();
+        if (source->isPaused())
+            source->UnPause();  // go on where the pause left the clip
+        else
+            source->Play();
         // What is left of the clip; never negative, whatever the clock readings.
         ScheduleNext(std::max(0.0f, source->clip->length() - source->time()));
     } else {

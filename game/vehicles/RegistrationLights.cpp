@@ -48,11 +48,14 @@ CD_REGISTER_COMPONENT(CarLightEmission) {
 }
 
 CD_REGISTER_COMPONENT(Horn) {
-    type.Operation("Play", &Horn::Play).Operation("Stop", &Horn::Stop).Operation("PlayOnShot", &Horn::PlayOnShot);
+    type.Operation("Play", &Horn::Play)
+        .Operation("Stop", &Horn::Stop)
+        .Operation("PlayOnShot", &Horn::PlayOnShot);
 }
 
 CD_REGISTER_COMPONENT(PoliceBlinker) {
-    type.Field("interval", &PoliceBlinker::interval).Field("blinkFlares", &PoliceBlinker::blinkFlares);
+    type.Field("interval", &PoliceBlinker::interval)
+        .Field("blinkFlares", &PoliceBlinker::blinkFlares);
 }
 
 CD_REGISTER_COMPONENT(Siren) {
@@ -71,7 +74,9 @@ CD_REGISTER_RECORD(DashboardController) {
 }
 
 CD_REGISTER_COMPONENT(Dashboard) {
-    type.Field("rpm", &Dashboard::rpm).Field("speed", &Dashboard::speed).Field("car", &Dashboard::car);
+    type.Field("rpm", &Dashboard::rpm)
+        .Field("speed", &Dashboard::speed)
+        .Field("car", &Dashboard::car);
 }
 
 CD_REGISTER_COMPONENT(MusicPlayer) {
@@ -83,14 +88,24 @@ CD_REGISTER_COMPONENT(MusicPlayer) {
         .Operation("Pause", &MusicPlayer::Pause);
 }
 
-CD_REGISTER_COMPONENT(ShipHorn) { type.Field("clip", &ShipHorn::clip).Operation("Play", &ShipHorn::Play); }
+CD_REGISTER_COMPONENT(ShipHorn) {
+    type.Field("clip", &ShipHorn::clip).Operation("Play", &ShipHorn::Play);
+}
 
-CD_REGISTER_COMPONENT(ShipHornZone) { type.Base<ColliderTrigger>().Field("mask", &ShipHornZone::mask); }
+CD_REGISTER_COMPONENT(ShipHornZone) {
+    type.Base<ColliderTrigger>().Field("mask", &ShipHornZone::mask);
+}
 
-CD_REGISTER_COMPONENT(HornThumb) { type.Base<InteractiveButtonThumb>(); }
+CD_REGISTER_COMPONENT(HornThumb) {
+    type.Base<InteractiveButtonThumb>();
+}
 
-CD_REGISTER_COMPONENT(EmergencyThumb) { type.Base<InteractiveToggleThumb>(); }
+CD_REGISTER_COMPONENT(EmergencyThumb) {
+    type.Base<InteractiveToggleThumb>();
+}
 
-CD_REGISTER_COMPONENT(InteractiveMusicThumb) { type.Base<InteractiveToggleThumb>(); }
+CD_REGISTER_COMPONENT(InteractiveMusicThumb) {
+    type.Base<InteractiveToggleThumb>();
+}
 
 }  // namespace game

@@ -46,14 +46,19 @@ void Siren::FindParts() {
         horn.Reset(GetComponentInChildren<Horn>(true));
         // The siren sound plays only while the siren is on, never by itself when enabled.
         if (horn)
-            if (auto* source = horn->GetComponent<engine::AudioSource>()) source->playOnAwake = false;
+            if (auto* source = horn->GetComponent<engine::AudioSource>())
+                source->playOnAwake = false;
     }
     if (!bliner) bliner.Reset(GetComponentInChildren<PoliceBlinker>(true));
 }
 
-void Siren::Awake() { FindParts(); }
+void Siren::Awake() {
+    FindParts();
+}
 
-void Siren::OnEnable() { SetActive(false); }
+void Siren::OnEnable() {
+    SetActive(false);
+}
 
 void Siren::SetActive(bool active) {
     FindParts();
@@ -64,8 +69,10 @@ void Siren::SetActive(bool active) {
         if (!active) bliner->SwitchAllOff();
     }
     if (horn) {
-        if (active) horn->Play();
-        else horn->Stop();
+        if (active)
+            horn->Play();
+        else
+            horn->Stop();
     }
 }
 

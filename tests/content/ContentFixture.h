@@ -49,8 +49,8 @@ protected:
         if (!scenes.LoadBuildList("build.json", &error)) return nullptr;
         const auto& list = scenes.buildList();
         for (size_t i = 0; i < list.scenes().size(); ++i)
-            if (list.scenes()[i] == "scenes/city.json") return scenes.LoadScene(static_cast<int>(i),
-                                                                              engine::LoadSceneMode::Single, &error);
+            if (list.scenes()[i] == "scenes/city.json")
+                return scenes.LoadScene(static_cast<int>(i), engine::LoadSceneMode::Single, &error);
         error = "scenes/city.json is not in the build list";
         return nullptr;
     }

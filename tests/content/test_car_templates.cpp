@@ -8,16 +8,16 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
-#include "engine/vehicle/VehicleController.h"
 #include "engine/render/Renderer.h"
+#include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/WheelColliderChassis.h"
 #include "game/service/CarDamageLook.h"
 #include "game/vehicles/CarBehaviour.h"
 #include "game/vehicles/CarLights.h"
-#include "game/vehicles/Horn.h"
-#include "game/vehicles/Siren.h"
 #include "game/vehicles/CarManager.h"
 #include "game/vehicles/EnterExitCar.h"
+#include "game/vehicles/Horn.h"
+#include "game/vehicles/Siren.h"
 
 namespace content {
 namespace {
@@ -33,7 +33,9 @@ struct CarCase {
     float z;  // where on the free street the car is placed
     bool siren;
 };
-const CarCase kCars[] = {{"hatchback", -180, false}, {"saloon", -120, false}, {"sports", -60, false},
+const CarCase kCars[] = {{"hatchback", -180, false},
+                         {"saloon", -120, false},
+                         {"sports", -60, false},
                          {"police", 0, true}};
 
 class CarTemplate : public ContentTest, public ::testing::WithParamInterface<CarCase> {
@@ -49,8 +51,8 @@ protected:
             ADD_FAILURE() << "no catalogue entry " << GetParam().id;
             return nullptr;
         }
-        return entry->InstantiateGameModel({kFreeStreetX, 0.7f, GetParam().z}, engine::Quaternion::identity(),
-                                           nullptr, false);
+        return entry->InstantiateGameModel({kFreeStreetX, 0.7f, GetParam().z},
+                                           engine::Quaternion::identity(), nullptr, false);
     }
 };
 
@@ -69,8 +71,9 @@ TEST_P(CarTemplate, HasTheBodyWheelsPartsAndLightsItsComponentsNeed) {
     }
     auto* behaviour = car->GetComponent<game::CarBehaviour>();
     ASSERT_NE(behaviour, nullptr);
-    for (auto part : {game::CarPartType::DOOR_FL, game::CarPartType::DOOR_FR, game::CarPartType::DOOR_RL,
-                      game::CarPartType::DOOR_RR, game::CarPartType::HOOD, game::CarPartType::TRUNK})
+    for (auto part :
+         {game::CarPartType::DOOR_FL, game::CarPartType::DOOR_FR, game::CarPartType::DOOR_RL,
+          game::CarPartType::DOOR_RR, game::CarPartType::HOOD, game::CarPartType::TRUNK})
         EXPECT_NE(behaviour->Get(part), nullptr) << static_cast<int>(part);
     auto* enterExit = car->GetComponent<game::EnterExitCar>();
     ASSERT_NE(enterExit, nullptr);
@@ -88,7 +91,8 @@ TEST_P(CarTemplate, HasTheBodyWheelsPartsAndLightsItsComponentsNeed) {
         EXPECT_NE(siren->gameObject()->GetComponentInChildren<game::PoliceBlinker>(true), nullptr);
     }
     // Head, brake and reverse lights on both sides and four indicators, the siren's on top.
-    EXPECT_EQ(car->GetComponentsInChildren<engine::Light>(true).size(), GetParam().siren ? 12u : 10u);
+    EXPECT_EQ(car->GetComponentsInChildren<engine::Light>(true).size(),
+              GetParam().siren ? 12u : 10u);
 
     game::CarManager::Car record(car);
     EXPECT_EQ(static_cast<bool>(record.siren), GetParam().siren);
@@ -118,7 +122,8 @@ TEST_P(CarTemplate, ShowsLampLensesADashboardFromTheDriversSeatAndAShadow) {
     };
     engine::Transform* cabin = car->transform()->Find("Cabin");
     ASSERT_NE(cabin, nullptr);
-    const Vector3 eye = local("Driver Eye"), c = cabin->localPosition(), half = cabin->localScale() * 0.5f;
+    const Vector3 eye = local("Driver Eye"), c = cabin->localPosition(),
+                  half = cabin->localScale() * 0.5f;
     EXPECT_LT(std::fabs(eye.x - c.x), half.x) << "inside the cabin";
     EXPECT_LT(std::fabs(eye.y - c.y), half.y);
     EXPECT_LT(std::fabs(eye.z - c.z), half.z);
@@ -130,9 +135,9 @@ TEST_P(CarTemplate, ShowsLampLensesADashboardFromTheDriversSeatAndAShadow) {
     EXPECT_LT(wheel.z, dash.z);
 
     const Vector3 shadow = local("Shadow");
-    for (const char* w : kWheels)
-        EXPECT_LT(shadow.y, local(w).y) << "under the wheels' mounts";
-    auto* shadowRenderer = car->transform()->Find("Shadow")->gameObject()->GetComponent<engine::MeshRenderer>();
+    for (const char* w : kWheels) EXPECT_LT(shadow.y, local(w).y) << "under the wheels' mounts";
+    auto* shadowRenderer =
+        car->transform()->Find("Shadow")->gameObject()->GetComponent<engine::MeshRenderer>();
     ASSERT_NE(shadowRenderer, nullptr);
     EXPECT_EQ(shadowRenderer->shader, "City/Shadow");
     EXPECT_LT(shadowRenderer->color.a, 1.0f);
@@ -161,7 +166,8 @@ TEST_P(CarTemplate, DrivesOnTheChassisBuiltFromItsOwnBodyAndWheels) {
     auto* controller = car->GetComponent<engine::VehicleController>();
     engine::WheelCollider* wheels[engine::kWheelCount];
     for (int i = 0; i < engine::kWheelCount; ++i)
-        wheels[i] = car->transform()->Find(kWheels[i])->gameObject()->GetComponent<engine::WheelCollider>();
+        wheels[i] =
+            car->transform()->Find(kWheels[i])->gameObject()->GetComponent<engine::WheelCollider>();
     const engine::VehicleHandling handling = controller->handling;
     controller->Setup(handling, std::make_unique<engine::WheelColliderChassis>(
                                     car->GetComponent<engine::Rigidbody>(), wheels, handling));
@@ -182,7 +188,9 @@ TEST_P(CarTemplate, DrivesOnTheChassisBuiltFromItsOwnBodyAndWheels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, CarTemplate, ::testing::ValuesIn(kCars),
-                         [](const ::testing::TestParamInfo<CarCase>& param) { return std::string(param.param.id); });
+                         [](const ::testing::TestParamInfo<CarCase>& param) {
+                             return std::string(param.param.id);
+                         });
 
 }  // namespace
 }  // namespace content

@@ -21,7 +21,8 @@ TEST_F(City, LoadsWithoutAMessageAndSpawnsThePlayersCarAtTheSpawnPoint) {
     std::string error;
     engine::Scene* city = LoadCity(error);
     ASSERT_NE(city, nullptr) << error;
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u) << (log.Entries().empty() ? "" : log.Entries()[0].text);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u)
+        << (log.Entries().empty() ? "" : log.Entries()[0].text);
 
     // What the lead's game controller and the screens rely on.
     GameObject* controller = city->FindByPath("GameController");

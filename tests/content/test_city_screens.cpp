@@ -59,7 +59,8 @@ protected:
     }
 
     // The lowest and highest intensity of each named lamp over `seconds` of play.
-    std::map<std::string, std::pair<float, float>> Sample(const std::vector<std::string>& names, float seconds) {
+    std::map<std::string, std::pair<float, float>> Sample(const std::vector<std::string>& names,
+                                                          float seconds) {
         std::map<std::string, std::pair<float, float>> range;
         for (const auto& n : names) range[n] = {1e9f, -1e9f};
         for (int frame = 0; frame < static_cast<int>(seconds * 50); ++frame) {
@@ -74,21 +75,29 @@ protected:
     }
 };
 
-const std::vector<std::string> kIndicators = {"Indicator FL", "Indicator RL", "Indicator FR", "Indicator RR"};
+const std::vector<std::string> kIndicators = {"Indicator FL", "Indicator RL", "Indicator FR",
+                                              "Indicator RR"};
 
 TEST_F(CityScreens, EveryLampOfTheCarsHasItsKind) {
     ASSERT_NE(LoadCityInCar(), nullptr);
     const std::pair<const char*, game::CarLightType> lamps[] = {
-        {"Head Light L", game::CarLightType::HeadLight},    {"Head Light R", game::CarLightType::HeadLight},
-        {"Brake Light L", game::CarLightType::BrakeLight},  {"Brake Light R", game::CarLightType::BrakeLight},
-        {"Reverse Light L", game::CarLightType::ReverseLight}, {"Reverse Light R", game::CarLightType::ReverseLight},
-        {"Indicator FL", game::CarLightType::Indicator},    {"Indicator FR", game::CarLightType::Indicator},
-        {"Indicator RL", game::CarLightType::Indicator},    {"Indicator RR", game::CarLightType::Indicator}};
+        {"Head Light L", game::CarLightType::HeadLight},
+        {"Head Light R", game::CarLightType::HeadLight},
+        {"Brake Light L", game::CarLightType::BrakeLight},
+        {"Brake Light R", game::CarLightType::BrakeLight},
+        {"Reverse Light L", game::CarLightType::ReverseLight},
+        {"Reverse Light R", game::CarLightType::ReverseLight},
+        {"Indicator FL", game::CarLightType::Indicator},
+        {"Indicator FR", game::CarLightType::Indicator},
+        {"Indicator RL", game::CarLightType::Indicator},
+        {"Indicator RR", game::CarLightType::Indicator}};
     for (const auto& [name, type] : lamps) {
         game::CarLightBase* lamp = Lamp(name);
         ASSERT_NE(lamp, nullptr) << name;
         EXPECT_EQ(lamp->lightType, type) << name;
-        EXPECT_EQ(lamp->carController.Get(), game::GameController::Instance()->CurrentCar.controller.Get()) << name;
+        EXPECT_EQ(lamp->carController.Get(),
+                  game::GameController::Instance()->CurrentCar.controller.Get())
+            << name;
     }
     EXPECT_TRUE(game::GameController::Instance()->CurrentCar.horn);
 }
@@ -98,13 +107,15 @@ TEST_F(CityScreens, IndicatorTogglesBlinkTheirSideAndHazardBlinksAll) {
     // Dark before any toggle.
     for (auto& [name, r] : Sample(kIndicators, 1.0f)) EXPECT_LT(r.second, 0.05f) << name;
 
-    ASSERT_TRUE(engine::UI::Press("Car Canvas/Left Indicator")) << engine::UI::Press("Car Canvas/Left Indicator").reason;
+    ASSERT_TRUE(engine::UI::Press("Car Canvas/Left Indicator"))
+        << engine::UI::Press("Car Canvas/Left Indicator").reason;
     auto left = Sample(kIndicators, 1.0f);
     for (const char* name : {"Indicator FL", "Indicator RL"}) {
         EXPECT_GT(left[name].second, 0.9f) << name;  // on in one half of the second
         EXPECT_LT(left[name].first, 0.1f) << name;   // off in the other
     }
-    for (const char* name : {"Indicator FR", "Indicator RR"}) EXPECT_LT(left[name].second, 0.05f) << name;
+    for (const char* name : {"Indicator FR", "Indicator RR"})
+        EXPECT_LT(left[name].second, 0.05f) << name;
 
     ASSERT_TRUE(engine::UI::Press("Car Canvas/Left Indicator"));  // off again
     ASSERT_TRUE(engine::UI::Press("Car Canvas/Hazard"));
@@ -150,9 +161,11 @@ TEST_F(CityScreens, SettingsOpenFromBothScreensAndCloseByTheirButton) {
     EXPECT_FALSE(engine::VehicleSettings::Get().automaticReverse);
 
     // On foot the walking screen has its own settings button.
-    game::GlobalEvents::OnPlayerInCarStateChanged(false, game::GameController::Instance()->CurrentCar.enterExit.Get());
+    game::GlobalEvents::OnPlayerInCarStateChanged(
+        false, game::GameController::Instance()->CurrentCar.enterExit.Get());
     Seconds(0.5f);
-    ASSERT_TRUE(engine::UI::Press("FPS Canvas/Settings Button")) << engine::UI::Press("FPS Canvas/Settings Button").reason;
+    ASSERT_TRUE(engine::UI::Press("FPS Canvas/Settings Button"))
+        << engine::UI::Press("FPS Canvas/Settings Button").reason;
     Seconds(0.1f);
     EXPECT_TRUE(window->activeInHierarchy());
     game::GameSettings::onSettingsClosed.Remove(key);

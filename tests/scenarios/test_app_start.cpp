@@ -68,8 +68,8 @@ TEST(AppStart, WithoutADisplayItSaysHowToRunInsteadOfRunningUnseen) {
         {{"--seconds", "0.1"}, 0, "no display found; running headless"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", CD_GAME_BINARY,
-                                         "--data-dir", data.path()};
+        std::vector<std::string> args = {
+            "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", CD_GAME_BINARY, "--data-dir", data.path()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         auto r = scenario::Run("/usr/bin/env", args, 60);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;

@@ -10,7 +10,8 @@
 TEST(BusEvents, SwitchSceneOnTheRelayLoadsThatSceneThroughTheLoadingScreen) {
     scenario::TempDir dir;
     auto run = scenario::RunScript(
-        dir.path(), "wait 0.5\ncall \"Global Events\" GlobalEventsBehaviour SwitchScene 0\nwait 2\n",
+        dir.path(),
+        "wait 0.5\ncall \"Global Events\" GlobalEventsBehaviour SwitchScene 0\nwait 2\n",
         {"--trace"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<std::string> order;

@@ -21,7 +21,8 @@ struct Image {
         return &rgb[static_cast<size_t>((y * width + x) * 3)];
     }
     // Share of the pixels of a region (x0..x1, y0..y1 from the top left) that pass `test`.
-    double Share(int x0, int y0, int x1, int y1, const std::function<bool(int, int, int)>& test) const {
+    double Share(int x0, int y0, int x1, int y1,
+                 const std::function<bool(int, int, int)>& test) const {
         int hits = 0, total = 0;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x, ++total) {
@@ -32,7 +33,9 @@ struct Image {
     }
 };
 
-bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool HaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 }  // namespace
 
@@ -58,8 +61,12 @@ TEST(CityScreenshot, StartShowsSkyStreetCarAndTheOnFootButtons) {
     auto street = [](int red, int green, int blue) {
         return std::abs(red - green) < 16 && std::abs(green - blue) < 16 && red > 30 && red < 120;
     };
-    auto yellow = [](int red, int green, int blue) { return red > 170 && green > 120 && blue < 100; };
-    auto darkGlass = [](int red, int green, int blue) { return red < 110 && green < 110 && blue < 130; };
+    auto yellow = [](int red, int green, int blue) {
+        return red > 170 && green > 120 && blue < 100;
+    };
+    auto darkGlass = [](int red, int green, int blue) {
+        return red < 110 && green < 110 && blue < 130;
+    };
 
     EXPECT_GT(img.Share(500, 0, 1000, 25, sky), 0.9) << "sky above";
     EXPECT_GT(img.Share(0, 690, 400, 719, street), 0.9) << "street below";
@@ -91,7 +98,9 @@ TEST(CityScreenshot, ScriptsTakeScreenshotsInAWindow) {
     EXPECT_EQ(w, 1280);
 
     // Headless, the same script line explains that it needs the front end.
-    auto headless = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script", script});
+    auto headless = scenario::Run(CD_GAME_BINARY,
+                                  {"--headless", "--data-dir", data.path(), "--script", script});
     EXPECT_EQ(headless.exitCode, 2);
-    EXPECT_NE(headless.err.find("screenshots need the front end"), std::string::npos) << headless.err;
+    EXPECT_NE(headless.err.find("screenshots need the front end"), std::string::npos)
+        << headless.err;
 }

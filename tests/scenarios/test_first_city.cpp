@@ -47,8 +47,9 @@ dump
 
 TEST(FirstCity, WalkOpenEnterDriveAndLeave) {
     TempDir data;
-    ScriptRun run = Play(data.path(), std::string(kApproach) + kEnterAndDrive +
-                                          "press Car Canvas/Exit Car Button\nwait 1\ndump\n",
+    ScriptRun run = Play(data.path(),
+                         std::string(kApproach) + kEnterAndDrive +
+                             "press Car Canvas/Exit Car Button\nwait 1\ndump\n",
                          true);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 6u) << run.err;
@@ -76,7 +77,8 @@ TEST(FirstCity, WalkOpenEnterDriveAndLeave) {
     // The driver's door opened: the enter button is there.
     EXPECT_TRUE(doorOpen["car"]["doors"]["DOOR_FL"].get<bool>());
     auto controls = doorOpen["controls"].get<std::vector<std::string>>();
-    EXPECT_NE(std::find(controls.begin(), controls.end(), "FPS Canvas/Enter Car Button"), controls.end());
+    EXPECT_NE(std::find(controls.begin(), controls.end(), "FPS Canvas/Enter Car Button"),
+              controls.end());
 
     // In the car, with the in-car screen.
     EXPECT_TRUE(entered["player"]["inCar"].get<bool>());
@@ -87,7 +89,8 @@ TEST(FirstCity, WalkOpenEnterDriveAndLeave) {
     // Ten seconds of throttle move the car, burn fuel and add distance.
     EXPECT_GT(Distance(driven["car"]["position"], entered["car"]["position"]), 50.0f);
     EXPECT_LT(driven["car"]["fuel"].get<float>(), entered["car"]["fuel"].get<float>());
-    EXPECT_GT(driven["car"]["odometer"].get<float>(), entered["car"]["odometer"].get<float>() + 0.05f);
+    EXPECT_GT(driven["car"]["odometer"].get<float>(),
+              entered["car"]["odometer"].get<float>() + 0.05f);
 
     // Out again, beside the car.
     EXPECT_FALSE(left["player"]["inCar"].get<bool>());
@@ -98,7 +101,8 @@ TEST(FirstCity, WalkOpenEnterDriveAndLeave) {
     // The bus events of the run: the start's on-foot state, getting in, getting out.
     std::vector<bool> inCarEvents;
     for (const json& e : run.events)
-        if (e["event"] == "onPlayerInCarStateChanged") inCarEvents.push_back(e["args"][0].get<bool>());
+        if (e["event"] == "onPlayerInCarStateChanged")
+            inCarEvents.push_back(e["args"][0].get<bool>());
     EXPECT_EQ(inCarEvents, (std::vector<bool>{false, true, false}));
 }
 
@@ -118,7 +122,8 @@ TEST(FirstCity, ANewProcessComesBackInTheSameState) {
     EXPECT_TRUE(after["screens"]["inCar"].get<bool>());
     EXPECT_FALSE(after["player"]["visible"].get<bool>());
     EXPECT_EQ(after["car"]["id"], before["car"]["id"]);
-    EXPECT_NEAR(after["car"]["odometer"].get<float>(), before["car"]["odometer"].get<float>(), 0.01f)
+    EXPECT_NEAR(after["car"]["odometer"].get<float>(), before["car"]["odometer"].get<float>(),
+                0.01f)
         << "the odometer is kept per car";
 }
 
@@ -206,10 +211,12 @@ dump
 )");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 3u);
-    EXPECT_TRUE(run.dumps[0]["car"]["doors"]["DOOR_FL"].get<bool>()) << "F opened the driver's door";
+    EXPECT_TRUE(run.dumps[0]["car"]["doors"]["DOOR_FL"].get<bool>())
+        << "F opened the driver's door";
     EXPECT_TRUE(run.dumps[1]["player"]["inCar"].get<bool>()) << "E got in";
     const json& out = run.dumps[2];
     EXPECT_FALSE(out["player"]["inCar"].get<bool>()) << "E got out";
-    EXPECT_GT(Distance(out["car"]["position"], run.dumps[1]["car"]["position"]), 40.0f) << "W drove";
+    EXPECT_GT(Distance(out["car"]["position"], run.dumps[1]["car"]["position"]), 40.0f)
+        << "W drove";
     EXPECT_LT(Distance(out["player"]["position"], out["car"]["position"]), 4.0f);
 }

@@ -9,8 +9,7 @@
 #if defined(CD_TOOL_BINARY) && defined(CD_GAME_BINARY)
 
 TEST(SavedTuning, TheSpawnedCarWearsTheSavedTuning) {
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / "cd-saved-tuning").string();
+    const std::string dir = (std::filesystem::temp_directory_path() / "cd-saved-tuning").string();
     std::filesystem::remove_all(dir);
     auto hash = scenario::Run(CD_TOOL_BINARY, {"prefs", "hash", "hatchback"});
     ASSERT_EQ(hash.exitCode, 0) << hash.err;

@@ -7,16 +7,19 @@ namespace engine::test {
 namespace {
 
 TEST_F(AudioTest, GainFollowsDistanceRolloffAndSpatialBlend) {
-    struct Case { AudioRolloffMode mode; float blend, distance, gain; };
+    struct Case {
+        AudioRolloffMode mode;
+        float blend, distance, gain;
+    };
     // minDistance 10, maxDistance 50, volume 0.8.
     const Case cases[] = {
-        {AudioRolloffMode::Linear, 1, 5, 0.8f},       // inside minDistance: full
-        {AudioRolloffMode::Linear, 1, 30, 0.4f},      // half way: half
-        {AudioRolloffMode::Linear, 1, 60, 0.0f},      // beyond max: silent
-        {AudioRolloffMode::Logarithmic, 1, 20, 0.4f}, // min / d
+        {AudioRolloffMode::Linear, 1, 5, 0.8f},          // inside minDistance: full
+        {AudioRolloffMode::Linear, 1, 30, 0.4f},         // half way: half
+        {AudioRolloffMode::Linear, 1, 60, 0.0f},         // beyond max: silent
+        {AudioRolloffMode::Logarithmic, 1, 20, 0.4f},    // min / d
         {AudioRolloffMode::Logarithmic, 1, 100, 0.16f},  // held at its value at max
-        {AudioRolloffMode::Linear, 0, 60, 0.8f},      // 2-D ignores distance
-        {AudioRolloffMode::Linear, 0.5f, 60, 0.4f},   // half 3-D
+        {AudioRolloffMode::Linear, 0, 60, 0.8f},         // 2-D ignores distance
+        {AudioRolloffMode::Linear, 0.5f, 60, 0.4f},      // half 3-D
     };
     for (const Case& c : cases) {
         AudioSource* s = Source("S", Tone(), {c.distance, 0, 0});

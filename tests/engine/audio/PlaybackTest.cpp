@@ -5,7 +5,10 @@ namespace engine::test {
 namespace {
 
 TEST_F(AudioTest, NonLoopingClipPlaysForItsLengthScaledByPitchThenStops) {
-    struct Case { float seconds, pitch; int framesPlaying; };
+    struct Case {
+        float seconds, pitch;
+        int framesPlaying;
+    };
     // 50 frames of 0.02 s make one second.
     for (Case c : {Case{1.0f, 1.0f, 50}, Case{1.0f, 2.0f, 25}, Case{0.5f, 0.5f, 50}}) {
         SCOPED_TRACE(testing::Message() << c.seconds << " s at pitch " << c.pitch);

@@ -1,7 +1,7 @@
 // The walking player against a small block of city in a plain Bullet world: floor, wall,
 // parked car (a dynamic body), a kerb-like 0.2 m step, a 1 m block, a trigger zone.
-#include <gtest/gtest.h>
 #include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
@@ -117,8 +117,8 @@ TEST_F(MotorTest, WallsAndParkedCarsStopThePlayer) {
 }
 
 TEST_F(MotorTest, ClimbsAStepButNotABlock) {
-    Box({8, 0.1f, 0}, {6, 0.2f, 20});     // 0.2 m step from x = 5 to 11
-    Box({8, 0.5f, 12}, {6, 1.0f, 2});     // 1 m block further along z, used below
+    Box({8, 0.1f, 0}, {6, 0.2f, 20});  // 0.2 m step from x = 5 to 11
+    Box({8, 0.5f, 12}, {6, 1.0f, 2});  // 1 m block further along z, used below
     Frames(2);
     WalkForward(2.5f);
     EXPECT_GT(Feet().x, 8.0f);
@@ -147,7 +147,8 @@ TEST_F(MotorTest, FallsUnderGravityAndSlopesLimitTheClimb) {
     // A 60° ramp ahead is too steep to walk up; a 20° one is fine.
     auto ramp = [&](float degrees, float z) {
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(4, 0.1f, 2)));
-        btTransform t(btQuaternion(btVector3(0, 0, 1), degrees * SIMD_PI / 180), btVector3(6, 0, z));
+        btTransform t(btQuaternion(btVector3(0, 0, 1), degrees * SIMD_PI / 180),
+                      btVector3(6, 0, z));
         auto* state = new btDefaultMotionState(t);
         bodies.push_back(std::make_unique<btRigidBody>(
             btRigidBody::btRigidBodyConstructionInfo(0, state, shapes.back().get())));

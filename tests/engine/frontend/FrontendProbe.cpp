@@ -77,10 +77,12 @@ int main(int argc, char** argv) {
     RenderSettings::ambientLight = {0.4f, 0.4f, 0.4f, 1};
 
     Box("Street", PrimitiveType::Plane, {0, 0, 20}, {10, 1, 10}, {0.35f, 0.35f, 0.35f, 1});
-    GameObject* car = Box("Car", PrimitiveType::Cube, {0, 0.75f, 0}, {2, 1.5f, 4}, {0.9f, 0.1f, 0.1f, 1});
+    GameObject* car =
+        Box("Car", PrimitiveType::Cube, {0, 0.75f, 0}, {2, 1.5f, 4}, {0.9f, 0.1f, 0.1f, 1});
     // A lamp drawn black but glowing: only its emission can make it bright.
     GameObject* lamp = Box("Lamp", PrimitiveType::Sphere, {-4, 1.5f, 0}, {1, 1, 1}, Color::black());
-    lamp->GetComponent<MeshRenderer>()->sharedMaterial()->SetColor("_EmissionColor", {1, 0.9f, 0.2f, 1});
+    lamp->GetComponent<MeshRenderer>()->sharedMaterial()->SetColor("_EmissionColor",
+                                                                   {1, 0.9f, 0.2f, 1});
     // A street light: its pool of light on the street, beside the car, away from the "street" spot.
     auto* streetLight = GameObject::Create("Street Light")->AddComponent<Light>();
     streetLight->transform()->SetPosition({-5, 1.5f, 12});
@@ -88,7 +90,8 @@ int main(int argc, char** argv) {
     streetLight->intensity = 2;
     streetLight->color = {1, 0.8f, 0.4f, 1};
     // Beyond its layer's cull distance: must not be drawn.
-    GameObject* far = Box("FarTower", PrimitiveType::Cube, {8, 3, 60}, {4, 6, 4}, {0.1f, 0.9f, 0.1f, 1});
+    GameObject* far =
+        Box("FarTower", PrimitiveType::Cube, {8, 3, 60}, {4, 6, 4}, {0.1f, 0.9f, 0.1f, 1});
     far->SetLayer(9);
     camera->layerCullDistances[9] = 40;
 

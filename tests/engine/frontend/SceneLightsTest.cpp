@@ -43,10 +43,10 @@ TEST_F(SceneLightsTest, NearestLampsFirstAndNoMoreThanTheLimit) {
 }
 
 TEST_F(SceneLightsTest, DarkDisabledAndFarLightsDoNotCount) {
-    Make(LightType::Point, {1, 0, 0}, 0);                          // off
-    Make(LightType::Spot, {2, 0, 0})->SetEnabled(false);           // disabled
+    Make(LightType::Point, {1, 0, 0}, 0);                 // off
+    Make(LightType::Spot, {2, 0, 0})->SetEnabled(false);  // disabled
     Make(LightType::Point, {3, 0, 0})->gameObject()->SetActive(false);
-    Make(LightType::Point, {1000, 0, 0});                          // out of reach
+    Make(LightType::Point, {1000, 0, 0});  // out of reach
     Light* lamp = Make(LightType::Spot, {5, 0, 0}, 2);
     lamp->color = {1, 0.5f, 0, 1};
     lamp->spotAngle = 60;
@@ -101,19 +101,25 @@ TEST(PickObjectLightsTest, LampsReachingTheBoxNearestFirstWithinTheLimit) {
         {"inside the box", {Lamp({0.5f, 0.5f, 0}, 1)}, 4, {0}},
         {"corner distance counts, not the centre's", {Lamp({3, 3, 0}, 3)}, 4, {0}},
         {"nearest to the box first",
-         {Lamp({4, 0, 0}, 10), Lamp({2, 0, 0}, 10), Lamp({0, 3, 0}, 10)}, 4, {1, 2, 0}},
+         {Lamp({4, 0, 0}, 10), Lamp({2, 0, 0}, 10), Lamp({0, 3, 0}, 10)},
+         4,
+         {1, 2, 0}},
         {"equally near keep the frame's order",
-         {Lamp({0, 0, 0}, 9), Lamp({0.5f, 0, 0}, 9), Lamp({5, 0, 0}, 9)}, 4, {0, 1, 2}},
+         {Lamp({0, 0, 0}, 9), Lamp({0.5f, 0, 0}, 9), Lamp({5, 0, 0}, 9)},
+         4,
+         {0, 1, 2}},
         {"the limit keeps the nearest",
          {Lamp({9, 0, 0}, 20), Lamp({1, 5, 0}, 20), Lamp({7, 0, 0}, 20), Lamp({2, 0, 0}, 20),
           Lamp({3, 0, 0}, 20), Lamp({0, 0, 0}, 20)},
-         4, {5, 3, 4, 1}},
+         4,
+         {5, 3, 4, 1}},
         {"a limit of one", {Lamp({5, 0, 0}, 20), Lamp({3, 0, 0}, 20)}, 1, {1}},
         {"no lamps at a limit of zero", {Lamp({0, 0, 0}, 20)}, 0, {}},
         {"the limit is clamped to what the shaders take",
          {Lamp({0, 0, 0}, 20), Lamp({0, 0, 0}, 20), Lamp({0, 0, 0}, 20), Lamp({0, 0, 0}, 20),
           Lamp({0, 0, 0}, 20)},
-         99, {0, 1, 2, 3}},
+         99,
+         {0, 1, 2, 3}},
     };
     for (const Case& c : cases) {
         int out[kMaxObjectLights];

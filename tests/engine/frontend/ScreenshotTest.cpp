@@ -15,7 +15,9 @@
 
 namespace {
 
-bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool HaveXvfbRun() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 struct Pixel {
     int r = 0, g = 0, b = 0;
@@ -52,7 +54,8 @@ private:
 };
 
 std::string Describe(Pixel p) {
-    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) +
+           ")";
 }
 
 TEST(FrontendScreenshot, ShowsSkyStreetCarLampAndButton) {
@@ -64,9 +67,10 @@ TEST(FrontendScreenshot, ShowsSkyStreetCarLampAndButton) {
     // xvfb-run stops its server when the probe exits, so no display outlives the test.
     // Leak checks stay off in the probe: the X, D-Bus and GL driver libraries keep allocations
     // for the process's life.
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "
-                                "\"-screen 0 1280x720x24\" \"" CD_FRONTEND_PROBE "\" \"" +
-                                png + "\" > \"" + png + ".log\" 2>&1";
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "
+        "\"-screen 0 1280x720x24\" \"" CD_FRONTEND_PROBE "\" \"" +
+        png + "\" > \"" + png + ".log\" 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << "probe failed; see " << png << ".log";
 
     Frame frame;
@@ -83,8 +87,10 @@ TEST(FrontendScreenshot, ShowsSkyStreetCarLampAndButton) {
         std::istringstream in(line);
         float x = 0, y = 0;
         in >> name >> x;
-        if (in >> y) at[name] = {x, y};
-        else counts[name] = static_cast<int>(x);
+        if (in >> y)
+            at[name] = {x, y};
+        else
+            counts[name] = static_cast<int>(x);
     }
     ASSERT_TRUE(at.count("car") && at.count("lamp") && at.count("button") && at.count("street") &&
                 at.count("pool"));
@@ -107,8 +113,8 @@ TEST(FrontendScreenshot, ShowsSkyStreetCarLampAndButton) {
     EXPECT_LT(car.b, car.r / 2) << "car " << Describe(car);
 
     Pixel pool = pixelAt("pool");
-    EXPECT_GT(pool.r, street.r + 40) << "the street light lights the street below it "
-                                     << Describe(pool);
+    EXPECT_GT(pool.r, street.r + 40)
+        << "the street light lights the street below it " << Describe(pool);
     EXPECT_GT(pool.r, pool.b + 20) << "in its own warm colour " << Describe(pool);
 
     Pixel lamp = pixelAt("lamp");

@@ -45,10 +45,11 @@ protected:
     }
     std::string CacheDir() {
         if (cacheDir_.empty()) {
-            cacheDir_ = (std::filesystem::temp_directory_path() /
-                         ("cd-nav-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                          "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                            .string();
+            cacheDir_ =
+                (std::filesystem::temp_directory_path() /
+                 ("cd-nav-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                    .string();
             std::filesystem::remove_all(cacheDir_);
         }
         return cacheDir_;

@@ -32,7 +32,8 @@ TEST_F(NavTest, PathsCrossManySmallTilesAroundTheBuilding) {
         for (float t = 0; t <= 1; t += 0.05f)
             EXPECT_FALSE(InBuilding(Vector3::Lerp(path.corners[i - 1], path.corners[i], t)));
     NavMeshHit hit;
-    EXPECT_FALSE(NavMesh::Raycast({-25, 0, 10}, {25, 0, 10}, hit)) << "blocked at " << hit.position.x;
+    EXPECT_FALSE(NavMesh::Raycast({-25, 0, 10}, {25, 0, 10}, hit))
+        << "blocked at " << hit.position.x;
 }
 
 TEST_F(NavTest, AChangeRebuildsOnlyTheTilesItTouches) {

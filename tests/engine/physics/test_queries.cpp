@@ -111,8 +111,8 @@ TEST_F(PhysicsTest, OverlapsFilterByMaskAndComeNearestFirst) {
 
 TEST_F(PhysicsTest, SphereCastStopsAtTheFirstTouch) {
     Street s;
-    auto hit = Physics::SphereCast({0, 0, 0}, 0.5f, Vector3::forward(), 100,
-                                   Physics::AllLayers, QueryTriggerInteraction::Ignore);
+    auto hit = Physics::SphereCast({0, 0, 0}, 0.5f, Vector3::forward(), 100, Physics::AllLayers,
+                                   QueryTriggerInteraction::Ignore);
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider->gameObject()->name(), "Near");
     EXPECT_NEAR(hit->distance, 4.0f, 0.05f);

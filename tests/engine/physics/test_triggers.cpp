@@ -10,7 +10,9 @@ void Recorder::OnCollisionEnter(const Collision& c) {
     log.push_back("Hit:" + c.gameObject->name());
     lastImpulse = c.impulse.magnitude();
 }
-void Recorder::OnCollisionExit(const Collision& c) { log.push_back("Left:" + c.gameObject->name()); }
+void Recorder::OnCollisionExit(const Collision& c) {
+    log.push_back("Left:" + c.gameObject->name());
+}
 
 namespace {
 
@@ -118,12 +120,14 @@ TEST_F(PhysicsTest, LayerMatrixKeepsIgnoredLayersApart) {
     auto* zoneLog = zone->AddComponent<Recorder>();
     GameObject* pickup = MakeCar({0, 0.5f, 0});
     pickup->SetName("Pickup");
-    for (auto* c : pickup->GetComponentsInChildren<Collider>()) c->gameObject()->SetLayer(Layer("Pickup"));
+    for (auto* c : pickup->GetComponentsInChildren<Collider>())
+        c->gameObject()->SetLayer(Layer("Pickup"));
     Steps(3);
     EXPECT_TRUE(zoneLog->log.empty());
 
     // Changing layer at run time is honoured.
-    for (auto* c : pickup->GetComponentsInChildren<Collider>()) c->gameObject()->SetLayer(Layer("Car"));
+    for (auto* c : pickup->GetComponentsInChildren<Collider>())
+        c->gameObject()->SetLayer(Layer("Car"));
     Steps(2);
     EXPECT_EQ(zoneLog->log, std::vector<std::string>{"Enter:Pickup"});
 

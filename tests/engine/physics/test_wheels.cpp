@@ -18,8 +18,8 @@ Cart MakeCart(Vector3 at) {
     rb->mass = 1000;
     car->AddComponent<BoxCollider>()->size = {1.8f, 0.5f, 4};
     Cart cart{rb, {}};
-    const Vector3 corners[] = {{-0.8f, -0.3f, 1.4f}, {0.8f, -0.3f, 1.4f},
-                               {-0.8f, -0.3f, -1.4f}, {0.8f, -0.3f, -1.4f}};
+    const Vector3 corners[] = {
+        {-0.8f, -0.3f, 1.4f}, {0.8f, -0.3f, 1.4f}, {-0.8f, -0.3f, -1.4f}, {0.8f, -0.3f, -1.4f}};
     for (const Vector3& c : corners) {
         GameObject* w = GameObject::Create("Wheel", car->transform());
         w->transform()->SetLocalPosition(c);

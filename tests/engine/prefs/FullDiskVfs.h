@@ -57,9 +57,7 @@ private:
             },
             [](sqlite3_file* f, int l) { return R(f)->pMethods->xLock(R(f), l); },
             [](sqlite3_file* f, int l) { return R(f)->pMethods->xUnlock(R(f), l); },
-            [](sqlite3_file* f, int* out) {
-                return R(f)->pMethods->xCheckReservedLock(R(f), out);
-            },
+            [](sqlite3_file* f, int* out) { return R(f)->pMethods->xCheckReservedLock(R(f), out); },
             [](sqlite3_file* f, int op, void* arg) {
                 return R(f)->pMethods->xFileControl(R(f), op, arg);
             },

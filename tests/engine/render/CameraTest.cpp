@@ -9,15 +9,18 @@ namespace {
 TEST_F(RenderTest, WorldToScreenPointAheadAtTheEdgesAndBehind) {
     const float halfH = std::tan(30.0f * Mathf::Deg2Rad);  // 60° vertical view
     const float halfW = halfH * 1280.0f / 720.0f;
-    struct Case { Vector3 world; Vector3 screen; };
+    struct Case {
+        Vector3 world;
+        Vector3 screen;
+    };
     const Case cases[] = {
-        {{0, 0, 10}, {640, 360, 10}},                    // straight ahead: centre, 10 m deep
-        {{halfW * 10, 0, 10}, {1280, 360, 10}},          // right edge
-        {{-halfW * 10, 0, 10}, {0, 360, 10}},            // left edge
-        {{0, halfH * 20, 20}, {640, 720, 20}},           // top edge (y up from the bottom)
-        {{0, -halfH * 20, 20}, {640, 0, 20}},            // bottom edge
-        {{0, 0, -10}, {640, 360, -10}},                  // straight behind: negative depth
-        {{halfW * 10, 0, -10}, {0, 360, -10}},           // behind and right: mirrored
+        {{0, 0, 10}, {640, 360, 10}},            // straight ahead: centre, 10 m deep
+        {{halfW * 10, 0, 10}, {1280, 360, 10}},  // right edge
+        {{-halfW * 10, 0, 10}, {0, 360, 10}},    // left edge
+        {{0, halfH * 20, 20}, {640, 720, 20}},   // top edge (y up from the bottom)
+        {{0, -halfH * 20, 20}, {640, 0, 20}},    // bottom edge
+        {{0, 0, -10}, {640, 360, -10}},          // straight behind: negative depth
+        {{halfW * 10, 0, -10}, {0, 360, -10}},   // behind and right: mirrored
     };
     for (const Case& c : cases) {
         Vector3 s = camera->WorldToScreenPoint(c.world);

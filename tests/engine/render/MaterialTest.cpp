@@ -66,10 +66,14 @@ TEST_F(RenderTest, MaterialPropertiesDefaultAndCopy) {
 }
 
 TEST_F(RenderTest, PrimitivesHaveTheirUsualSizes) {
-    struct Case { PrimitiveType type; Vector3 size; };
-    for (Case c : {Case{PrimitiveType::Cube, {1, 1, 1}}, Case{PrimitiveType::Sphere, {1, 1, 1}},
-                   Case{PrimitiveType::Cylinder, {1, 2, 1}}, Case{PrimitiveType::Capsule, {1, 2, 1}},
-                   Case{PrimitiveType::Plane, {10, 0, 10}}, Case{PrimitiveType::Quad, {1, 1, 0}}}) {
+    struct Case {
+        PrimitiveType type;
+        Vector3 size;
+    };
+    for (Case c :
+         {Case{PrimitiveType::Cube, {1, 1, 1}}, Case{PrimitiveType::Sphere, {1, 1, 1}},
+          Case{PrimitiveType::Cylinder, {1, 2, 1}}, Case{PrimitiveType::Capsule, {1, 2, 1}},
+          Case{PrimitiveType::Plane, {10, 0, 10}}, Case{PrimitiveType::Quad, {1, 1, 0}}}) {
         MeshPtr mesh = Mesh::Primitive(c.type);
         SCOPED_TRACE(mesh->name);
         EXPECT_GT(mesh->triangleCount(), 0);

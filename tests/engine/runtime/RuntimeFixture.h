@@ -23,7 +23,6 @@ struct CallLog {
     }
 };
 
-
 class RuntimeTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::World::Reset(); }

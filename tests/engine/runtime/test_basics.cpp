@@ -24,10 +24,10 @@ TEST(Format, CompositeFormatsAndTolerance) {
         {"{0:F2}", {2.5}, "2.50"},
         {"{{literal}} {0}", {"x"}, "{literal} x"},
         {"{0,4}|{1,-3}|", {7, "a"}, "   7|a  |"},
-        {"{1}", {1}, "{1}"},            // missing argument: raw text back
-        {"{0", {1}, "{0"},              // unclosed
-        {"}{0}", {1}, "}{0}"},          // stray brace
-        {"{x}", {1}, "{x}"},            // not an index
+        {"{1}", {1}, "{1}"},    // missing argument: raw text back
+        {"{0", {1}, "{0"},      // unclosed
+        {"}{0}", {1}, "}{0}"},  // stray brace
+        {"{x}", {1}, "{x}"},    // not an index
         {"{0:D3}", {5}, "005"},
         {"{0}", {true}, "True"},
         {"{0}", {0.1f}, "0.1"},

@@ -67,7 +67,8 @@ TEST_F(RuntimeTest, NestedRoutineResumesItsCallerWhenDone) {
     o->StartRoutine(o->Parent());
     EXPECT_EQ(o->events, std::vector<std::string>{"child start"}) << "runs at once";
     Frames(1);
-    EXPECT_EQ(o->events, (std::vector<std::string>{"child start", "child end", "parent after child"}));
+    EXPECT_EQ(o->events,
+              (std::vector<std::string>{"child start", "child end", "parent after child"}));
     EXPECT_EQ(World::Get().routines().Count(), 0u);
 }
 

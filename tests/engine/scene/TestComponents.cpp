@@ -44,7 +44,9 @@ CD_REGISTER_COMPONENT(FancyCounter) {
     type.Base<Counter>().Field("title", &FancyCounter::title);
 }
 CD_REGISTER_COMPONENT(Counter) {
-    type.Field("step", &Counter::step).Field("total", &Counter::total).Operation("Add", &Counter::Add);
+    type.Field("step", &Counter::step)
+        .Field("total", &Counter::total)
+        .Operation("Add", &Counter::Add);
 }
 
 }  // namespace scenetest

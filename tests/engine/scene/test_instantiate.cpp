@@ -9,8 +9,9 @@ TEST_F(SceneTest, TemplateInstantiatesWithItsFieldsAtTheGivenPose) {
     ASSERT_NE(Manager().LoadScene(0), nullptr);
     Calls().clear();
     auto* parent = engine::GameObject::Create("Garage");
-    engine::GameObject* car = Manager().Instantiate(engine::TemplateRef{"Car"}, engine::Vector3{1, 2, 3},
-                                                    engine::Quaternion::Euler(0, 90, 0), parent->transform());
+    engine::GameObject* car =
+        Manager().Instantiate(engine::TemplateRef{"Car"}, engine::Vector3{1, 2, 3},
+                              engine::Quaternion::Euler(0, 90, 0), parent->transform());
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->transform()->parent(), parent->transform());
     EXPECT_EQ(car->transform()->position().y, 2.0f);
@@ -19,7 +20,8 @@ TEST_F(SceneTest, TemplateInstantiatesWithItsFieldsAtTheGivenPose) {
     EXPECT_EQ(probe->target.Get(), car->transform()->Find("Wheel")->gameObject());
     EXPECT_TRUE(probe->targetSetAtAwake);
     // Woken at once, parent first, after the whole copy was built.
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"Car.Awake", "Car.OnEnable", "Wheel.Awake", "Wheel.OnEnable"}));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Car.Awake", "Car.OnEnable", "Wheel.Awake",
+                                                 "Wheel.OnEnable"}));
 
     engine::LogCapture capture;
     std::string error;
@@ -31,7 +33,8 @@ TEST_F(SceneTest, TemplateInstantiatesWithItsFieldsAtTheGivenPose) {
 TEST_F(SceneTest, LiveObjectCopiesEveryRegisteredFieldAndRetargetsInnerReferences) {
     ASSERT_NE(Manager().LoadScene(1), nullptr);
     engine::GameObject* city = Find("City");
-    engine::GameObject* copy = Manager().Instantiate(*city, engine::Vector3{0, 0, 100}, engine::Quaternion::identity());
+    engine::GameObject* copy =
+        Manager().Instantiate(*city, engine::Vector3{0, 0, 100}, engine::Quaternion::identity());
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, city);
     auto* original = city->GetComponent<Probe>();

@@ -58,7 +58,8 @@ TEST_F(SceneTest, LoadedSceneHoldsItsDataAndWakesEverythingBeforeAnyStart) {
     size_t firstStart = Calls().size();
     for (size_t i = 0; i < Calls().size(); ++i)
         if (Calls()[i].ends_with(".Start")) firstStart = std::min(firstStart, i);
-    for (size_t i = firstStart; i < Calls().size(); ++i) EXPECT_TRUE(Calls()[i].ends_with(".Start")) << Calls()[i];
+    for (size_t i = firstStart; i < Calls().size(); ++i)
+        EXPECT_TRUE(Calls()[i].ends_with(".Start")) << Calls()[i];
     EXPECT_LT(IndexOf("City.Awake"), IndexOf("Car.Awake"));  // hierarchy order
     EXPECT_LT(IndexOf("Car.Awake"), IndexOf("Wheel.Awake"));
 
@@ -100,9 +101,9 @@ TEST_F(SceneTest, TemplateInstancesInScenesTakeTheirFieldsThenTheOverrides) {
     Probe* truck = ProbeAt("Truck");
     Probe* wheel = ProbeAt("Truck/Wheel");
     ASSERT_TRUE(truck && wheel);
-    EXPECT_EQ(truck->label, "car");           // from the template
-    EXPECT_FLOAT_EQ(truck->speed, 8.0f);      // overridden
-    EXPECT_EQ(wheel->label, "big wheel");     // overridden on a child
+    EXPECT_EQ(truck->label, "car");                       // from the template
+    EXPECT_FLOAT_EQ(truck->speed, 8.0f);                  // overridden
+    EXPECT_EQ(wheel->label, "big wheel");                 // overridden on a child
     EXPECT_EQ(truck->target.Get(), wheel->gameObject());  // template paths stay inside the instance
     EXPECT_EQ(wheel->target.Get(), truck->gameObject());
     EXPECT_EQ(truck->anchor.Get(), Find("City")->transform());  // override paths are the scene's
@@ -114,8 +115,10 @@ TEST_F(SceneTest, AsyncLoadReportsRisingProgressThenReplacesTheSceneButKeepsPers
     auto* keeper = engine::GameObject::Create("Keeper");
     keeper->DontDestroyOnLoad();
     std::vector<std::string> unloaded, loaded;
-    Manager().sceneUnloaded.Subscribe(nullptr, [&](const engine::SceneInfo& s) { unloaded.push_back(s.name); });
-    Manager().sceneLoaded.Subscribe(nullptr, [&](engine::Scene* s, LoadSceneMode) { loaded.push_back(s->name()); });
+    Manager().sceneUnloaded.Subscribe(
+        nullptr, [&](const engine::SceneInfo& s) { unloaded.push_back(s.name); });
+    Manager().sceneLoaded.Subscribe(
+        nullptr, [&](engine::Scene* s, LoadSceneMode) { loaded.push_back(s->name()); });
 
     Manager().batchSize = 8;
     auto op = Manager().LoadSceneAsync(2);

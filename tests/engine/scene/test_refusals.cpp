@@ -19,42 +19,58 @@ struct Refusal {
 };
 
 const Refusal kRefusals[] = {
-    {"unknown_component", R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Nope"}]}]}]})",
+    {"unknown_component",
+     R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Nope"}]}]}]})",
      "A/B", "components[0]", "unknown component type 'Nope'"},
-    {"unknown_field", R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"sped":3}}]}]})",
-     "A", "Probe.sped", "unknown field"},
-    {"wrong_type", R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"speed":"fast"}}]}]})",
-     "A", "Probe.speed", "expected a number"},
-    {"wrong_type_in_list", R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"points":[[1,2,3],[1,2]]}}]}]})",
+    {"unknown_field",
+     R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"sped":3}}]}]})", "A",
+     "Probe.sped", "unknown field"},
+    {"wrong_type",
+     R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"speed":"fast"}}]}]})", "A",
+     "Probe.speed", "expected a number"},
+    {"wrong_type_in_list",
+     R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"points":[[1,2,3],[1,2]]}}]}]})",
      "A", "Probe.points[1]", "expected [x, y, z]"},
-    {"record_field", R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"route":[{"wait":"x"}]}}]}]})",
+    {"record_field",
+     R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"route":[{"wait":"x"}]}}]}]})",
      "A", "Probe.route[0].wait", "expected a number"},
-    {"bad_reference", R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"target":"A/Missing"}}]}]})",
+    {"bad_reference",
+     R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"target":"A/Missing"}}]}]})",
      "A", "Probe.target", "no object at path 'A/Missing'"},
-    {"reference_to_missing_component", R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"peer":"B"}}]},{"name":"B"}]})",
+    {"reference_to_missing_component",
+     R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"peer":"B"}}]},{"name":"B"}]})",
      "A", "Probe.peer", "no component"},
-    {"unknown_enum", R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"kind":"GOLD"}}]}]})",
-     "A", "Probe.kind", "'GOLD' is not a value of Kind"},
-    {"unknown_operation", R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"onFire":[{"target":"A","component":"Probe","operation":"Explode"}]}}]}]})",
+    {"unknown_enum",
+     R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"kind":"GOLD"}}]}]})", "A",
+     "Probe.kind", "'GOLD' is not a value of Kind"},
+    {"unknown_operation",
+     R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"onFire":[{"target":"A","component":"Probe","operation":"Explode"}]}}]}]})",
      "A", "Probe.onFire[0]", "unknown operation 'Probe.Explode'"},
-    {"binding_unknown_component", R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"onFire":[{"target":"A","component":"Ghost","operation":"Fire"}]}}]}]})",
+    {"binding_unknown_component",
+     R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"onFire":[{"target":"A","component":"Ghost","operation":"Fire"}]}}]}]})",
      "A", "Probe.onFire[0]", "unknown component type 'Ghost'"},
-    {"binding_bad_target", R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"onFire":[{"target":"Z","component":"Probe","operation":"Fire"}]}}]}]})",
+    {"binding_bad_target",
+     R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"onFire":[{"target":"Z","component":"Probe","operation":"Fire"}]}}]}]})",
      "A", "Probe.onFire[0]", "no object at path 'Z'"},
-    {"binding_arg_type", R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"onFire":[{"target":"A","component":"Probe","operation":"SetCount","arg":"x"}]}}]}]})",
+    {"binding_arg_type",
+     R"({"objects":[{"name":"A","components":[{"type":"Probe","fields":{"onFire":[{"target":"A","component":"Probe","operation":"SetCount","arg":"x"}]}}]}]})",
      "A", "Probe.onFire[0]", "takes a int"},
-    {"unknown_template", R"({"objects":[{"name":"A","children":[{"template":"NoSuchCar"}]}]})",
-     "", "objects[0].children[0].template", "unknown template 'NoSuchCar'"},
-    {"template_escape", R"({"objects":[{"template":"../../etc/passwd"}]})",
-     "", "objects[0].template", "not a valid template name"},
+    {"unknown_template", R"({"objects":[{"name":"A","children":[{"template":"NoSuchCar"}]}]})", "",
+     "objects[0].children[0].template", "unknown template 'NoSuchCar'"},
+    {"template_escape", R"({"objects":[{"template":"../../etc/passwd"}]})", "",
+     "objects[0].template", "not a valid template name"},
     {"bad_layer", R"({"objects":[{"name":"A","layer":40}]})", "A", "layer", "layer number 0-31"},
-    {"unknown_object_key", R"({"objects":[{"name":"A","chidren":[]}]})", "", "objects[0].chidren", "unknown key"},
-    {"override_unknown_field", R"({"objects":[{"template":"Car","overrides":[{"component":"Probe","fields":{"nope":1}}]}]})",
+    {"unknown_object_key", R"({"objects":[{"name":"A","chidren":[]}]})", "", "objects[0].chidren",
+     "unknown key"},
+    {"override_unknown_field",
+     R"({"objects":[{"template":"Car","overrides":[{"component":"Probe","fields":{"nope":1}}]}]})",
      "Car", "Probe.nope", "unknown field"},
     {"not_json", R"({"objects": [)", "", "", "not valid JSON"},
 };
 
-void PrintTo(const Refusal& r, std::ostream* os) { *os << r.label; }
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.label;
+}
 
 class SceneRefusalTest : public SceneTest, public ::testing::WithParamInterface<Refusal> {};
 
@@ -65,8 +81,9 @@ TEST_P(SceneRefusalTest, RefusedWithOneMessageNamingFileObjectAndField) {
     // Each fixture gets a data root of its own, with the shared car template beside it.
     const auto root = std::filesystem::path(CD_BINARY_DIR) / "scene_refusals" / r.label;
     std::filesystem::create_directories(root / "templates");
-    std::filesystem::copy_file(std::filesystem::path(CD_SOURCE_DIR) / "data/scenes/test/templates/Car.json",
-                               root / "templates/Car.json", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(
+        std::filesystem::path(CD_SOURCE_DIR) / "data/scenes/test/templates/Car.json",
+        root / "templates/Car.json", std::filesystem::copy_options::overwrite_existing);
     const std::string file = std::string("refusal_") + r.label + ".json";
     std::ofstream(root / file) << r.json;
     Manager().SetDataRoot(root);
@@ -80,7 +97,8 @@ TEST_P(SceneRefusalTest, RefusedWithOneMessageNamingFileObjectAndField) {
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1u) << error;
     EXPECT_NE(error.find(file), std::string::npos) << error;
     if (*r.objectPath) {
-        EXPECT_NE(error.find(std::string("object '") + r.objectPath + "'"), std::string::npos) << error;
+        EXPECT_NE(error.find(std::string("object '") + r.objectPath + "'"), std::string::npos)
+            << error;
     }
     EXPECT_NE(error.find(r.field), std::string::npos) << error;
     EXPECT_NE(error.find(r.problem), std::string::npos) << error;
@@ -107,10 +125,12 @@ TEST_F(SceneTest, BuildListNeedsTheLoadingSceneLast) {
         const char* json;
         const char* problem;
     } cases[] = {
-        {R"({"scenes":["loading.json","menu.json"],"loadingScene":"loading.json"})", "must be the last entry"},
+        {R"({"scenes":["loading.json","menu.json"],"loadingScene":"loading.json"})",
+         "must be the last entry"},
         {R"({"scenes":["menu.json","menu.json"],"loadingScene":"menu.json"})", "listed twice"},
         {R"({"scenes":["missing.json"],"loadingScene":"missing.json"})", "not found"},
-        {R"({"scenes":["../build.json"],"loadingScene":"../build.json"})", "not a path under the data root"},
+        {R"({"scenes":["../build.json"],"loadingScene":"../build.json"})",
+         "not a path under the data root"},
         {R"({"scenes":[]})", "non-empty list"},
     };
     for (const Case& c : cases) {

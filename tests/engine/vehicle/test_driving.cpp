@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "engine/vehicle/Cars.h"
 #include "engine/vehicle/TestTrack.h"
 #include "engine/vehicle/VehicleSettings.h"
-#include "engine/vehicle/Cars.h"
 
 using namespace engine;
 
@@ -19,7 +19,8 @@ struct Case {
     const char* name;
     VehicleHandling (*make)();
 };
-const Case kCars[] = {{"hatchback", Hatchback}, {"saloon", Saloon}, {"sports", Sports}, {"police", Police}};
+const Case kCars[] = {
+    {"hatchback", Hatchback}, {"saloon", Saloon}, {"sports", Sports}, {"police", Police}};
 
 class Driving : public ::testing::TestWithParam<Case> {
 protected:
@@ -83,8 +84,10 @@ TEST_P(Driving, StopsFromSixtyInAPlausibleDistance) {
     // standstill would select reverse and drive backwards.
     Run(250, [&](int) {
         bool moving = distance < 0 && car->speed() > 0.5f;
-        if (moving) ++steps;
-        else if (distance < 0) distance = Vector3::Distance(start, car->transform()->position());
+        if (moving)
+            ++steps;
+        else if (distance < 0)
+            distance = Vector3::Distance(start, car->transform()->position());
         car->SetInputs(0, moving ? 1.0f : 0.0f, 0, moving ? 0.0f : 1.0f);
     });
     float seconds = steps * kDt;
@@ -118,7 +121,8 @@ TEST_P(Driving, HoldsASteadyCircle) {
         minR = std::min(minR, d.magnitude());
         maxR = std::max(maxR, d.magnitude());
     });
-    std::printf("[%s] circle radius %.1f..%.1f m at %.0f km/h\n", GetParam().name, minR, maxR, car->speed());
+    std::printf("[%s] circle radius %.1f..%.1f m at %.0f km/h\n", GetParam().name, minR, maxR,
+                car->speed());
     EXPECT_GT(minR, 3.0f);
     EXPECT_LT(maxR - minR, 0.25f * maxR);
     EXPECT_GT(Upright(car), 0.95f);
@@ -136,7 +140,8 @@ TEST_P(Driving, TakesANinetyDegreeTurnAtSixtyWithoutRollingOver) {
     });
     Vector3 f = car->transform()->forward();
     float heading = std::atan2(f.x, f.z) * Mathf::Rad2Deg;
-    std::printf("[%s] 90-degree turn: heading %.0f, lowest upright %.3f\n", GetParam().name, heading, minUp);
+    std::printf("[%s] 90-degree turn: heading %.0f, lowest upright %.3f\n", GetParam().name,
+                heading, minUp);
     EXPECT_GT(heading, 70.0f);  // it turned right
     EXPECT_GT(minUp, 0.9f);     // all four wheels stay under it
 }
@@ -206,7 +211,8 @@ TEST(DrivingDeterminism, SameInputsGiveIdenticalPoses) {
             car->SetInputs(0.8f, i % 700 > 600 ? 1.0f : 0.0f, std::sin(t * 0.5f) * 0.7f);
             World::Get().Tick(kDt);
         }
-        std::pair<Vector3, Quaternion> pose{car->transform()->position(), car->transform()->rotation()};
+        std::pair<Vector3, Quaternion> pose{car->transform()->position(),
+                                            car->transform()->rotation()};
         track.reset();
         World::Reset();
         return pose;

@@ -30,8 +30,8 @@ protected:
         // Ground: two big triangles (triangle ray tests stay exact far out, unlike a huge box).
         auto* ground = GameObject::Create("ground");
         const float e = 3000.0f;
-        ground->AddComponent<MeshCollider>()->SetMesh({{-e, 0, -e}, {-e, 0, e}, {e, 0, e}, {e, 0, -e}},
-                                                       {0, 1, 2, 0, 2, 3});
+        ground->AddComponent<MeshCollider>()->SetMesh(
+            {{-e, 0, -e}, {-e, 0, e}, {e, 0, e}, {e, 0, -e}}, {0, 1, 2, 0, 2, 3});
     }
     void TearDown() override { World::Reset(); }
 

@@ -11,7 +11,8 @@ using namespace engine;
 
 namespace {
 
-bool ReadField(Component& c, const std::string& field, const nlohmann::json& value, std::string& error) {
+bool ReadField(Component& c, const std::string& field, const nlohmann::json& value,
+               std::string& error) {
     const TypeInfo* info = TypeRegistry::Get().TypeOf(c);
     if (!info) return false;
     const FieldInfo* f = info->FindField(field);
@@ -39,7 +40,8 @@ TEST(VehicleRegistration, TemplateSetsHandlingAsARecord) {
         {"drive", "All"},
         {"gears", {3.8, 2.2, 1.4, 1.0}},
         {"topSpeed", 150},
-        {"torqueCurve", {{"points", {{{"rpm", 1000}, {"torque", 250}}, {{"rpm", 4000}, {"torque", 300}}}}}},
+        {"torqueCurve",
+         {{"points", {{{"rpm", 1000}, {"torque", 250}}, {{"rpm", 4000}, {"torque", 300}}}}}},
         {"front", {{"spring", 52000}, {"radius", 0.38}}},
     };
     ASSERT_TRUE(ReadField(*car, "handling", handling, error)) << error;
@@ -50,7 +52,8 @@ TEST(VehicleRegistration, TemplateSetsHandlingAsARecord) {
     EXPECT_FLOAT_EQ(car->topSpeed(), 150);
     EXPECT_FLOAT_EQ(car->engineTorque(), 300);
     EXPECT_FLOAT_EQ(car->handling.front.spring, 52000);
-    EXPECT_FLOAT_EQ(car->handling.rear.spring, WheelSetup{}.spring) << "untouched fields keep defaults";
+    EXPECT_FLOAT_EQ(car->handling.rear.spring, WheelSetup{}.spring)
+        << "untouched fields keep defaults";
 
     // Bad data is refused with a message, not taken half-read into a crash.
     EXPECT_FALSE(ReadField(*car, "handling", {{"mass", "heavy"}}, error));

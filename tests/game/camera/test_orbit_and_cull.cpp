@@ -44,7 +44,7 @@ TEST_F(OrbitTest, DragPausesAutoRotationForTheDelayThenResumes) {
     EXPECT_TRUE(orbit->isManualRotate);
     Frames(245);  // 4.9 s: still paused
     EXPECT_FLOAT_EQ(orbit->targetX, dragged);
-    Frames(10);   // past 5 s
+    Frames(10);  // past 5 s
     EXPECT_FALSE(orbit->isManualRotate);
     EXPECT_GT(orbit->targetX, dragged);  // turning again from where the drag left it
     const float resumed = orbit->targetX;
@@ -111,7 +111,7 @@ TEST_F(CullTest, DistancesFollowTheQualityLevelAndItsEvent) {
     EXPECT_FLOAT_EQ(camera->layerCullDistances[3], 1000);
     EXPECT_FLOAT_EQ(camera->layerCullDistances[4], 200);  // the later entry wins
     EXPECT_FLOAT_EQ(camera->layerCullDistances[31], 100);
-    EXPECT_FLOAT_EQ(camera->layerCullDistances[9], 77);   // in no mask: untouched
+    EXPECT_FLOAT_EQ(camera->layerCullDistances[9], 77);  // in no mask: untouched
     EXPECT_FLOAT_EQ(camera->layerCullDistances[0], 0);
 
     engine::QualitySettings::SetLodBias(0.5f);

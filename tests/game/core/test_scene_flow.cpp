@@ -53,7 +53,9 @@ TEST_F(SceneFlowTest, HandOffTypedGetsAndPops) {
 TEST_F(SceneFlowTest, DelayedActionOnADestroyedOwnerNeverRuns) {
     Owner* owner = GameObject::Create("owner")->AddComponent<Owner>();
     bool ran = false;
-    EXPECT_NE(DelayUtility::Do(owner, [&] { ran = true; }, 300), 0u);
+    EXPECT_NE(DelayUtility::Do(
+                  owner, [&] { ran = true; }, 300),
+              0u);
     Seconds(10);
     Destroy(owner->gameObject());
     Seconds(400);
@@ -61,7 +63,8 @@ TEST_F(SceneFlowTest, DelayedActionOnADestroyedOwnerNeverRuns) {
 
     Owner* other = GameObject::Create("other")->AddComponent<Owner>();
     bool ranOther = false;
-    DelayUtility::Do(other, [&] { ranOther = true; }, 1);
+    DelayUtility::Do(
+        other, [&] { ranOther = true; }, 1);
     Time::SetTimeScale(0);
     Seconds(5);
     EXPECT_FALSE(ranOther) << "game time stands still while paused";
@@ -131,8 +134,9 @@ TEST(Utilities, MaskTestTakesTheLayerModulo32) {
         int mask, layer;
         bool expected;
     };
-    const Case cases[] = {{0b10, 1, true}, {0b10, 33, true}, {0b10, 0, false},
-                          {static_cast<int>(0x80000000u), 31, true}, {1, -32, true}, {1, 32, true}};
+    const Case cases[] = {{0b10, 1, true},  {0b10, 33, true},
+                          {0b10, 0, false}, {static_cast<int>(0x80000000u), 31, true},
+                          {1, -32, true},   {1, 32, true}};
     for (const Case& c : cases)
         EXPECT_EQ(Utilities::IsMaskContainsLayer(c.mask, c.layer), c.expected) << c.layer;
 }

@@ -20,7 +20,9 @@
 
 namespace game::test {
 
-inline std::filesystem::path ShippedData() { return std::filesystem::path(CD_SOURCE_DIR) / "data"; }
+inline std::filesystem::path ShippedData() {
+    return std::filesystem::path(CD_SOURCE_DIR) / "data";
+}
 
 class LocalizationFixture : public ::testing::Test {
 protected:

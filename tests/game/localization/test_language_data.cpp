@@ -60,10 +60,12 @@ TEST(LanguageData, RefusesMalformedDocumentsWithoutThrowing) {
 }
 
 TEST(LanguageData, ResourceNamesArePlainPaths) {
-    for (const char* ok : {"English/Data", "German/Data", "ChineseSimplified/Menu Texts", "a-b_c/1"})
+    for (const char* ok :
+         {"English/Data", "German/Data", "ChineseSimplified/Menu Texts", "a-b_c/1"})
         EXPECT_TRUE(LanguageData::IsResourceName(ok)) << ok;
-    for (const char* bad : {"", "/etc/passwd", "English/../../secret", "English//Data", "English/",
-                            "..", "English\\Data", "English/Data.xml", " English/Data", "Eng\nlish"})
+    for (const char* bad :
+         {"", "/etc/passwd", "English/../../secret", "English//Data", "English/", "..",
+          "English\\Data", "English/Data.xml", " English/Data", "Eng\nlish"})
         EXPECT_FALSE(LanguageData::IsResourceName(bad)) << bad;
 }
 

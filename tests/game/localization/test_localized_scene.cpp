@@ -52,7 +52,8 @@ protected:
 };
 
 TEST_F(LocalizedScene, TextsFollowTheSelectorInTheSameFrameAndAfterARestart) {
-    auto dir = std::filesystem::temp_directory_path() / ("cd_loc_scene_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("cd_loc_scene_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(engine::PlayerPrefs::Open(dir));
     DeviceLanguage::SetOverride(SystemLanguage::German);
@@ -140,8 +141,9 @@ TEST_F(LocalizedScene, MalformedLanguageDataLeavesTheManagerWithoutData) {
     EXPECT_TRUE(log.Contains("English/Data.xml", engine::LogLevel::Error));
     EXPECT_EQ(text->text, "authored");  // kept as authored
     text->GetComponent<TextLocalizableEntity>()->Apply();
-    EXPECT_TRUE(log.Contains("LocalizableEntity - Title : LocalizationManager is not assigned or not available.",
-                             engine::LogLevel::Error));
+    EXPECT_TRUE(log.Contains(
+        "LocalizableEntity - Title : LocalizationManager is not assigned or not available.",
+        engine::LogLevel::Error));
     EXPECT_EQ(texts->GetValue("menu_play"), std::nullopt);
     EXPECT_TRUE(log.Contains(ILocalizationManager::kNotInitialized, engine::LogLevel::Error));
     engine::World::Get().Tick(0.02f);  // the frame goes on
@@ -200,7 +202,8 @@ TEST_F(LocalizedScene, TextureEntityChangesOnlyAMaterialInRange) {
 }
 
 TEST_F(LocalizedScene, AudioEntitySetsTheClipAndPlaysASourceThatPlaysOnCreation) {
-    ScratchData(R"(<data><text id="greeting">horn</text><text id="unknown">no_such_clip</text></data>)");
+    ScratchData(
+        R"(<data><text id="greeting">horn</text><text id="unknown">no_such_clip</text></data>)");
     GameObject* go = GameObject::Create("Localization");
     go->AddComponent<AudioLocalizationManager>();
     GameObject* speaker = GameObject::Create("Speaker");

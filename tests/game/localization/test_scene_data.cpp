@@ -31,7 +31,8 @@ TEST_F(LocalizationSceneData, TextsBeforeTheirManagerInAScene) {
   ]
 })";
     std::string error;
-    ASSERT_TRUE(engine::SceneManager::Get().LoadSceneFile("menu.json", engine::LoadSceneMode::Single, &error))
+    ASSERT_TRUE(engine::SceneManager::Get().LoadSceneFile("menu.json",
+                                                          engine::LoadSceneMode::Single, &error))
         << error;
     auto* title = engine::GameObject::Find("Title")->GetComponent<engine::Text>();
     EXPECT_EQ(title->text, "Title");

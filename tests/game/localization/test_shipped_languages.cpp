@@ -62,7 +62,8 @@ TEST_F(ShippedLanguages, EveryOfferedLanguageHasEveryKey) {
             if (!reference || !text) continue;
             if (text->empty()) mismatched << "\n  " << name << ": " << key << " is empty";
             if (Placeholders(*reference) != Placeholders(*text))
-                mismatched << "\n  " << name << ": " << key << " has other placeholders than English";
+                mismatched << "\n  " << name << ": " << key
+                           << " has other placeholders than English";
         }
     EXPECT_TRUE(mismatched.str().empty()) << mismatched.str();
 }
@@ -78,7 +79,8 @@ TEST_F(ShippedLanguages, CarNamesOfTheCatalogueAreKeys) {
     size_t checked = 0;
     std::function<void(const nlohmann::json&)> visit = [&](const nlohmann::json& j) {
         if (j.is_object()) {
-            if (j.value("localized", false) && j.contains("localizedId") && j["localizedId"].is_string()) {
+            if (j.value("localized", false) && j.contains("localizedId") &&
+                j["localizedId"].is_string()) {
                 EXPECT_TRUE(english->Find(j["localizedId"].get<std::string>()))
                     << "English/Data has no key " << j["localizedId"];
                 ++checked;

@@ -10,13 +10,20 @@ namespace {
 
 TEST(DeviceLanguage, FromLocaleNames) {
     const std::pair<const char*, SystemLanguage> cases[] = {
-        {"de_DE.UTF-8", SystemLanguage::German},   {"es_ES", SystemLanguage::Spanish},
-        {"es_MX.utf8@euro", SystemLanguage::Spanish}, {"en_GB.UTF-8", SystemLanguage::English},
-        {"pt_BR", SystemLanguage::Portuguese},     {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
-        {"zh_CN", SystemLanguage::ChineseSimplified}, {"nb_NO", SystemLanguage::Norwegian},
-        {"fr", SystemLanguage::French},            {"DE_de", SystemLanguage::German},
-        {"C", SystemLanguage::Unknown},            {"POSIX", SystemLanguage::Unknown},
-        {"C.UTF-8", SystemLanguage::Unknown},      {"", SystemLanguage::Unknown},
+        {"de_DE.UTF-8", SystemLanguage::German},
+        {"es_ES", SystemLanguage::Spanish},
+        {"es_MX.utf8@euro", SystemLanguage::Spanish},
+        {"en_GB.UTF-8", SystemLanguage::English},
+        {"pt_BR", SystemLanguage::Portuguese},
+        {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
+        {"zh_CN", SystemLanguage::ChineseSimplified},
+        {"nb_NO", SystemLanguage::Norwegian},
+        {"fr", SystemLanguage::French},
+        {"DE_de", SystemLanguage::German},
+        {"C", SystemLanguage::Unknown},
+        {"POSIX", SystemLanguage::Unknown},
+        {"C.UTF-8", SystemLanguage::Unknown},
+        {"", SystemLanguage::Unknown},
         {"xx_YY", SystemLanguage::Unknown},
     };
     for (const auto& [locale, language] : cases)
@@ -78,7 +85,8 @@ TEST_F(UserLanguage, GarbledStoredLanguageFallsBackAsOnAFreshStart) {
         engine::PlayerPrefs::SetString(LocalizationSettings::kLanguageKey, stored);
         EXPECT_EQ(LocalizationSettings::UserLanguage(), SystemLanguage::German) << stored;
         EXPECT_EQ(StoredLanguage(), "German");
-        EXPECT_TRUE(log.Contains("stored language '" + std::string(stored) + "'", engine::LogLevel::Warning))
+        EXPECT_TRUE(log.Contains("stored language '" + std::string(stored) + "'",
+                                 engine::LogLevel::Warning))
             << stored;
     }
     // A value of another kind under the key reads as empty text: chosen again too.
@@ -88,7 +96,8 @@ TEST_F(UserLanguage, GarbledStoredLanguageFallsBackAsOnAFreshStart) {
 }
 
 TEST_F(UserLanguage, SettingStoresAndTellsListenersAndSurvivesARestart) {
-    auto dir = std::filesystem::temp_directory_path() / ("cd_loc_prefs_" + std::to_string(::getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("cd_loc_prefs_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     ASSERT_TRUE(engine::PlayerPrefs::Open(dir));
     EXPECT_EQ(LocalizationSettings::UserLanguage(), SystemLanguage::English);
@@ -113,7 +122,8 @@ TEST_F(UserLanguage, MissingOrMalformedSettingsOfferEnglishOnly) {
                                  R"({"LanguageStates": [{"language": "Elvish"}]})"}) {
         log.Clear();
         ScratchData("<data/>");
-        std::ofstream(engine::SceneManager::Get().dataRoot() / "localization" / "Settings.json") << settings;
+        std::ofstream(engine::SceneManager::Get().dataRoot() / "localization" / "Settings.json")
+            << settings;
         const LocalizationSettings& s = LocalizationSettings::GetSettings();
         ASSERT_EQ(s.LanguageStates.size(), 1u) << settings;
         EXPECT_EQ(s.LanguageStates[0].language, SystemLanguage::English);

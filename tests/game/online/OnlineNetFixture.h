@@ -38,20 +38,27 @@ public:
     void OnMatchmakerEvent(MatchmakerEventType e, const MatchmakerArgument& arg) override {
         events.push_back(e);
         if (e == MatchmakerEventType::CONNECTED) JoinRace(roomType, map, maxPlayers);
-        if (e == MatchmakerEventType::ROOM_JOINED) ownPropertiesAtJoin = Service().client().LocalPlayer()->properties;
-        if (e == MatchmakerEventType::PLAYER_CONNECTED) connected.push_back(std::get<NetPlayer>(arg));
-        if (e == MatchmakerEventType::PLAYER_DISCONNECTED) disconnected.push_back(std::get<NetPlayer>(arg));
+        if (e == MatchmakerEventType::ROOM_JOINED)
+            ownPropertiesAtJoin = Service().client().LocalPlayer()->properties;
+        if (e == MatchmakerEventType::PLAYER_CONNECTED)
+            connected.push_back(std::get<NetPlayer>(arg));
+        if (e == MatchmakerEventType::PLAYER_DISCONNECTED)
+            disconnected.push_back(std::get<NetPlayer>(arg));
     }
     void OnMasterClientSwitched(const NetPlayer& p) override { masters.push_back(p); }
     void OnRemoteCall(const engine::net::ViewId&, const NetPlayer&, const std::string& method,
                       const engine::net::Values&) override {
         calls.push_back(method);
     }
-    void OnRoomStateChanged(const NetPlayer&, bool open, bool) override { roomOpen.push_back(open); }
+    void OnRoomStateChanged(const NetPlayer&, bool open, bool) override {
+        roomOpen.push_back(open);
+    }
     void OnRoomPropertiesChanged(const NetPlayer& by, const Properties& changes) override {
         roomChanges.emplace_back(by.id, changes);
     }
-    size_t Count(MatchmakerEventType e) const { return std::count(events.begin(), events.end(), e); }
+    size_t Count(MatchmakerEventType e) const {
+        return std::count(events.begin(), events.end(), e);
+    }
 };
 
 class OnlineNet : public ::testing::Test {
@@ -73,8 +80,8 @@ protected:
     }
 
     // A client with one matchmaker mission in the scene, connecting at once.
-    TestMission& Join(const std::string& nickname, const std::string& map = "race_1", uint8_t maxPlayers = 4,
-                      std::shared_ptr<OnlineService> service = nullptr) {
+    TestMission& Join(const std::string& nickname, const std::string& map = "race_1",
+                      uint8_t maxPlayers = 4, std::shared_ptr<OnlineService> service = nullptr) {
         if (!service) {
             OnlineSettings settings;
             settings.port = port_;
@@ -102,7 +109,8 @@ protected:
     }
 
     bool TickUntil(const std::function<bool()>& done, double seconds = 5.0) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             engine::World::Get().Tick(0.02f);
             if (done()) return true;

@@ -15,7 +15,9 @@ struct Overloaded : Fs... {
 template <class... Fs>
 Overloaded(Fs...) -> Overloaded<Fs...>;
 
-uint32_t IdOf(ENetPeer* peer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(peer->data)); }
+uint32_t IdOf(ENetPeer* peer) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(peer->data));
+}
 }  // namespace
 
 bool RelayAllServer::Start() {
@@ -55,7 +57,8 @@ void RelayAllServer::Run() {
 
 void RelayAllServer::Send(ENetPeer* peer, const ServerMessage& message) {
     const Bytes bytes = Encode(message);
-    enet_peer_send(peer, kControlChannel, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+    enet_peer_send(peer, kControlChannel,
+                   enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
 }
 
 void RelayAllServer::SendAll(const ServerMessage& message, uint32_t except) {
@@ -64,7 +67,8 @@ void RelayAllServer::SendAll(const ServerMessage& message, uint32_t except) {
 }
 
 RelayAllServer::Member* RelayAllServer::Find(uint32_t id) {
-    auto it = std::find_if(members_.begin(), members_.end(), [&](const Member& m) { return m.info.id == id; });
+    auto it = std::find_if(members_.begin(), members_.end(),
+                           [&](const Member& m) { return m.info.id == id; });
     return it == members_.end() ? nullptr : &*it;
 }
 
@@ -89,49 +93,54 @@ void RelayAllServer::Leave(uint32_t id) {
 
 void RelayAllServer::Handle(ENetPeer* peer, const ClientMessage& message) {
     const uint32_t id = IdOf(peer);
-    const auto refuse = [&](MsgType op) { Send(peer, msg::OperationFailed{op, ErrorCode::NoMatchingRoom, ""}); };
-    std::visit(Overloaded{
-                   [&](const msg::Hello&) { Send(peer, msg::Welcome{kProtocolVersion, id}); },
-                   [&](const msg::JoinRandomRoom& m) {
-                       if (!roomExists_) return refuse(m.kType);
-                       Join(peer, m.player);
-                   },
-                   [&](const msg::JoinRoom& m) {
-                       if (!roomExists_) return refuse(m.kType);
-                       Join(peer, m.player);
-                   },
-                   [&](const msg::CreateRoom& m) {
-                       if (roomExists_) return refuse(m.kType);
-                       roomExists_ = true;
-                       room_ = {"relay", m.options.maxPlayers, m.options.open, m.options.visible, 0,
-                                m.options.properties, m.options.lobbyProperties};
-                       Join(peer, m.player);
-                   },
-                   [&](const msg::LeaveRoom&) {
-                       Leave(id);
-                       Send(peer, msg::LeftRoom{});
-                   },
-                   [&](const msg::SetRoomProperties& m) {
-                       MergeProperties(room_.properties, m.changes);
-                       SendAll(msg::RoomPropertiesChanged{id, m.changes});
-                   },
-                   [&](const msg::SetRoomState& m) {
-                       room_.open = m.open;
-                       room_.visible = m.visible;
-                       SendAll(msg::RoomStateChanged{m.open, m.visible, id});
-                   },
-                   [&](const msg::SetPlayerProperties& m) {
-                       if (Member* p = Find(m.player)) MergeProperties(p->info.properties, m.changes);
-                       SendAll(msg::PlayerPropertiesChanged{m.player, m.changes});
-                   },
-                   [&](const msg::Call& m) {
-                       SendAll(msg::CallRelay{m.view, id, m.method, m.args},
-                               m.target == RpcTarget::All ? 0 : id);
-                   },
-                   [&](const msg::Ping& m) { Send(peer, msg::Pong{m.token}); },
-                   [](const auto&) {},
-               },
-               message);
+    const auto refuse = [&](MsgType op) {
+        Send(peer, msg::OperationFailed{op, ErrorCode::NoMatchingRoom, ""});
+    };
+    std::visit(
+        Overloaded{
+            [&](const msg::Hello&) {
+                Send(peer, msg::Welcome{kProtocolVersion, id});
+            },
+            [&](const msg::JoinRandomRoom& m) {
+                if (!roomExists_) return refuse(m.kType);
+                Join(peer, m.player);
+            },
+            [&](const msg::JoinRoom& m) {
+                if (!roomExists_) return refuse(m.kType);
+                Join(peer, m.player);
+            },
+            [&](const msg::CreateRoom& m) {
+                if (roomExists_) return refuse(m.kType);
+                roomExists_ = true;
+                room_ = {"relay", m.options.maxPlayers, m.options.open,           m.options.visible,
+                         0,       m.options.properties, m.options.lobbyProperties};
+                Join(peer, m.player);
+            },
+            [&](const msg::LeaveRoom&) {
+                Leave(id);
+                Send(peer, msg::LeftRoom{});
+            },
+            [&](const msg::SetRoomProperties& m) {
+                MergeProperties(room_.properties, m.changes);
+                SendAll(msg::RoomPropertiesChanged{id, m.changes});
+            },
+            [&](const msg::SetRoomState& m) {
+                room_.open = m.open;
+                room_.visible = m.visible;
+                SendAll(msg::RoomStateChanged{m.open, m.visible, id});
+            },
+            [&](const msg::SetPlayerProperties& m) {
+                if (Member* p = Find(m.player)) MergeProperties(p->info.properties, m.changes);
+                SendAll(msg::PlayerPropertiesChanged{m.player, m.changes});
+            },
+            [&](const msg::Call& m) {
+                SendAll(msg::CallRelay{m.view, id, m.method, m.args},
+                        m.target == RpcTarget::All ? 0 : id);
+            },
+            [&](const msg::Ping& m) { Send(peer, msg::Pong{m.token}); },
+            [](const auto&) {},
+        },
+        message);
 }
 
 }  // namespace onlinetest

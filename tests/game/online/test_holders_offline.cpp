@@ -77,7 +77,9 @@ TEST(MatchmakerBehaviour, RequestsWithoutAConnectionAreRefusedButRemembered) {
     auto service = OnlineService::Create();
     struct Recorder : MatchmakerBehaviour {
         std::vector<MatchmakerEventType> events;
-        void OnMatchmakerEvent(MatchmakerEventType e, const MatchmakerArgument&) override { events.push_back(e); }
+        void OnMatchmakerEvent(MatchmakerEventType e, const MatchmakerArgument&) override {
+            events.push_back(e);
+        }
     };
     auto* go = engine::GameObject::Create("mission");
     go->SetActive(false);

@@ -37,8 +37,10 @@ TEST_F(OnlineNet, FirstCreatesTheRoomAndTheNextJoinItByItsProperties) {
     TestMission& bob = Join("Bob", "race_1", 3);
     TestMission& cid = Join("Cid", "race_2", 3);  // another map: a room of its own
     ASSERT_TRUE(TickUntil([&] { return InRoom(bob) && InRoom(cid) && ann.connected.size() == 1; }));
-    EXPECT_EQ(bob.Service().client().CurrentRoom()->name, ann.Service().client().CurrentRoom()->name);
-    EXPECT_NE(cid.Service().client().CurrentRoom()->name, ann.Service().client().CurrentRoom()->name);
+    EXPECT_EQ(bob.Service().client().CurrentRoom()->name,
+              ann.Service().client().CurrentRoom()->name);
+    EXPECT_NE(cid.Service().client().CurrentRoom()->name,
+              ann.Service().client().CurrentRoom()->name);
     EXPECT_EQ(bob.events, (std::vector<E>{E::CONNECTED, E::ROOM_JOINED}));
     EXPECT_FALSE(bob.Service().client().IsMasterClient());
     EXPECT_TRUE(cid.Service().client().IsMasterClient());
@@ -47,7 +49,8 @@ TEST_F(OnlineNet, FirstCreatesTheRoomAndTheNextJoinItByItsProperties) {
 
     // The third of three fills the room.
     TestMission& dee = Join("Dee", "race_1", 3);
-    ASSERT_TRUE(TickUntil([&] { return InRoom(dee) && NetRoomHolder::With(ann.ServicePtr()).Full(); }));
+    ASSERT_TRUE(
+        TickUntil([&] { return InRoom(dee) && NetRoomHolder::With(ann.ServicePtr()).Full(); }));
 }
 
 TEST_F(OnlineNet, JoiningWhileInARoomSwitchesRoomsAndHandsTheMasterOver) {
@@ -61,7 +64,8 @@ TEST_F(OnlineNet, JoiningWhileInARoomSwitchesRoomsAndHandsTheMasterOver) {
     ann.events.clear();
     EXPECT_TRUE(ann.JoinRace(RoomType::GENERIC, "race_2", 4));
     EXPECT_EQ(ann.events, (std::vector<E>{E::SWITCH_ROOM_STARTED}));
-    EXPECT_FALSE(ann.JoinRace(RoomType::GENERIC, "race_2", 4)) << "a second request while leaving is refused";
+    EXPECT_FALSE(ann.JoinRace(RoomType::GENERIC, "race_2", 4))
+        << "a second request while leaving is refused";
     ASSERT_TRUE(TickUntil([&] { return InRoom(ann) && bob.masters.size() == 1; }));
     EXPECT_EQ(ann.events, (std::vector<E>{E::SWITCH_ROOM_STARTED, E::CONNECTED, E::ROOM_JOINED}));
     EXPECT_EQ(NetRoomHolder::With(ann.ServicePtr()).Map(), "race_2");
@@ -92,8 +96,10 @@ TEST_F(OnlineNet, RaceCallsAndRoomChangesCountOnlyFromTheMaster) {
     bobsRoom.SetMap("hijack");
     bobsRoom.Save();
     // Sent by hand, as a modified client would.
-    ASSERT_TRUE(bob.Service().client().Call(mission, "StartCountDown", engine::net::RpcTarget::All));
-    ASSERT_TRUE(bob.Service().client().Call(mission, "Chat", engine::net::RpcTarget::Others, {NetValue("hi")}));
+    ASSERT_TRUE(
+        bob.Service().client().Call(mission, "StartCountDown", engine::net::RpcTarget::All));
+    ASSERT_TRUE(bob.Service().client().Call(mission, "Chat", engine::net::RpcTarget::Others,
+                                            {NetValue("hi")}));
     ASSERT_TRUE(TickUntil([&] { return !ann.calls.empty(); }));
     EXPECT_EQ(ann.calls, (std::vector<std::string>{"Chat"}));
 
@@ -104,7 +110,8 @@ TEST_F(OnlineNet, RaceCallsAndRoomChangesCountOnlyFromTheMaster) {
 
     // Hand-over: the master drops; the other is told and may start the race now.
     ann.Disconnect();
-    ASSERT_TRUE(TickUntil([&] { return bob.masters.size() == 1 && ann.Count(E::DISCONNECTED) == 1; }));
+    ASSERT_TRUE(
+        TickUntil([&] { return bob.masters.size() == 1 && ann.Count(E::DISCONNECTED) == 1; }));
     EXPECT_EQ(bob.masters[0].id, Id(bob));
     EXPECT_TRUE(bob.CallMasterOnly(mission, "OnRaceStart", engine::net::RpcTarget::All));
 }
@@ -126,17 +133,22 @@ TEST_F(OnlineNet, RoomChangesFromAnyoneButTheMasterAreIgnoredEvenWhenRelayed) {
     ASSERT_TRUE(forger.SetRoomOpen(false));
     const auto forgedArrived = [](const TestMission& m) {
         const auto* room = m.Service().client().CurrentRoom();
-        return !room->open && room->properties.at(Matchmaker::ROOM_MAP_PROPERTY) == NetValue("hijack");
+        return !room->open &&
+               room->properties.at(Matchmaker::ROOM_MAP_PROPERTY) == NetValue("hijack");
     };
     ASSERT_TRUE(TickUntil([&] { return forgedArrived(ann) && forgedArrived(bob); }));
     for (const TestMission* m : {&ann, &bob}) {
         EXPECT_TRUE(m->roomChanges.empty());
         EXPECT_TRUE(m->roomOpen.empty());
-        EXPECT_EQ(NetRoomHolder::With(m->ServicePtr()).Map(), "race_1") << "the game reads the master's map";
+        EXPECT_EQ(NetRoomHolder::With(m->ServicePtr()).Map(), "race_1")
+            << "the game reads the master's map";
     }
     using engine::LogLevel;
-    EXPECT_TRUE(log.Contains("Ignored room properties change from Bob, not the master client", LogLevel::Warning));
-    EXPECT_TRUE(log.Contains("Ignored room state change (closed, visible) from Bob, not the master client", LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("Ignored room properties change from Bob, not the master client",
+                             LogLevel::Warning));
+    EXPECT_TRUE(
+        log.Contains("Ignored room state change (closed, visible) from Bob, not the master client",
+                     LogLevel::Warning));
 
     // The master's own changes still count, and name it.
     auto room = NetRoomHolder::With(ann.ServicePtr());

@@ -13,7 +13,8 @@ TEST_F(OnlineNet, PlayerPropertiesAndTuningTextReachTheOtherSide) {
     ASSERT_TRUE(TickUntil([&] { return InRoom(bob) && ann.connected.size() == 1; }));
 
     // A tuning text long enough for three pieces, with a pair of surrogates on a boundary.
-    const std::string tuning = "{\"Number\":\"" + std::string(243, 'N') + "\xF0\x9F\x9A\x97" + std::string(300, '7') + "\"}";
+    const std::string tuning = "{\"Number\":\"" + std::string(243, 'N') + "\xF0\x9F\x9A\x97" +
+                               std::string(300, '7') + "\"}";
     NetPlayerHolder& me = ann.CurrentPlayer();
     me.SetCar("car_5");
     me.SetGameServicesID("g-ann");
@@ -44,8 +45,9 @@ TEST_F(OnlineNet, PlayerPropertiesAndTuningTextReachTheOtherSide) {
     ASSERT_TRUE(TickUntil([&] {
         ghost->Service();
         if (ghost->client().IsConnected() && !ghost->client().InRoom() && !ghost->client().IsBusy())
-            ghost->client().JoinRandomRoom(Matchmaker::GenerateRoomProperties(RoomType::GENERIC, "race_1"), 4,
-                                           Matchmaker::Lobby());
+            ghost->client().JoinRandomRoom(
+                Matchmaker::GenerateRoomProperties(RoomType::GENERIC, "race_1"), 4,
+                Matchmaker::Lobby());
         return ann.connected.size() == 2;
     }));
     EXPECT_EQ(Seen(ann, ann.connected[1].id).Nickname(), "Blaster!");
@@ -56,7 +58,8 @@ TEST_F(OnlineNet, PropertiesSetWhileTheJoinIsUnderWayReachTheRoomAndStay) {
     TestMission& ann = Join("Ann");
     ASSERT_TRUE(TickUntil([&] { return InRoom(ann); }));
     TestMission& bob = Join("Bob");
-    ASSERT_TRUE(TickUntil([&] { return bob.Service().client().IsBusy(); })) << "the join is on its way";
+    ASSERT_TRUE(TickUntil([&] { return bob.Service().client().IsBusy(); }))
+        << "the join is on its way";
     NetPlayerHolder& me = bob.CurrentPlayer();
     me.SetCar("car_7");
     me.SetGameServicesID("g-bob");
@@ -80,13 +83,15 @@ TEST_F(OnlineNet, SpawnSlotsNeverCollideAfterSomeoneLeaves) {
         // ROOM_JOINED handlers can rely on the slot being set already.
         ASSERT_TRUE(TickUntil([&] { return InRoom(p); }));
         EXPECT_EQ(p.CurrentPlayer().Spawn(), static_cast<int>(players.size() - 1)) << name;
-        ASSERT_TRUE(TickUntil([&] { return Seen(*players[0], Id(p)).Spawn() == p.CurrentPlayer().Spawn(); }));
+        ASSERT_TRUE(TickUntil(
+            [&] { return Seen(*players[0], Id(p)).Spawn() == p.CurrentPlayer().Spawn(); }));
     }
     TestMission& ann = *players[0];
     TestMission& cid = *players[2];
 
     players[1]->Disconnect();  // Bob, slot 1
-    ASSERT_TRUE(TickUntil([&] { return ann.disconnected.size() == 1 && cid.disconnected.size() == 1; }));
+    ASSERT_TRUE(
+        TickUntil([&] { return ann.disconnected.size() == 1 && cid.disconnected.size() == 1; }));
     TestMission& dee = Join("Dee", "race_1", 6);
     ASSERT_TRUE(TickUntil([&] { return InRoom(dee); }));
     EXPECT_EQ(dee.CurrentPlayer().Spawn(), 1) << "the free slot, not the player count minus one";

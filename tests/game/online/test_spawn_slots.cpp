@@ -24,14 +24,17 @@ std::vector<NetPlayer> Room(const std::vector<std::optional<int>>& slots) {
 
 TEST(SpawnSlots, LowestFreeSlotAmongTheOthers) {
     constexpr uint32_t kNewcomer = 99;
-    struct Case { std::vector<std::optional<int>> others; int expected; };
+    struct Case {
+        std::vector<std::optional<int>> others;
+        int expected;
+    };
     const Case cases[] = {
-        {{}, 0},                          // alone
-        {{0, 1}, 2},                      // the third to join
-        {{0, 2}, 1},                      // the second one left: not count - 1 (which collides with 2)
-        {{1, 2}, 0},                      // the first one left
-        {{0, std::nullopt}, 1},           // someone who has not published yet holds nothing
-        {{-4, 1000000}, 0},               // nonsense from a peer changes nothing
+        {{}, 0},                 // alone
+        {{0, 1}, 2},             // the third to join
+        {{0, 2}, 1},             // the second one left: not count - 1 (which collides with 2)
+        {{1, 2}, 0},             // the first one left
+        {{0, std::nullopt}, 1},  // someone who has not published yet holds nothing
+        {{-4, 1000000}, 0},      // nonsense from a peer changes nothing
     };
     for (const auto& c : cases) {
         auto players = Room(c.others);
@@ -39,7 +42,8 @@ TEST(SpawnSlots, LowestFreeSlotAmongTheOthers) {
         me.id = kNewcomer;
         me.properties["spawn"] = NetValue(int32_t{0});  // our own stale value does not count
         players.push_back(me);
-        EXPECT_EQ(game::PickSpawnSlot(players, kNewcomer), c.expected) << ::testing::PrintToString(c.expected);
+        EXPECT_EQ(game::PickSpawnSlot(players, kNewcomer), c.expected)
+            << ::testing::PrintToString(c.expected);
     }
 }
 

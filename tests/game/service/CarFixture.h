@@ -73,9 +73,10 @@ protected:
         engine::SceneManager::Get().SetDataRoot(dataRoot);
 
         config = MakeConfig();
-        game::TuningController::SetConfigLookup([this](const std::string& id) -> const game::TuningConfig* {
-            return id == "sport" ? &config : nullptr;
-        });
+        game::TuningController::SetConfigLookup(
+            [this](const std::string& id) -> const game::TuningConfig* {
+                return id == "sport" ? &config : nullptr;
+            });
         BuildCar();
     }
     void TearDown() override {
@@ -95,7 +96,8 @@ protected:
 
     static game::TuningConfig MakeConfig() {
         game::TuningConfig c;
-        c.chasisColor = c.clirrens = c.wheels = c.wheelColor = c.engine = c.suspension = c.brakes = true;
+        c.chasisColor = c.clirrens = c.wheels = c.wheelColor = c.engine = c.suspension = c.brakes =
+            true;
         c.glassTint = c.number = c.doors = true;
         c.chasisColors.resize(2);
         c.chasisColors[0].color = kRed;

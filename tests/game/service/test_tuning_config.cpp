@@ -71,9 +71,11 @@ TEST(TuningConfigData, CatalogueDataFillsEveryRecordAndKeepsDefaults) {
 TEST(TuningConfigData, MisauthoredDataFailsWithTheFieldNamed) {
     game::TuningConfig c;
     std::string error;
-    EXPECT_FALSE(ReadConfig(nlohmann::json::parse(R"({"chasisColors": [{"colour": [1, 0, 0]}]})"), c, error));
+    EXPECT_FALSE(ReadConfig(nlohmann::json::parse(R"({"chasisColors": [{"colour": [1, 0, 0]}]})"),
+                            c, error));
     EXPECT_NE(error.find("unknown field"), std::string::npos) << error;
-    EXPECT_FALSE(ReadConfig(nlohmann::json::parse(R"({"brakesConfigs": [{"lockType": "FREE"}]})"), c, error));
+    EXPECT_FALSE(ReadConfig(nlohmann::json::parse(R"({"brakesConfigs": [{"lockType": "FREE"}]})"),
+                            c, error));
 }
 
 class Unlocks : public ::testing::Test {
@@ -108,7 +110,8 @@ TEST(MaterialPainterTest, ColoursByShader) {
         {"KV/MaskedStandart(Specular setup)", {"_MaskColor"}},
         {"Custom/CustomStandard (Specular setup)", {"_MaskColor"}},
         {"ColorMask/Standard", {"_RedColor", "_BlueColor", "_GreenColor", "_AlphaColor"}},
-        {"ColorMask/Standard (Specular setup)", {"_RedColor", "_BlueColor", "_GreenColor", "_AlphaColor"}},
+        {"ColorMask/Standard (Specular setup)",
+         {"_RedColor", "_BlueColor", "_GreenColor", "_AlphaColor"}},
         {"Standard", {}},
         {"", {}},
     };

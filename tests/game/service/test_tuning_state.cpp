@@ -16,9 +16,12 @@ using game::TuningState;
 constexpr const char* kDefaultText =
     "{\"ChasisColor\":0,\"Wheel\":0,\"WheelColor\":0,\"EngineTear\":0,\"SuspensionTear\":0,"
     "\"BrakesTear\":0,\"NitroTear\":0,\"ClirrensFront\":0.35,\"ClirrensRear\":0.35,"
-    "\"GlassTint\":0.5,\"Number\":\"PLAYER\",\"WheelCamber\":0,\"Spoiler\":0,\"Hood\":0,\"Door\":0}";
+    "\"GlassTint\":0.5,\"Number\":\"PLAYER\",\"WheelCamber\":0,\"Spoiler\":0,\"Hood\":0,\"Door\":"
+    "0}";
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 TEST(TuningText, DefaultStateHasTheExactTextForm) {
     EXPECT_EQ(TuningState{}.Serialize(), kDefaultText);
@@ -46,7 +49,10 @@ TEST(TuningText, RoundTripsExactlyFloatsIncluded) {
 
     std::string text = s.Serialize();
     EXPECT_EQ(text.rfind("{\"ChasisColor\":3,\"Wheel\":-1,\"WheelColor\":2147483647,"
-                         "\"EngineTear\":-2147483648,\"SuspensionTear\":2,", 0), 0u) << text;
+                         "\"EngineTear\":-2147483648,\"SuspensionTear\":2,",
+                         0),
+              0u)
+        << text;
     EXPECT_EQ(text.find_first_of("\n\t"), std::string::npos) << text;
     TuningState back = TuningState::Create(text);
     EXPECT_EQ(back, s);
@@ -102,7 +108,8 @@ TEST(TuningText, UnreadableTextGivesTheDefaultState) {
     }
     EXPECT_EQ(TuningState::Create("{}"), TuningState{});
     EXPECT_EQ(TuningState::Create("{\"Door\":2147483647}").Door, 2147483647);
-    EXPECT_EQ(TuningState::Create("{\"GlassTint\":1}").GlassTint, 1.0f);  // an integer is a float too
+    EXPECT_EQ(TuningState::Create("{\"GlassTint\":1}").GlassTint,
+              1.0f);  // an integer is a float too
 }
 
 TEST(TuningText, PlateTextIsBoundedSoEveryWrittenStateReadsBack) {
@@ -130,7 +137,8 @@ protected:
 TEST_F(TuningStorage, StoredUnderTheHashedCarIdAndDefaultWhenAbsentOrBroken) {
     using game::TuningController;
     EXPECT_EQ(TuningController::GetTuningState("car_1"), TuningState{});
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey(game::HashedPrefsTag("car_1")));  // reading stores nothing
+    EXPECT_FALSE(
+        engine::PlayerPrefs::HasKey(game::HashedPrefsTag("car_1")));  // reading stores nothing
 
     TuningState s;
     s.ChasisColor = 2;

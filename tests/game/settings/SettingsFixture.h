@@ -43,8 +43,8 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("cd_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("cd_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         Launch();
     }
@@ -57,7 +57,8 @@ protected:
     }
 
     // Opens the store and loads the panel scene (everything created first, then awoken).
-    void Launch(bool showInFirstLaunch = false, int controlToggleCount = 3, int qualityToggleCount = 3) {
+    void Launch(bool showInFirstLaunch = false, int controlToggleCount = 3,
+                int qualityToggleCount = 3) {
         engine::VehicleSettings::Reset();
         ASSERT_TRUE(engine::PlayerPrefs::Open(dir));
         engine::Scene* scene = engine::World::Get().CreateScene("City", 1);
@@ -72,17 +73,21 @@ protected:
         GameObject* controls = scene->CreateGameObject("Controls", p.window->transform());
         controls->AddComponent<ControlsTypeSettings>();
         for (int i = 0; i < controlToggleCount; ++i)
-            p.controlToggles.push_back(scene->CreateGameObject("Type " + std::to_string(i), controls->transform())
-                                           ->AddComponent<engine::Toggle>());
+            p.controlToggles.push_back(
+                scene->CreateGameObject("Type " + std::to_string(i), controls->transform())
+                    ->AddComponent<engine::Toggle>());
         GameObject* graphics = scene->CreateGameObject("Graphics", p.window->transform());
         graphics->AddComponent<GraphicSettings>();
         for (int i = 0; i < qualityToggleCount; ++i)
-            p.qualityToggles.push_back(scene->CreateGameObject("Level " + std::to_string(i), graphics->transform())
-                                           ->AddComponent<engine::Toggle>());
+            p.qualityToggles.push_back(
+                scene->CreateGameObject("Level " + std::to_string(i), graphics->transform())
+                    ->AddComponent<engine::Toggle>());
         GameObject* sens = scene->CreateGameObject("Sensitivity", p.window->transform());
         p.sensitivity = sens->AddComponent<SentsivitySettings>();
-        p.sensitivity->fpsLook = scene->CreateGameObject("Look", sens->transform())->AddComponent<engine::Slider>();
-        p.sensitivity->carControls = scene->CreateGameObject("Car", sens->transform())->AddComponent<engine::Slider>();
+        p.sensitivity->fpsLook =
+            scene->CreateGameObject("Look", sens->transform())->AddComponent<engine::Slider>();
+        p.sensitivity->carControls =
+            scene->CreateGameObject("Car", sens->transform())->AddComponent<engine::Slider>();
 
         p.settings = root->AddComponent<GameSettings>();
         p.settings->ui = p.window;
@@ -105,9 +110,10 @@ protected:
         Launch(showInFirstLaunch);
     }
 
-    static SettingsToggle* Switch(engine::Scene* scene, const std::string& name, const std::string& tag,
-                                  bool byDefault) {
-        GameObject* go = scene->CreateGameObject(name, scene->FindByPath("Settings/Window")->transform());
+    static SettingsToggle* Switch(engine::Scene* scene, const std::string& name,
+                                  const std::string& tag, bool byDefault) {
+        GameObject* go =
+            scene->CreateGameObject(name, scene->FindByPath("Settings/Window")->transform());
         go->AddComponent<engine::Toggle>();
         auto* s = go->AddComponent<SettingsToggle>();
         s->prefsTag = tag;

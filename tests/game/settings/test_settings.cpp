@@ -17,7 +17,8 @@ TEST_F(SettingsTest, FirstLaunchOpensTheWindowOnceAndClosingTellsInOrder) {
 
     std::vector<std::string> order;
     p.settings->onClose.AddListener([&] { order.push_back("onClose"); });
-    GameSettings::onSettingsClosed.Add(engine::DelegateKey::Tag(this, 1), [&] { order.push_back("onSettingsClosed"); });
+    GameSettings::onSettingsClosed.Add(engine::DelegateKey::Tag(this, 1),
+                                       [&] { order.push_back("onSettingsClosed"); });
     p.settings->Hide();
     GameSettings::onSettingsClosed.Remove(engine::DelegateKey::Tag(this, 1));
     EXPECT_EQ(order, (std::vector<std::string>{"onClose", "onSettingsClosed"}));
@@ -37,7 +38,8 @@ TEST_F(SettingsTest, DefaultsReachTheControlsBeforeTheWindowIsEverOpened) {
     EXPECT_TRUE(p.car->damage().useDamage);
     EXPECT_TRUE(engine::VehicleSettings::Get().automaticReverse);
     EXPECT_FLOAT_EQ(p.walker->AimSenstivity, SentsivitySettings::FPS_SENTS_DEF);
-    EXPECT_FLOAT_EQ(engine::VehicleSettings::Get().tiltSensitivity, SentsivitySettings::CAR_SENTS_DEF);
+    EXPECT_FLOAT_EQ(engine::VehicleSettings::Get().tiltSensitivity,
+                    SentsivitySettings::CAR_SENTS_DEF);
     EXPECT_EQ(ControlsTypeSettings::CurrentControlType(), ControlsTypeSettings::ARROWS);
 }
 
@@ -92,12 +94,13 @@ TEST_F(SettingsTest, ControlTypeIsKeptWithinItsToggles) {
     struct Case {
         int stored;
         int toggles;
-        int on;      // toggle switched on; -1 none
-        int stored2; // stored afterwards
+        int on;       // toggle switched on; -1 none
+        int stored2;  // stored afterwards
     };
     const Case cases[] = {{7, 3, 2, 2}, {-3, 3, 0, 0}, {0, 3, 0, 0}, {2, 2, 1, 1}, {1, 0, -1, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE("stored " + std::to_string(c.stored) + ", toggles " + std::to_string(c.toggles));
+        SCOPED_TRACE("stored " + std::to_string(c.stored) + ", toggles " +
+                     std::to_string(c.toggles));
         engine::World::Reset();
         engine::PlayerPrefs::Close();
         {
@@ -117,14 +120,17 @@ TEST_F(SettingsTest, ControlTypeIsKeptWithinItsToggles) {
 }
 
 TEST_F(SettingsTest, QualityTogglesFollowAndSetTheLevel) {
-    engine::QualitySettings::SetQualityLevel(static_cast<int>(engine::QualitySettings::levels().size()) - 1);
+    engine::QualitySettings::SetQualityLevel(
+        static_cast<int>(engine::QualitySettings::levels().size()) - 1);
     std::vector<int> raised;
-    GlobalEvents::onQualityLevelChanged.Add(engine::DelegateKey::Tag(this, 2), [&](int l) { raised.push_back(l); });
+    GlobalEvents::onQualityLevelChanged.Add(engine::DelegateKey::Tag(this, 2),
+                                            [&](int l) { raised.push_back(l); });
     p.settings->Show();
     EXPECT_TRUE(p.qualityToggles[2]->isOn);  // the level is above the last toggle
     p.qualityToggles[1]->SetIsOn(true);
     EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), 1);
-    GraphicSettings::SetQualitySettings(99);  // out of range: the bus hears the level that took effect
+    GraphicSettings::SetQualitySettings(
+        99);  // out of range: the bus hears the level that took effect
     GlobalEvents::onQualityLevelChanged.Remove(engine::DelegateKey::Tag(this, 2));
     const int last = static_cast<int>(engine::QualitySettings::levels().size()) - 1;
     EXPECT_EQ(raised, (std::vector<int>{1, last}));

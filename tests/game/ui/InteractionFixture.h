@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UI.h"
 #include "game/ui/ButtonThumbs.h"
-#include "engine/render/Camera.h"
 #include "game/ui/InteractiveCanvas.h"
 #include "game/ui/InteractiveTransform.h"
 #include "game/ui/ToggleThumbs.h"
@@ -71,10 +71,13 @@ protected:
         GameObject* canvasObject = GameObject::Create("Interaction Canvas");
         canvasObject->AddComponent<engine::Canvas>();
         GameObject* container = GameObject::Create("Container", canvasObject->transform());
-        canvas = Build<InteractiveCanvas>("Interaction Canvas", nullptr, [&](InteractiveCanvas& c) {
-            c.defaultThumbTemplate = {"ThumbButton"};
-            c.container = container->transform();
-        }, canvasObject);
+        canvas = Build<InteractiveCanvas>(
+            "Interaction Canvas", nullptr,
+            [&](InteractiveCanvas& c) {
+                c.defaultThumbTemplate = {"ThumbButton"};
+                c.container = container->transform();
+            },
+            canvasObject);
         player = GameObject::Create("Player");
         player->transform()->SetPosition({0, 0, -50});
         interactor = player->AddComponent<TestInteractor>();
@@ -88,8 +91,8 @@ protected:
 
     // Adds T to a new object (or to `onto`) with its fields set before it wakes.
     template <typename T>
-    static T* Build(const std::string& name, engine::Transform* parent, std::function<void(T&)> setup,
-                    GameObject* onto = nullptr) {
+    static T* Build(const std::string& name, engine::Transform* parent,
+                    std::function<void(T&)> setup, GameObject* onto = nullptr) {
         GameObject* go = onto ? onto : GameObject::Create(name, parent);
         go->SetActive(false);
         T* c = go->AddComponent<T>();

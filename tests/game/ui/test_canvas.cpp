@@ -29,7 +29,8 @@ TEST_F(CanvasTest, ButtonsFollowTheirThumbOnScreenAndGoOffScreenBehindTheCamera)
     struct Case {
         const char* what;
         Vector3 thumbAt;
-    } cases[] = {{"straight ahead", {0, 0, 5}}, {"up and right", {1, 0.5f, 5}}, {"left", {-2, 0, 8}}};
+    } cases[] = {
+        {"straight ahead", {0, 0, 5}}, {"up and right", {1, 0.5f, 5}}, {"left", {-2, 0, 8}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         door->transform()->SetPosition(c.thumbAt);
@@ -38,7 +39,8 @@ TEST_F(CanvasTest, ButtonsFollowTheirThumbOnScreenAndGoOffScreenBehindTheCamera)
         EXPECT_NEAR(ButtonCenter().x, expected.x, 0.01f);
         EXPECT_NEAR(ButtonCenter().y, expected.y, 0.01f);
     }
-    EXPECT_NEAR(ButtonCenter().x, 960 - 2.0f / 8 * 540 / std::tan(30 * engine::Mathf::Deg2Rad), 0.1f);
+    EXPECT_NEAR(ButtonCenter().x, 960 - 2.0f / 8 * 540 / std::tan(30 * engine::Mathf::Deg2Rad),
+                0.1f);
 
     // Behind the camera: the button stays, at twice the screen height.
     door->transform()->SetPosition({0, 0, -3});
@@ -107,8 +109,10 @@ TEST_F(CanvasTest, InterruptedHighlightDoesNotBlockLaterHighlights) {
         const char* what;
         std::function<void(InteractiveCanvas&)> interrupt;
     } cases[] = {
-        {"visibility event", [](InteractiveCanvas&) { GlobalEvents::SetInteractiveUIVisible(false); }},
-        {"canvas disabled", [](InteractiveCanvas& c) {
+        {"visibility event",
+         [](InteractiveCanvas&) { GlobalEvents::SetInteractiveUIVisible(false); }},
+        {"canvas disabled",
+         [](InteractiveCanvas& c) {
              c.SetEnabled(false);
              c.SetEnabled(true);
          }},
@@ -120,8 +124,8 @@ TEST_F(CanvasTest, InterruptedHighlightDoesNotBlockLaterHighlights) {
         c.interrupt(*canvas);
         Seconds(1.0f);
         EXPECT_FALSE(canvas->highlighted);
-        EXPECT_NEAR(canvas->interactiveUIAlpha, c.what[0] == 'v' ? InteractiveCanvas::MIN_ALPHA
-                                                                  : InteractiveCanvas::MAX_ALPHA,
+        EXPECT_NEAR(canvas->interactiveUIAlpha,
+                    c.what[0] == 'v' ? InteractiveCanvas::MIN_ALPHA : InteractiveCanvas::MAX_ALPHA,
                     0.04f);
         canvas->HighlightInteractiveElements();
         EXPECT_TRUE(canvas->highlighted);
@@ -135,8 +139,9 @@ TEST_F(CanvasTest, InterruptedHighlightDoesNotBlockLaterHighlights) {
 TEST_F(CanvasTest, NoTemplateOrNoCanvasMeansNoButton) {
     engine::LogCapture log;
     canvas->defaultThumbTemplate = {};
-    auto* other = Build<InteractiveButtonThumb>("Plain", nullptr,
-                                                [](InteractiveButtonThumb& t) { t.transform()->SetPosition({0, 0, 4}); });
+    auto* other = Build<InteractiveButtonThumb>("Plain", nullptr, [](InteractiveButtonThumb& t) {
+        t.transform()->SetPosition({0, 0, 4});
+    });
     Seconds(0.4f);
     EXPECT_FALSE(canvas->IsThumbShown(other));
     EXPECT_TRUE(log.Contains("no button template for thumb 'Plain'", engine::LogLevel::Warning));

@@ -132,9 +132,8 @@ TEST_F(InteractionTest, ThumbsInsideACarPartShowOnlyWhileItIsOpen) {
         t.dependedObject = trunk;
         t.visibleOnOpenDepended = false;  // the "open" button shows while closed
     });
-    auto* cargo = Build<ButtonThumb>("Cargo Thumb", trunk->transform(), [&](ButtonThumb& t) {
-        t.dependedObject = trunk;
-    });
+    auto* cargo = Build<ButtonThumb>("Cargo Thumb", trunk->transform(),
+                                     [&](ButtonThumb& t) { t.dependedObject = trunk; });
     EXPECT_FALSE(cargo->IsVisible()) << "attached to a closed part: hidden at once";
     WalkTo({0, 0, 2});
     ASSERT_TRUE(cargo->thumbObject && trunkThumb->thumbObject);
@@ -156,16 +155,18 @@ TEST_F(InteractionTest, ThumbsInsideACarPartShowOnlyWhileItIsOpen) {
 }
 
 TEST_F(InteractionTest, ToggleThumbsKeepTheirStateAndMirrorItWithoutNotifying) {
-    auto* radio = Build<InteractiveObject>("Radio", nullptr,
-                                           [](InteractiveObject& o) { o.transform()->SetPosition({1, 0, 3}); });
+    auto* radio = Build<InteractiveObject>("Radio", nullptr, [](InteractiveObject& o) {
+        o.transform()->SetPosition({1, 0, 3});
+    });
     int interactions = 0;
     radio->onInteract.AddListener([&] { ++interactions; });
-    auto* thumb = Build<InteractiveToggleThumb>("Radio Thumb", radio->transform(), [&](InteractiveToggleThumb& t) {
-        t.attachedObject = radio;
-        t.defaultValue = true;
-        t.thumbTemplate = {"ThumbToggle"};
-        t.buttonSprite = "radio";
-    });
+    auto* thumb = Build<InteractiveToggleThumb>("Radio Thumb", radio->transform(),
+                                                [&](InteractiveToggleThumb& t) {
+                                                    t.attachedObject = radio;
+                                                    t.defaultValue = true;
+                                                    t.thumbTemplate = {"ThumbToggle"};
+                                                    t.buttonSprite = "radio";
+                                                });
     std::vector<bool> changes;
     thumb->onValueChanged.AddListener([&](bool v) { changes.push_back(v); });
     EXPECT_TRUE(thumb->currentValue);

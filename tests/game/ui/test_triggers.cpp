@@ -40,12 +40,15 @@ protected:
 
 TEST_F(TriggerTest, RelaysEnterStayAndExitToItsListenersAndLogsThemWhenAsked) {
     engine::LogCapture log;
-    auto* trigger = Zone<ColliderTrigger>("Zone", [](ColliderTrigger& t) { t.logCollisions = true; });
+    auto* trigger =
+        Zone<ColliderTrigger>("Zone", [](ColliderTrigger& t) { t.logCollisions = true; });
     EXPECT_TRUE(trigger->GetComponent<engine::Collider>()->isTrigger) << "made a trigger on wake";
     std::vector<std::string> seen;
     int stays = 0;
-    trigger->onTriggerEnter.Subscribe(nullptr, [&](engine::Collider& c) { seen.push_back("enter " + c.name()); });
-    trigger->onTriggerExit.Subscribe(nullptr, [&](engine::Collider& c) { seen.push_back("exit " + c.name()); });
+    trigger->onTriggerEnter.Subscribe(
+        nullptr, [&](engine::Collider& c) { seen.push_back("enter " + c.name()); });
+    trigger->onTriggerExit.Subscribe(
+        nullptr, [&](engine::Collider& c) { seen.push_back("exit " + c.name()); });
     trigger->onTriggerStay.Subscribe(nullptr, [&](engine::Collider&) { ++stays; });
 
     // Something already inside when the trigger is enabled is reported once the collider is

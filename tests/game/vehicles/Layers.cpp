@@ -2,8 +2,14 @@
 
 namespace game::test {
 
-void LoadLayers() { engine::Layers::Load(CD_REPO_DATA "/layers.json"); }
-void UnloadLayers() { engine::Layers::Reset(); }
-int LayerIndex(const char* name) { return engine::Layers::Find(name); }
+void LoadLayers() {
+    engine::Layers::Load(CD_REPO_DATA "/layers.json");
+}
+void UnloadLayers() {
+    engine::Layers::Reset();
+}
+int LayerIndex(const char* name) {
+    return engine::Layers::Find(name);
+}
 
 }  // namespace game::test

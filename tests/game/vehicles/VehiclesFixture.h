@@ -87,7 +87,8 @@ protected:
     }
 
     // A controller on a fake body, added to `go`.
-    static engine::VehicleController* AddController(engine::GameObject* go, FakeChassis** body = nullptr) {
+    static engine::VehicleController* AddController(engine::GameObject* go,
+                                                    FakeChassis** body = nullptr) {
         auto* controller = go->AddComponent<engine::VehicleController>();
         auto chassis = std::make_unique<FakeChassis>();
         chassis->pos = go->transform()->position();

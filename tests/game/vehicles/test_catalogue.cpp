@@ -41,7 +41,8 @@ TEST_F(Catalogue, ShippedAssetOffersFourDifferentCarsOverEveryLockType) {
     EXPECT_EQ(locks, (std::set<LockType>{LockType::NONE, LockType::MONEY, LockType::AD}));
     EXPECT_EQ(powers.size(), settings.cars.size());
     EXPECT_TRUE(timeUnlock);
-    for (const char* id : {"hatchback", "saloon", "sports", "police"}) EXPECT_TRUE(settings.FindCarById(id)) << id;
+    for (const char* id : {"hatchback", "saloon", "sports", "police"})
+        EXPECT_TRUE(settings.FindCarById(id)) << id;
 }
 
 TEST_F(Catalogue, FindCarByIdIsExactAndEmptyIdFindsNothing) {
@@ -56,7 +57,8 @@ TEST_F(Catalogue, FindCarByIdIsExactAndEmptyIdFindsNothing) {
 TEST_F(Catalogue, MalformedEntryIsRefusedWithFileAndField) {
     CarSettings s;
     std::string error;
-    EXPECT_FALSE(CarSettings::Parse("assets/Cars.json", R"({"cars":[{"id":"a","lockType":"GOLD"}]})", s, error));
+    EXPECT_FALSE(CarSettings::Parse("assets/Cars.json",
+                                    R"({"cars":[{"id":"a","lockType":"GOLD"}]})", s, error));
     EXPECT_NE(error.find("assets/Cars.json"), std::string::npos) << error;
     EXPECT_NE(error.find("lockType"), std::string::npos) << error;
     EXPECT_FALSE(CarSettings::Parse("x", "{not json", s, error));
@@ -125,7 +127,8 @@ TEST_F(Catalogue, FirstStartStoresTheFirstIdAndSpawnsItAtTheSpawnPoint) {
     EXPECT_EQ(car.gameObject->GetComponent<CarStateHolder>()->state.id, "test");
     EXPECT_TRUE(car.enterExit);
     EXPECT_TRUE(car.behaviour);
-    EXPECT_LT(engine::Vector3::Distance(car.gameObject->transform()->position(), {10, 0, 5}), 1e-4f);
+    EXPECT_LT(engine::Vector3::Distance(car.gameObject->transform()->position(), {10, 0, 5}),
+              1e-4f);
     EXPECT_NEAR(car.gameObject->transform()->eulerAngles().y, 90.0f, 1e-3f);
 }
 
@@ -153,7 +156,8 @@ TEST_F(Catalogue, GarageModelGetsTheBackReferenceAndKeepsItsWorldPoseUnderAParen
     engine::GameObject* stand = engine::GameObject::Create("Stand");
     stand->transform()->SetPosition({0, 2, 0});
     const CarState& car = CarSettings::Instance().cars[0];
-    engine::GameObject* model = car.InstantiateGarageModel({1, 2, 3}, engine::Quaternion::identity(), stand->transform());
+    engine::GameObject* model =
+        car.InstantiateGarageModel({1, 2, 3}, engine::Quaternion::identity(), stand->transform());
     ASSERT_TRUE(model);
     EXPECT_EQ(model->transform()->parent(), stand->transform());
     EXPECT_LT(engine::Vector3::Distance(model->transform()->position(), {1, 2, 3}), 1e-4f);

@@ -1,12 +1,12 @@
 // Fuel burns while the player drives, an empty tank stops the engine, the reward refuels and
 // is stored at once; the odometer counts kilometres driven, reversing included.
-#include "engine/physics/Collider.h"
 #include "VehiclesFixture.h"
+#include "engine/physics/Collider.h"
+#include "engine/runtime/Log.h"
 #include "engine/ui/Graphic.h"
 #include "engine/vehicle/CarCamera.h"
 #include "game/core/GlobalEvents.h"
 #include "game/core/HashedPrefsTag.h"
-#include "engine/runtime/Log.h"
 #include "game/vehicles/EnterExitCar.h"
 #include "game/vehicles/Gasoline.h"
 #include "game/vehicles/GasolineUI.h"

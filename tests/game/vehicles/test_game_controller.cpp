@@ -2,6 +2,7 @@
 // switching screens, storing the player's car, and the in-car controls.
 #include "VehiclesFixture.h"
 #include "engine/character/CharacterMotor.h"
+#include "engine/input/Input.h"
 #include "engine/vehicle/CarCamera.h"
 #include "game/core/GameState.h"
 #include "game/core/GlobalEvents.h"
@@ -13,7 +14,6 @@
 #include "game/vehicles/FPSInputController.h"
 #include "game/vehicles/GameController.h"
 #include "game/vehicles/PlayerInput.h"
-#include "engine/input/Input.h"
 
 namespace game::test {
 namespace {
@@ -33,7 +33,9 @@ protected:
         scene->BeginLoading();
         engine::GameObject* spawn = scene->CreateGameObject("Spawn");
         spawn->transform()->SetPositionAndRotation({10, 0, 5}, engine::Quaternion::Euler(0, 90, 0));
-        scene->CreateGameObject("CarManager")->AddComponent<CarManager>()->carSpawn.Reset(spawn->transform());
+        scene->CreateGameObject("CarManager")
+            ->AddComponent<CarManager>()
+            ->carSpawn.Reset(spawn->transform());
         engine::GameObject* cam = scene->CreateGameObject("Car Camera");
         cam->AddComponent<engine::CarCamera>();
         engine::GameObject* player = scene->CreateGameObject("Player");
@@ -113,7 +115,8 @@ TEST_F(GameControllerTest, InCarControlsDriveIndicatorsAndLights) {
     controller->OnEmergencyEnabled(true);
     EXPECT_EQ(c->indicators(), engine::Indicators::All);
     controller->OnLeftBlinkerEnabled(false);
-    EXPECT_EQ(c->indicators(), engine::Indicators::Off) << "a left-blinker off clears the hazard too";
+    EXPECT_EQ(c->indicators(), engine::Indicators::Off)
+        << "a left-blinker off clears the hazard too";
     controller->OnRightBlinkerEnabled(true);
     EXPECT_EQ(c->indicators(), engine::Indicators::Right);
     controller->OnLightsEnabled(true);
@@ -121,7 +124,9 @@ TEST_F(GameControllerTest, InCarControlsDriveIndicatorsAndLights) {
     EXPECT_TRUE(c->signals().highBeamHeadlightsOn);
     int sent = 0;
     GameController::network.isConnected = [] { return false; };
-    GameController::network.sendCarEvent = [&](const CarManager::Car&, const std::string&, bool) { ++sent; };
+    GameController::network.sendCarEvent = [&](const CarManager::Car&, const std::string&, bool) {
+        ++sent;
+    };
     controller->OnLightsEnabled(false);
     EXPECT_EQ(sent, 0) << "messages only while connected";
     GameController::network.isConnected = [] { return true; };

@@ -23,7 +23,9 @@ protected:
     CarLightGeneric* Light(CarLightType type, float x, const char* name = "Light") {
         engine::GameObject* go = engine::GameObject::Create(name, carObject->transform());
         go->transform()->SetLocalPosition({x, 0.5f, 2});
-        engine::GameObject::Create("Lamp", go->transform())->AddComponent<engine::Light>()->intensity = 0;
+        engine::GameObject::Create("Lamp", go->transform())
+            ->AddComponent<engine::Light>()
+            ->intensity = 0;
         auto* light = go->AddComponent<CarLightGeneric>();
         light->lightType = type;
         return light;
@@ -83,8 +85,10 @@ TEST_F(CarLights, BrakeReverseAndRunningLightsFollowTheCar) {
     for (const Case& c : cases) {
         car->SetInputs(0, c.brakeInput, 0);
         body->vel = {0, 0, c.velocityZ};
-        if (c.engine) car->StartEngine();
-        else car->StopEngine();
+        if (c.engine)
+            car->StartEngine();
+        else
+            car->StopEngine();
         Seconds(1);
         EXPECT_NEAR(brake->LightIntencity, c.brake, 1e-3f) << "brake input " << c.brakeInput;
         EXPECT_NEAR(reverse->LightIntencity, c.reverse, 1e-3f) << "velocity " << c.velocityZ;
@@ -116,9 +120,12 @@ TEST_F(CarLights, IndicatorsBlinkOnTheirSideFromTheSceneLoadAndHazardsBlinkAllTo
             if (std::fabs(phase - 0.5f) < 0.2f || phase < 0.2f || phase > 0.8f) continue;
             (BlinkOn() ? onFrames : offFrames)++;
             const float lit = BlinkOn() ? 1.0f : 0.0f;
-            EXPECT_NEAR(left->LightIntencity, c.left ? lit : 0.0f, 1e-3f) << static_cast<int>(c.state);
-            EXPECT_NEAR(right->LightIntencity, c.right ? lit : 0.0f, 1e-3f) << static_cast<int>(c.state);
-            EXPECT_NEAR(centre->LightIntencity, c.centre ? lit : 0.0f, 1e-3f) << static_cast<int>(c.state);
+            EXPECT_NEAR(left->LightIntencity, c.left ? lit : 0.0f, 1e-3f)
+                << static_cast<int>(c.state);
+            EXPECT_NEAR(right->LightIntencity, c.right ? lit : 0.0f, 1e-3f)
+                << static_cast<int>(c.state);
+            EXPECT_NEAR(centre->LightIntencity, c.centre ? lit : 0.0f, 1e-3f)
+                << static_cast<int>(c.state);
         }
         EXPECT_GT(onFrames, 0);
         EXPECT_GT(offFrames, 0);
@@ -156,7 +163,8 @@ TEST_F(CarLights, OnlineBrakeLightSendsOneMessagePerChange) {
     online->lightType = CarLightType::BrakeLight;
     online->isOnline = true;
     go->SetActive(true);
-    EXPECT_FALSE(Light(CarLightType::BrakeLight, 0.5f)->lightsManager);  // an offline light sends nothing
+    EXPECT_FALSE(
+        Light(CarLightType::BrakeLight, 0.5f)->lightsManager);  // an offline light sends nothing
     ASSERT_TRUE(online->lightsManager);
 
     Frames(10);
@@ -171,7 +179,8 @@ TEST_F(CarLights, OnlineBrakeLightSendsOneMessagePerChange) {
 }
 
 TEST_F(CarLights, IndicatorTicksOncePerCycleOnlyOnTheMatchingSide) {
-    engine::VehicleSettings::Get().indicatorSound = false;  // no controller source: lights make their own
+    engine::VehicleSettings::Get().indicatorSound =
+        false;  // no controller source: lights make their own
     engine::GameObject* other = engine::GameObject::Create("Other");
     car = AddController(other);
     carObject = other;
@@ -187,7 +196,8 @@ TEST_F(CarLights, IndicatorTicksOncePerCycleOnlyOnTheMatchingSide) {
     int leftTicks = 0, rightTicks = 0;
     auto count = [&] {
         for (int i = 0; i < 50; ++i) {
-            const int l = left->indicatorSound->oneShotsPlaying(), r = right->indicatorSound->oneShotsPlaying();
+            const int l = left->indicatorSound->oneShotsPlaying(),
+                      r = right->indicatorSound->oneShotsPlaying();
             Frames(1);
             leftTicks += std::max(0, left->indicatorSound->oneShotsPlaying() - l);
             rightTicks += std::max(0, right->indicatorSound->oneShotsPlaying() - r);

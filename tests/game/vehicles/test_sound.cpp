@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "VehiclesFixture.h"
-#include "engine/ui/Graphic.h"
 #include "engine/runtime/Random.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/GlobalEvents.h"
 #include "game/vehicles/CarManager.h"
@@ -61,11 +61,13 @@ protected:
         siren = sirenObject->AddComponent<Siren>();
         siren->hornClip = engine::AudioClip::Find("siren");
         engine::GameObject* sound = engine::GameObject::Create("Sound", sirenObject->transform());
-        sirenSource = sound->AddComponent<engine::AudioSource>();  // plays on awake, as authored by default
+        sirenSource =
+            sound->AddComponent<engine::AudioSource>();  // plays on awake, as authored by default
         sirenSource->clip = engine::AudioClip::Find("siren");
         sirenSource->loop = true;
         sound->AddComponent<Horn>();
-        engine::GameObject* blinkerObject = engine::GameObject::Create("Blinker", sirenObject->transform());
+        engine::GameObject* blinkerObject =
+            engine::GameObject::Create("Blinker", sirenObject->transform());
         blinker = blinkerObject->AddComponent<PoliceBlinker>();
         for (int i = 0; i < 3; ++i)
             engine::GameObject::Create("Flare " + std::to_string(i), blinkerObject->transform())
@@ -158,8 +160,10 @@ TEST_F(Sound, DashboardNeedlesFollowTheCarOnlyUnderPlayerControl) {
     engine::VehicleController* car = AddController(carObject, &body);
     engine::GameObject* dash = engine::GameObject::Create("Dashboard", carObject->transform());
     auto* dashboard = dash->AddComponent<Dashboard>();
-    dashboard->speed.transform.Reset(engine::GameObject::Create("Needle", dash->transform())->transform());
-    dashboard->speed.text.Reset(engine::GameObject::Create("Text", dash->transform())->AddComponent<engine::Text>());
+    dashboard->speed.transform.Reset(
+        engine::GameObject::Create("Needle", dash->transform())->transform());
+    dashboard->speed.text.Reset(
+        engine::GameObject::Create("Text", dash->transform())->AddComponent<engine::Text>());
     dashboard->speed.maxAngle = 200;
     car->SetTopSpeed(200);
     body->vel = {0, 0, 100.0f / 3.6f};  // 100 km/h
@@ -187,14 +191,18 @@ protected:
         engine::GameObject* go = engine::GameObject::Create("Radio");
         source = Source(go, nullptr);
         player = go->AddComponent<MusicPlayer>();
-        player->playlist = {engine::AudioClip::Silence("one", 1.0f), engine::AudioClip::Silence("two", 2.0f)};
-        GlobalEvents::onCarMusic.Add(engine::DelegateKey::Tag(this, 1), [this](MusicPlayer*, bool on) { events.push_back(on); });
+        player->playlist = {engine::AudioClip::Silence("one", 1.0f),
+                            engine::AudioClip::Silence("two", 2.0f)};
+        GlobalEvents::onCarMusic.Add(engine::DelegateKey::Tag(this, 1),
+                                     [this](MusicPlayer*, bool on) { events.push_back(on); });
     }
     void TearDown() override {
         GlobalEvents::onCarMusic.Remove(engine::DelegateKey::Tag(this, 1));
         VehiclesTest::TearDown();
     }
-    std::string Playing() const { return source->isPlaying() && source->clip ? source->clip->name() : "-"; }
+    std::string Playing() const {
+        return source->isPlaying() && source->clip ? source->clip->name() : "-";
+    }
     engine::AudioSource* source = nullptr;
     MusicPlayer* player = nullptr;
     std::vector<bool> events;
@@ -262,7 +270,8 @@ TEST_F(Radio, ShufflePicksAnotherClipAndRepeatsASingleOne) {
         if (order.empty() || order.back() != player->index) order.push_back(player->index);
     }
     EXPECT_GE(order.size(), 7u);
-    for (size_t i = 1; i < order.size(); ++i) EXPECT_NE(order[i], order[i - 1]);  // never the same twice
+    for (size_t i = 1; i < order.size(); ++i)
+        EXPECT_NE(order[i], order[i - 1]);  // never the same twice
 
     player->Pause();
     player->source->Stop();
@@ -283,7 +292,8 @@ TEST_F(Sound, ShipHornSoundsWhenAShipEntersOrLeavesTheZone) {
     auto* zone = zoneObject->AddComponent<ShipHornZone>();
     zone->mask = engine::LayerMask{1 << 4};
     engine::GameObject* ship = engine::GameObject::Create("Ship");
-    auto* hull = engine::GameObject::Create("Hull", ship->transform())->AddComponent<engine::BoxCollider>();
+    auto* hull =
+        engine::GameObject::Create("Hull", ship->transform())->AddComponent<engine::BoxCollider>();
     engine::GameObject* hornObject = engine::GameObject::Create("Horn", hull->transform());
     engine::AudioSource* audio = Source(hornObject, nullptr);
     hornObject->AddComponent<ShipHorn>()->clip = engine::AudioClip::Find("horn");
@@ -306,7 +316,8 @@ engine::GameObject* ToggleButton() {
 TEST_F(Sound, HazardThumbMirrorsTheIndicatorsWithoutFightingThem) {
     engine::GameObject* carObject = engine::GameObject::Create("Car");
     engine::VehicleController* car = AddController(carObject);
-    auto* thumb = engine::GameObject::Create("Hazard", carObject->transform())->AddComponent<EmergencyThumb>();
+    auto* thumb = engine::GameObject::Create("Hazard", carObject->transform())
+                      ->AddComponent<EmergencyThumb>();
     ASSERT_EQ(thumb->car.Get(), car);
     engine::GameObject* button = ToggleButton();
     thumb->OnThumbCreated(button);
@@ -328,9 +339,11 @@ TEST_F(Sound, HornThumbHonksOnceAndAnnouncesTheCar) {
     engine::GameObject* hornObject = engine::GameObject::Create("Horn", carObject->transform());
     engine::AudioSource* audio = Source(hornObject, engine::AudioClip::Find("horn"));
     hornObject->AddComponent<Horn>();
-    auto* thumb = engine::GameObject::Create("Horn thumb", carObject->transform())->AddComponent<HornThumb>();
+    auto* thumb =
+        engine::GameObject::Create("Horn thumb", carObject->transform())->AddComponent<HornThumb>();
     std::vector<engine::VehicleController*> honked;
-    GlobalEvents::onCarHorn.Add(engine::DelegateKey::Tag(this, 2), [&](engine::VehicleController* c) { honked.push_back(c); });
+    GlobalEvents::onCarHorn.Add(engine::DelegateKey::Tag(this, 2),
+                                [&](engine::VehicleController* c) { honked.push_back(c); });
     thumb->OnInteract();
     GlobalEvents::onCarHorn.Remove(engine::DelegateKey::Tag(this, 2));
     EXPECT_EQ(audio->oneShotsPlaying(), 1);

@@ -189,9 +189,9 @@ TEST_F(PrefsTool, ACorruptSaveIsMovedAsideWithAMessage) {
 
 TEST_F(PrefsTool, ReadingNeverCreatesTheDataDirectoryOrTheSave) {
     const std::filesystem::path typo = dir.path() / "citydirve";
-    for (std::vector<std::string> args : {std::vector<std::string>{"prefs", "get", "player_car"},
-                                          std::vector<std::string>{"prefs", "list"},
-                                          std::vector<std::string>{"prefs", "money"}}) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"prefs", "get", "player_car"},
+          std::vector<std::string>{"prefs", "list"}, std::vector<std::string>{"prefs", "money"}}) {
         args.insert(args.begin(), {"--data-dir", typo.string()});
         ToolRun r = Tool(args, false);
         EXPECT_EQ(r.status, 2) << args[3];
@@ -213,9 +213,10 @@ TEST_F(PrefsTool, AWriteToASaveAGameHoldsIsRefusedAndReadsStillWork) {
     ASSERT_TRUE(game.Acquire(dir.path(), error)) << error;
     ToolRun write = Tool({"prefs", "set-string", "player_car", "pickup"});
     EXPECT_EQ(write.status, 2);
-    EXPECT_NE(write.err.find("the data directory " + dir.path().string() +
-                             " is in use by another game (process " + std::to_string(getpid()) + ")"),
-              std::string::npos)
+    EXPECT_NE(
+        write.err.find("the data directory " + dir.path().string() +
+                       " is in use by another game (process " + std::to_string(getpid()) + ")"),
+        std::string::npos)
         << write.err;
     EXPECT_EQ(Tool({"prefs", "money", "--set", "5"}).status, 2);
     EXPECT_EQ(Ok({"prefs", "get", "player_car"}), "van\n");

@@ -62,7 +62,8 @@ protected:
 const std::string kDefault = game::TuningState{}.Serialize() + "\n";
 
 TEST_F(TuningTool, NormalizeWritesTheCanonicalTextForm) {
-    ToolRun r = Tool({"tuning", "normalize", "{ \"Door\" : 1, \"Wheel\":2, \"x\":[1], \"GlassTint\": 0.25 }"});
+    ToolRun r = Tool(
+        {"tuning", "normalize", "{ \"Door\" : 1, \"Wheel\":2, \"x\":[1], \"GlassTint\": 0.25 }"});
     EXPECT_EQ(r.status, 0) << r.err;
     game::TuningState expected;
     expected.Door = 1;
@@ -104,7 +105,8 @@ TEST_F(TuningTool, ShowPrintsTheStoredStateOrTheDefault) {
 }
 
 TEST_F(TuningTool, BadUsageFails) {
-    for (std::vector<std::string> args : {std::vector<std::string>{"tuning"}, {"tuning", "show"}, {"tuning", "paint", "x"}}) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{"tuning"}, {"tuning", "show"}, {"tuning", "paint", "x"}}) {
         ToolRun r = Tool(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find("usage"), std::string::npos);
