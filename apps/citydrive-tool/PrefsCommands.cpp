@@ -90,7 +90,10 @@ std::vector<float> ParseComponents(const std::string& text, size_t count) {
 
 std::string Join(std::initializer_list<float> parts) {
     std::string out;
-    for (float f : parts) out += (out.empty() ? "" : ",") + engine::FloatToString(f);
+    for (float f : parts) {
+        if (!out.empty()) out += ',';
+        out += engine::FloatToString(f);
+    }
     return out;
 }
 
