@@ -49,8 +49,8 @@ public:
     void SetTime(float seconds);
     int oneShotsPlaying() const { return static_cast<int>(oneShots_.size()); }
 
-    // Gain the mixer applies this frame: volume × listener volume × distance fade (0 when muted
-    // or when there is no listener for a 3-D sound). Computed by the audio system.
+    // Gain the mixer applies this frame: volume × listener volume × distance fade (0 when muted,
+    // not sounding, or when there is no listener for a 3-D sound). Computed by the audio system.
     float effectiveGain() const { return gain_; }
     float effectivePan() const { return pan_; }
     // Distance fade alone for a listener `distance` metres away (1 within minDistance).

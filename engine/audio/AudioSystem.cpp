@@ -82,9 +82,14 @@ void AudioSystem::UpdateGains() {
         s->pan_ = Mathf::Clamp(s->panStereo, -1.0f, 1.0f);
         bool sounding = s->isPlaying() || s->oneShotsPlaying() > 0;
         anyPlaying = anyPlaying || sounding;
-        if (s->mute || !s->isActiveAndEnabled() || !ears) continue;
+        // A silent source is not mixed: its gain is worked out when it next sounds.
+        if (!sounding || s->mute || !ears || !s->isActiveAndEnabled()) continue;
         float blend = Mathf::Clamp01(s->spatialBlend);
         float base = soundEnabled_ ? Mathf::Clamp01(s->volume) * masterVolume_ : 0.0f;
+        if (blend <= 0) {
+            s->gain_ = base;
+            continue;
+        }
         Vector3 offset = s->transform()->position() - earPos;
         float fade = s->Attenuation(offset.magnitude());
         s->gain_ = base * Mathf::Lerp(1.0f, fade, blend);

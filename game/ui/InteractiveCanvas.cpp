@@ -15,11 +15,24 @@ void InteractiveCanvas::Awake() {
     canvas = GetComponent<engine::Canvas>();
 }
 
+namespace {
+std::vector<InteractiveCanvas*>& EnabledCanvases() {
+    static std::vector<InteractiveCanvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
+InteractiveCanvas* InteractiveCanvas::FirstEnabled() {
+    return EnabledCanvases().empty() ? nullptr : EnabledCanvases().front();
+}
+
 void InteractiveCanvas::OnEnable() {
+    EnabledCanvases().push_back(this);
     GlobalEvents::onInteractiveUIVisible.Add(this, &InteractiveCanvas::SetInteractiveUIVisible);
 }
 
 void InteractiveCanvas::OnDisable() {
+    std::erase(EnabledCanvases(), this);
     GlobalEvents::onInteractiveUIVisible.Remove(this, &InteractiveCanvas::SetInteractiveUIVisible);
     // Disabling stops a running highlight; it must not stay marked as running.
     highlighted = false;

@@ -52,6 +52,10 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+    // The first enabled canvas (null when none is): thumbs look it up on every show, so this
+    // must not walk the scene.
+    static InteractiveCanvas* FirstEnabled();
     void LateUpdate() override;
 
 private:

@@ -42,11 +42,10 @@ engine::Routine InteractiveThumb::AddTriggerAfterPhysicsStep() {
 }
 
 void InteractiveThumb::Show() {
-    // The canvas found before, while it still shows thumbs: the search walks every object of
-    // the scene, and this runs every frame for each button on screen.
-    InteractiveCanvas* found = canvas && canvas->isActiveAndEnabled()
-                                   ? canvas.Get()
-                                   : engine::FindFirstObjectOfType<InteractiveCanvas>();
+    // The canvas found before, while it still shows thumbs; this runs every frame for each
+    // button on screen.
+    InteractiveCanvas* found =
+        canvas && canvas->isActiveAndEnabled() ? canvas.Get() : InteractiveCanvas::FirstEnabled();
     if (!found || found->IsThumbShown(this)) return;
     canvas = found;
     engine::GameObject* created = found->ShowInteractive(this, thumbTemplate);

@@ -28,6 +28,7 @@ TEST_F(AudioTest, GainFollowsDistanceRolloffAndSpatialBlend) {
         s->minDistance = 10;
         s->maxDistance = 50;
         s->volume = 0.8f;
+        s->Play();
         AudioSystem::Get().UpdateGains();
         EXPECT_NEAR(s->effectiveGain(), c.gain, 1e-4f)
             << "mode " << static_cast<int>(c.mode) << " blend " << c.blend << " at " << c.distance;
@@ -41,6 +42,8 @@ TEST_F(AudioTest, GainFollowsMasterVolumeMuteAndTheMovingListener) {
     s->spatialBlend = 1;
     s->minDistance = 10;
     s->maxDistance = 50;
+    s->loop = true;
+    s->Play();
     AudioListener::SetVolume(0.5f);
     AudioSystem::Get().UpdateGains();
     EXPECT_NEAR(s->effectiveGain(), 0.25f, 1e-4f);
