@@ -1,5 +1,7 @@
 #include "game/vehicles/CarLights.h"
 
+#include <cmath>
+
 #include "engine/runtime/World.h"
 #include "engine/vehicle/VehicleSettings.h"
 
@@ -104,12 +106,24 @@ void CarLightGeneric::Start() {
 }
 
 void CarLightGeneric::Lighting(float intensity) {
-    const float k = engine::Time::deltaTime() * inertia;
-    for (auto& f : flares)
-        if (f)
-            f->brightness = engine::Mathf::Lerp(f->brightness, maxFlareBrightness * intensity, k);
-    for (auto& l : lights)
-        if (l) l->intensity = engine::Mathf::Lerp(l->intensity, maxLightIntencity * intensity, k);
+    if (intensity != settledAt_) {
+        // Ease flares and lamps toward the target; once all are there, a lamp that stays on
+        // (or off) costs nothing per frame.
+        const float k = engine::Time::deltaTime() * inertia;
+        bool settled = true;
+        auto ease = [&](float& value, float target) {
+            value = engine::Mathf::Lerp(value, target, k);
+            if (std::fabs(value - target) > 1e-4f)
+                settled = false;
+            else
+                value = target;
+        };
+        for (auto& f : flares)
+            if (f) ease(f->brightness, maxFlareBrightness * intensity);
+        for (auto& l : lights)
+            if (l) ease(l->intensity, maxLightIntencity * intensity);
+        settledAt_ = settled ? intensity : -1;
+    }
     if (intensity != emissionShown_) {
         emissionShown_ = intensity;
         for (auto& e : emitRenderers) {

@@ -86,6 +86,7 @@ private:
     bool useControllerTick_ = false;  // the controller keeps the car's indicator source
     // The intensity the emissive materials show: a lamp at rest writes no material each frame.
     float emissionShown_ = -1;
+    float settledAt_ = -1;  // the intensity every flare and lamp has reached (-1: still easing)
 };
 
 }  // namespace game
