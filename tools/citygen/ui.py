@@ -39,7 +39,11 @@ def localized_label(text, key, size=32):
     return obj
 
 
-def button(name, anchor, position, size, text, on_click, colour="#FFFFFFC0", active=True, key=None):
+# Screen controls are dark glass under light labels, readable over sky, facades and street alike.
+HUD_GLASS = "#1E2A38B8"
+
+
+def button(name, anchor, position, size, text, on_click, colour=HUD_GLASS, active=True, key=None):
     return {"name": name, "active": active, "layer": "UI",
             "components": [rect(anchor, position, size),
                            {"type": "Image", "fields": {"color": colour}},
@@ -47,7 +51,7 @@ def button(name, anchor, position, size, text, on_click, colour="#FFFFFFC0", act
             "children": [localized_label(text, key) if key else label(text)]}
 
 
-def hold_button(name, anchor, position, size, text, fields, key=None, colour="#FFFFFFA0"):
+def hold_button(name, anchor, position, size, text, fields, key=None, colour="#1E2A38A0"):
     """A pedal or arrow: on while a finger or the mouse holds it."""
     return {"name": name, "layer": "UI",
             "components": [rect(anchor, position, size), {"type": "Image", "fields": {"color": colour}},
@@ -76,7 +80,7 @@ def interaction_visible():
 def toggle(path, name, anchor, position, text, target, operation):
     return {"name": name, "layer": "UI",
             "components": [rect(anchor, position, [120, 120]),
-                           {"type": "Image", "fields": {"color": "#FFFFFF90"}},
+                           {"type": "Image", "fields": {"color": "#1E2A38A0"}},
                            {"type": "Toggle", "fields": {
                                "graphic": f"{path}/{name}/Check",
                                "onValueChanged": [{"target": target, "component": "CarCanvas",
