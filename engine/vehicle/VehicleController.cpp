@@ -60,17 +60,19 @@ void VehicleController::SetInputs(float throttle, float brake, float steer, floa
     handbrakeInput_ = clean(handbrake, 0.0f, 1.0f);
 }
 
+// The lever skips neutral, in both gearboxes: from reverse up is first, and at a standstill
+// down from a forward gear is reverse.
 void VehicleController::ShiftUp() {
-    if (automaticGear && drivetrain_.gear() <= Drivetrain::kNeutral)
+    if (drivetrain_.gear() <= Drivetrain::kNeutral)
         drivetrain_.SetGear(1);
     else
         drivetrain_.ShiftUp();
 }
 
 void VehicleController::ShiftDown() {
-    if (automaticGear && drivetrain_.gear() >= 1 && speed_ < kStandstillKmh)
+    if (drivetrain_.gear() >= 1 && speed_ < kStandstillKmh)
         drivetrain_.SetGear(Drivetrain::kReverse);
-    else if (automaticGear && drivetrain_.gear() == 1)
+    else if (drivetrain_.gear() == 1)
         return;  // rolling: first is the lowest
     else
         drivetrain_.ShiftDown();

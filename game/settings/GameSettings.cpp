@@ -68,6 +68,8 @@ void GameSettings::ApplyToControls() {
 void GameSettings::ApplyToCar([[maybe_unused]] engine::VehicleController& car) {
 #if CD_SETTINGS_HAVE_VEHICLE
     car.damage().useDamage = DamageEnabled();
+    // With the manual gearbox the player shifts: the controller no longer changes gear itself.
+    car.automaticGear = !ManualTransmission();
 #endif
 }
 

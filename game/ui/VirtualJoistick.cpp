@@ -19,13 +19,19 @@ Vector2 VirtualJoistick::DeviceDirection() {
 
 void VirtualJoistick::OnEnable() {
     canvas = GetComponentInParent<engine::Canvas>(true);
-    if (joistick) joistick->gameObject()->SetActive(true);
-    if (thumb) thumb->gameObject()->SetActive(true);
+    ShowPad(true);
+}
+
+// The pad may be this object itself: it must never switch itself off, or it would stay off
+// when its screen comes back (after the player's first drive).
+void VirtualJoistick::ShowPad(bool shown) {
+    if (joistick && joistick->gameObject() != gameObject())
+        joistick->gameObject()->SetActive(shown);
+    if (thumb && thumb->gameObject() != gameObject()) thumb->gameObject()->SetActive(shown);
 }
 
 void VirtualJoistick::OnDisable() {
-    if (joistick) joistick->gameObject()->SetActive(false);
-    if (thumb) thumb->gameObject()->SetActive(false);
+    ShowPad(false);
 }
 
 float VirtualJoistick::ScaleFactor() const {

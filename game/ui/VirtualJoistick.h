@@ -34,6 +34,7 @@ public:
     void Update() override;
 
 private:
+    void ShowPad(bool shown);
     engine::Vector2 ToPadLocal(engine::Vector2 screen) const;
     float ScaleFactor() const;
 };

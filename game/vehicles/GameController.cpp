@@ -284,8 +284,10 @@ void GameController::OnUpdateGameSettings() {
     bool manual = GameSettings::ManualTransmission();
     engine::VehicleSettings::Get().automaticReverse = !manual;
     bool damage = GameSettings::DamageEnabled();
-    for (auto* controller : engine::FindObjectsOfType<engine::VehicleController>(true))
+    for (auto* controller : engine::FindObjectsOfType<engine::VehicleController>(true)) {
         controller->damage().useDamage = damage;
+        controller->automaticGear = !manual;
+    }
 }
 
 CD_REGISTER_COMPONENT(GameController) {

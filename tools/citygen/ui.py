@@ -250,7 +250,9 @@ def fuel_display(parent):
 
 def interaction_canvas():
     path = "Interaction Canvas"
-    return canvas(path, 5, [{"type": "InteractiveCanvas",
+    # Above the screens (10) whose full-screen drag areas would take its clicks, under the map
+    # (15) and the pause screen (30).
+    return canvas(path, 12, [{"type": "InteractiveCanvas",
                              "fields": {"defaultThumbTemplate": "ui/ThumbButton", "container": f"{path}/Container"}}],
                   # Buttons of things off screen (or behind the camera) are clipped away, not shown.
                   [{"name": "Container", "layer": "UI", "components": [{"type": "RectMask2D"}]}])

@@ -117,7 +117,9 @@ TEST_F(CameraTest, GearLeverSelectsReverseAndBack) {
         std::vector<int> downs;  // gear after each ShiftDown from first
         std::vector<int> ups;    // then after each ShiftUp
     };
-    for (const Case& c : {Case{true, {-1, -1}, {1, 2}}, Case{false, {0, -1, -1}, {0, 1, 2}}}) {
+    // Both gearboxes' levers skip neutral: down from first at a standstill is reverse, up from
+    // reverse is first.
+    for (const Case& c : {Case{true, {-1, -1}, {1, 2}}, Case{false, {-1, -1}, {1, 2}}}) {
         car_->automaticGear = c.automatic;
         while (car_->currentGear() != 1)
             car_->currentGear() < 1 ? car_->ShiftUp() : car_->ShiftDown();
