@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
             std::cerr
                 << "citydrive: no display found. The game's window needs a display (a desktop\n"
                    "session, or xvfb-run). Without one, run it headless for a while:\n"
-                   "  citydrive --headless --seconds N     (N seconds of game time)\n"
-                   "  citydrive --headless --script FILE   (a scripted session)\n";
+                   "  scripts/run --headless --seconds N     (N seconds of game time)\n"
+                   "  scripts/run --headless --script FILE   (a scripted session)\n"
+                   "(or the same options to this program directly)\n";
             return 2;
         }
         std::cerr << "citydrive: no display found; running headless\n";
