@@ -168,7 +168,7 @@ struct Time {
     }
 };
 
-// Free functions in the engine's style.
+// Free functions for the calls components make most (destroy, find), so call sites stay short.
 inline void Destroy(Object* o, float delay = 0) {
     World::Get().Destroy(o, delay);
 }
