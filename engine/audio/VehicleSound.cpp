@@ -103,8 +103,10 @@ void VehicleSound::Update() {
     if (AudioSource* tick = indicator_.Get()) {
         if (const VehicleAudioSource* entry = data.indicatorSource()) {
             // However many lamps asked for this blink's tick, it is heard once.
-            if (entry->oneShots != ticksHeard_ && tick->clip)
+            if (entry->oneShots != ticksHeard_ && tick->clip) {
+                tick->volume = 1.0f;  // the one-shot carries the tick's own loudness
                 tick->PlayOneShot(tick->clip, entry->volume * scale);
+            }
             ticksHeard_ = entry->oneShots;
         }
     }

@@ -212,4 +212,25 @@ TEST(RecordedMix, AnUnwritableAudioFileStopsTheRunWithItsName) {
     EXPECT_NE(r.err.find("no/such/dir/out.wav"), std::string::npos) << r.err;
 }
 
+TEST(RecordedMix, TheIndicatorTicksOnceASecond) {
+    // The same drive with and without the left indicator: what differs is the tick.
+    TempDir quiet, ticking;
+    const std::string rest = "wait 1\n";
+    Signal a =
+        Record(quiet, std::string(kGetIn) + rest + "wait 4\ndump\n", quiet.path() + "/a.wav");
+    Signal b = Record(ticking, std::string(kGetIn) + rest + "key Q down\nkey Q up\nwait 4\ndump\n",
+                      ticking.path() + "/b.wav");
+    ASSERT_TRUE(a.clip && b.clip);
+    const double from = b.gameTime - 3.5, to = b.gameTime - 0.5;
+    // Onsets of the difference, at least 0.3 s apart (a tick is one short click).
+    int ticks = 0, last = -b.clip->frequency();
+    for (int i = b.Index(from); i < b.Index(to); ++i)
+        if (std::fabs(b.At(i) - a.At(i)) > 0.02f && i - last > b.clip->frequency() * 3 / 10) {
+            ++ticks;
+            last = i;
+        }
+    EXPECT_GE(ticks, 2) << "a tick a second for three seconds";
+    EXPECT_LE(ticks, 4);
+}
+
 }  // namespace
