@@ -337,6 +337,9 @@ def scene(n, seed):
          "components": [{"type": "Camera", "fields": {"fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 600,
                                                       "backgroundColor": SKY}},
                         {"type": "CarCamera", "fields": {}}, {"type": "AudioListener"},
+                        # Tells (onPlayerInCar) whether the player sits in the car with the
+                        # interior view, for whatever switches audio on it.
+                        {"type": "AudioManager", "fields": {"carCamera": "Car Camera"}},
                         cull_distances("Car Camera")]},
     ]
     objects += hud_screens(grid)
