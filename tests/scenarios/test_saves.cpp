@@ -15,6 +15,7 @@
 
 #include "LiveProcess.h"
 #include "ProcessRunner.h"
+#include "ScriptPlay.h"
 
 using nlohmann::json;
 using scenario::LiveProcess;
@@ -31,18 +32,7 @@ std::string WriteScript(const std::string& dir, const std::string& text) {
 }
 
 // Walks to the player's car, gets in and holds full throttle.
-const char* kGetInAndDrive = R"(wait 0.5
-teleport player -74 0 -37 90
-hold move-y 1
-wait 0.7
-hold move-y 0
-wait 0.5
-interact Door FL
-wait 2
-press FPS Canvas/Enter Car Button
-wait 1
-hold throttle 1
-)";
+const std::string kGetInAndDrive = std::string(scenario::kGetIntoTheCar) + "hold throttle 1\n";
 
 // Then a state line every second of game time, for far longer than any test waits.
 std::string DriveAndReport(int seconds) {
