@@ -20,12 +20,11 @@ std::vector<std::string> RunResult::OutLines() const {
     return lines;
 }
 
-RunResult Run(const std::string& program, const std::vector<std::string>& args,
-              double timeoutSeconds) {
-    RunResult result;
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int& outFd,
+            int& errFd) {
     int outPipe[2], errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
-    pid_t pid = fork();
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return -1;
+    const pid_t pid = fork();
     if (pid == 0) {
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
@@ -42,6 +41,17 @@ RunResult Run(const std::string& program, const std::vector<std::string>& args,
     }
     close(outPipe[1]);
     close(errPipe[1]);
+    outFd = outPipe[0];
+    errFd = errPipe[0];
+    return pid;
+}
+
+RunResult Run(const std::string& program, const std::vector<std::string>& args,
+              double timeoutSeconds) {
+    RunResult result;
+    int outPipe[2], errPipe[2];
+    const pid_t pid = Spawn(program, args, outPipe[0], errPipe[0]);
+    if (pid < 0) return result;
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::milliseconds(static_cast<int>(timeoutSeconds * 1000));
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 namespace scenario {
 
 struct RunResult {
@@ -11,6 +13,11 @@ struct RunResult {
     std::string err;  // standard error
     std::vector<std::string> OutLines() const;
 };
+
+// Starts `program` with stdin on /dev/null and stdout and stderr on pipes (their read ends in
+// outFd and errFd); the process id, or -1 when the pipes cannot be made.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, int& outFd,
+            int& errFd);
 
 // Runs `program` with `args`; gives up (and kills it) after `timeoutSeconds`.
 RunResult Run(const std::string& program, const std::vector<std::string>& args,
