@@ -12,6 +12,7 @@ import random
 
 from common import write_json
 import menus
+import traffic
 import ui
 from ui import screens, thumb_templates
 
@@ -331,6 +332,7 @@ def scene(n, seed):
         world_bounds(grid),
         blocks(grid, rng),
         parked_cars(grid),
+        traffic.traffic(grid),
         spawn,
         walker,
         {"name": "Car Camera", "active": False,
@@ -354,6 +356,7 @@ def main():
     parser.add_argument("--blocks", type=int, default=6)
     args = parser.parse_args()
     write_json(os.path.join(args.data, "scenes", "city.json"), scene(args.blocks, args.seed))
+    traffic.write_templates(args.data, write_json)
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
 
