@@ -31,6 +31,10 @@ void AICarController::Awake() {
     navigator_.Reset(nav->transform());
 }
 
+void AICarController::OnEnable() {
+    if (car_ && ControlCar) car_->StartEngine();
+}
+
 bool AICarController::CheckRoute() {
     const char* error = nullptr;
     if (aiType == AIType::FollowWaypoints) {

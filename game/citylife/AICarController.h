@@ -66,6 +66,7 @@ public:
     float steerOut() const { return steerOut_; }
 
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     void FixedUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;

@@ -26,6 +26,9 @@ void BaseCityLifeController::OnEnable() {
         sensor->radius = radius;
         sensor->mask = mask;
         lifeCamera.Reset(sensor);
+    } else {
+        // Whatever it found while nobody listened is reported again (filled points stay filled).
+        lifeCamera->colliders.clear();
     }
     enterId_ = lifeCamera->onEnter.Add([this](engine::Collider* c) { LifeCamera_onEnter(c); });
     exitId_ = lifeCamera->onExit.Add([this](engine::Collider* c) { LifeCamera_onExit(c); });
@@ -91,6 +94,18 @@ void BaseCityLifeController::UpdateCycle() {
         if (lifeCamera && c) lifeCamera->Forget(c);
         return true;
     });
+}
+
+void BaseCityLifeController::SetPopulated(bool on) {
+    if (on) {
+        SetEnabled(true);
+        return;
+    }
+    for (const Placed& p : entitys)
+        if (engine::GameObject* e = p.entity.Get()) e->SetActive(false);
+    entitys.clear();
+    if (lifeCamera) lifeCamera->colliders.clear();
+    SetEnabled(false);
 }
 
 engine::GameObject* BaseCityLifeController::EntityAt(const engine::Collider* point) const {

@@ -55,6 +55,10 @@ public:
     // Whether a reported point is one this controller populates (all of them by default).
     virtual bool Accepts(engine::Collider* /*point*/) const { return true; }
 
+    // Off: every entity retired at once and the controller disabled (a quiet city, e.g. on a slow
+    // machine or to try a car on an empty street); on: enabled again. Bindable by scene controls.
+    void SetPopulated(bool on);
+
     // The steps of the cycle, callable on their own.
     void FollowActiveCamera();
     void UpdateCycle();

@@ -70,8 +70,9 @@ void TrafficCar::Reset() {
 }
 
 engine::Routine TrafficCar::DestinationRoutine() {
+    // The point it was given is its destination: it moves on only when that point is reached
+    // (skipping it would cut corners across the other lane).
     co_await engine::NextFrame();
-    UpdateDestination();
     for (;;) {
         if (CurrentRoadPoint) {
             engine::Vector3 to = CurrentRoadPoint->transform()->position() - transform()->position();

@@ -54,7 +54,8 @@ CD_REGISTER_COMPONENT(BaseCityLifeController) {
         .Field("entityTemplates", &B::entityTemplates)
         .Field("radius", &B::radius)
         .Field("mask", &B::mask)
-        .Field("lifeCamera", &B::lifeCamera);
+        .Field("lifeCamera", &B::lifeCamera)
+        .Operation("SetPopulated", &B::SetPopulated);
 }
 
 CD_REGISTER_COMPONENT(TrafficController) {

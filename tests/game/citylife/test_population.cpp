@@ -162,6 +162,23 @@ TEST_F(PopulationTest, ADisabledCameraHandsTheSensorToAnotherWithinOneCycle) {
     EXPECT_EQ(c->lifeCamera->transform()->localPosition(), engine::Vector3::zero());
 }
 
+TEST_F(PopulationTest, SwitchedOffRetiresEverythingAndOnFillsThePointsAgain) {
+    for (int i = 0; i < 5; ++i) Point({float(i) * 4, 0, 20});
+    BaseCityLifeController* c = Controller(20);
+    Frames(3);
+    ASSERT_EQ(c->EntitysAroundCamera(), 5);
+    engine::GameObject* one = c->entitys[0].entity.Get();
+    c->SetPopulated(false);
+    EXPECT_EQ(c->EntitysAroundCamera(), 0);
+    EXPECT_FALSE(one->activeSelf());
+    Seconds(2);
+    EXPECT_EQ(c->EntitysAroundCamera(), 0) << "nothing placed while off";
+    c->SetPopulated(true);
+    Seconds(1);
+    EXPECT_EQ(c->EntitysAroundCamera(), 5);
+    EXPECT_EQ(c->entityPools[0].CopiesMade(), 5) << "the retired copies serve again";
+}
+
 TEST_F(PopulationTest, ATemplateThatCannotBeCopiedPlacesNothing) {
     Point({0, 0, 20});
     BaseCityLifeController* c = Controller(20, "missing");
