@@ -29,6 +29,8 @@ constexpr float kStandingMs = 0.5f;
 }  // namespace
 
 void TrafficCar::Awake() {
+    static int made = 0;
+    serial = ++made;
     car_ = GetComponent<engine::VehicleController>();
     if (car_) driver_ = engine::VehicleDriver::Of(*car_);
     horn_.Reset(GetComponentInChildren<Horn>(true));
@@ -75,7 +77,8 @@ engine::Routine TrafficCar::DestinationRoutine() {
     co_await engine::NextFrame();
     for (;;) {
         if (CurrentRoadPoint) {
-            engine::Vector3 to = CurrentRoadPoint->transform()->position() - transform()->position();
+            engine::Vector3 to =
+                CurrentRoadPoint->transform()->position() - transform()->position();
             to.y = 0;
             if (to.magnitude() <= updateDestinationDistance) UpdateDestination();
         }
@@ -92,7 +95,8 @@ void TrafficCar::LookAhead() {
     stoppingSpeed = 0;
     if (collisionMask.value == 0 || !(rayWidth > 0)) return;
     engine::Transform* t = transform();
-    engine::Vector3 origin = t->position() + t->up() * 0.5f + t->forward() * noseOffset_;
+    // At the body's middle height: a ray higher up would pass over a low car ahead.
+    engine::Vector3 origin = t->position() + t->forward() * noseOffset_;
     auto hit = engine::Physics::Raycast(origin, t->forward(), rayWidth, collisionMask.bits(),
                                         engine::QueryTriggerInteraction::Ignore);
     if (!hit) return;
@@ -111,9 +115,9 @@ void TrafficCar::Drive(float dt) {
         engine::Vector3 to = CurrentRoadPoint->transform()->position() - transform()->position();
         to.y = 0;
         if (to.sqrMagnitude() > 1e-6f)
-            target = Clamp((engine::Vector3::Angle(transform()->right(), to.normalized()) - 90.0f) *
-                               2.5f,
-                           -maxSteerAngle, maxSteerAngle);
+            target = Clamp(
+                (engine::Vector3::Angle(transform()->right(), to.normalized()) - 90.0f) * 2.5f,
+                -maxSteerAngle, maxSteerAngle);
     }
     steeringAngle = engine::Mathf::Lerp(steeringAngle, target, dt * 5.0f);
     dot = maxSteerAngle > 0 ? (2 * maxSteerAngle - std::fabs(steeringAngle)) / (2 * maxSteerAngle)

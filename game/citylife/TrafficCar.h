@@ -47,7 +47,8 @@ public:
     float dot = 1;
     float stoppingSpeed = 0;  // m/s
     bool IsCarDestroyed = false;
-    int honks = 0;  // horn blasts started, for whoever listens
+    int honks = 0;   // horn blasts started, for whoever listens
+    int serial = 0;  // 1, 2, ... in the order the cars were made: tells pooled copies apart
     engine::Ref<TrafficRoadPoint> CurrentRoadPoint;
 
     // The car's speed over maxCarSpeed (0 when maxCarSpeed is not positive).

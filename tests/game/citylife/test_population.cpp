@@ -74,8 +74,9 @@ TEST_F(PopulationTest, TwentyFivePointsAtOnceGiveTwentyEntitiesOnTheFirstTwentyI
         ASSERT_TRUE(p.entity);
         EXPECT_TRUE(p.entity->activeSelf());
         EXPECT_EQ(p.entity->transform()->parent(), c->container.Get());
-        EXPECT_LT((p.entity->transform()->position() - p.point->transform()->position()).magnitude(),
-                  1e-4f);
+        EXPECT_LT(
+            (p.entity->transform()->position() - p.point->transform()->position()).magnitude(),
+            1e-4f);
     }
     // The five left over are still inside: nothing more happens while they stay.
     Seconds(2);
