@@ -46,6 +46,7 @@ void TrafficCar::OnEnable() {
 void TrafficCar::OnDisable() {
     if (horn_) horn_->Stop();
     if (driver_) driver_->Drive({.handbrake = 1}, engine::DriverKind::AI);
+    inService_ = false;
     StopAllRoutines();
 }
 
@@ -68,23 +69,24 @@ void TrafficCar::Reset() {
     stoppingSpeed = 0;
     if (car_) car_->StartEngine();
     StopAllRoutines();
-    StartRoutine(DestinationRoutine());
+    inService_ = true;
+    nextCheck_ = engine::Time::fixedDeltaTime();
 }
 
-engine::Routine TrafficCar::DestinationRoutine() {
-    // The point it was given is its destination: it moves on only when that point is reached
-    // (skipping it would cut corners across the other lane).
-    co_await engine::NextFrame();
-    for (;;) {
-        if (CurrentRoadPoint) {
-            engine::Vector3 to =
-                CurrentRoadPoint->transform()->position() - transform()->position();
-            to.y = 0;
-            if (to.magnitude() <= updateDestinationDistance) UpdateDestination();
-        }
-        LookAhead();
-        co_await engine::Wait(UPDATE_TIME);
+// Every UPDATE_TIME from the step after (re)starting: the destination check and the look
+// ahead. A timer in the fixed step rather than a routine: nothing is scheduled per tick.
+void TrafficCar::DestinationTick(float dt) {
+    nextCheck_ -= dt;
+    if (nextCheck_ > 0) return;
+    nextCheck_ += UPDATE_TIME;
+    if (CurrentRoadPoint) {
+        // The point it was given is its destination: it moves on only when that point is
+        // reached (skipping it would cut corners across the other lane).
+        engine::Vector3 to = CurrentRoadPoint->transform()->position() - transform()->position();
+        to.y = 0;
+        if (to.magnitude() <= updateDestinationDistance) UpdateDestination();
     }
+    LookAhead();
 }
 
 void TrafficCar::UpdateDestination() {
@@ -104,7 +106,9 @@ void TrafficCar::LookAhead() {
 }
 
 void TrafficCar::FixedUpdate() {
-    Drive(engine::Time::fixedDeltaTime());
+    const float dt = engine::Time::fixedDeltaTime();
+    if (inService_ && !IsCarDestroyed) DestinationTick(dt);
+    Drive(dt);
 }
 
 void TrafficCar::Drive(float dt) {
@@ -152,6 +156,7 @@ void TrafficCar::OnImpact(float impulse, engine::GameObject* other) {
     if (impulse > IMPULSE_TO_DESTROY) {
         GlobalEvents::OnTrafficCarDestroyed(gameObject(), other);
         IsCarDestroyed = true;
+        inService_ = false;
         StopAllRoutines();
         if (horn_) horn_->Stop();
         StartRoutine(ResetCar());

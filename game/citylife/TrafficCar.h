@@ -74,7 +74,7 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:
-    engine::Routine DestinationRoutine();
+    void DestinationTick(float dt);
     void UpdateDestination();
     void LookAhead();
     void Drive(float dt);
@@ -85,6 +85,8 @@ private:
     float templateSpeed_ = 0;
     float noseOffset_ = 2.0f;  // from the car's centre to just past its front bumper
     engine::CarControls controls_;
+    bool inService_ = false;
+    float nextCheck_ = 0;
 };
 
 }  // namespace game

@@ -190,3 +190,19 @@ TEST_F(PopulationTest, ATemplateThatCannotBeCopiedPlacesNothing) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// A point destroyed without leaving the index (a scene torn down under it) is never reported.
+TEST_F(PopulationTest, APointDestroyedWithoutLeavingIsNeverReported) {
+    engine::Collider* gone = Point({0, 0, 20});
+    engine::Collider* kept = Point({3, 0, 20});
+    engine::DestroyImmediate(gone->gameObject());
+    std::vector<engine::Collider*> found;
+    LifePointIndex::Get().Query({0, 0, 20}, 10, 1u << kPointLayer, found);
+    EXPECT_EQ(found, std::vector<engine::Collider*>{kept});
+}
+
+}  // namespace
+}  // namespace game::test
