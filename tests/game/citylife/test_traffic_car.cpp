@@ -48,6 +48,28 @@ TEST_F(TrafficCarTest, SteeringAndObstaclesSetTheSpeedAimedFor) {
     EXPECT_EQ(car->TargetSpeed(), 0);
 }
 
+// Through the physics world: a wall ahead in the lane slows the car the more the nearer it is.
+TEST_F(TrafficCarTest, AnObstacleAheadSlowsTheCarMoreTheNearerItIs) {
+    TrafficCar* car = MakeCar();
+    car->maxCarSpeed = 8;
+    car->rayWidth = 10;
+    car->collisionMask.value = 1;  // "Default"
+    auto* wall = engine::GameObject::Create("Wall");
+    auto* box = wall->AddComponent<engine::BoxCollider>();
+    box->size = {4, 2, 1};
+    box->FieldsChanged();
+    struct Case {
+        float gap;  // from the car's nose to the wall's face
+        float stopping;
+    } cases[] = {{7.5f, 2}, {2.5f, 6}, {12, 0}};
+    for (const Case& c : cases) {
+        // The nose is 2 m ahead of a car without a body of its own.
+        wall->transform()->SetPosition({0, 0, 2 + c.gap + 0.5f});
+        Frames(20);
+        EXPECT_NEAR(car->stoppingSpeed, c.stopping, 0.05f) << "wall " << c.gap << " m ahead";
+    }
+}
+
 TEST_F(TrafficCarTest, ReusedCarsGetTheTemplateSpeedPlusAFreshVariation) {
     TrafficCar* car = MakeCar();
     const float base = car->templateSpeed();
