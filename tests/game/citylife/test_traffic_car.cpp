@@ -86,7 +86,7 @@ TEST_F(TrafficCarTest, ARoadPointReachedOrMissingLeavesTheWheelStraightAndNoNaN)
     car->CurrentRoadPoint.Reset(nullptr);
     Frames(50);
     EXPECT_TRUE(std::isfinite(car->steeringAngle));
-    EXPECT_EQ(car->TargetSpeed(), car->TargetSpeed()) << "a number";
+    EXPECT_FALSE(std::isnan(car->TargetSpeed()));
 }
 
 TEST_F(TrafficCarTest, ReusedCarsGetTheTemplateSpeedPlusAFreshVariation) {
