@@ -11,13 +11,19 @@ using engine::Mathf::Clamp01;
 using engine::Mathf::Lerp;
 }  // namespace
 
+// Straight from the holder's list (skipping destroyed points): every frame, no list is built.
 int WaypointsMoveObject::Count() const {
-    return waypoints ? waypoints->Count() : 0;
+    if (!waypoints) return 0;
+    int n = 0;
+    for (const auto& p : waypoints->points)
+        if (p) ++n;
+    return n;
 }
 
 engine::Vector3 WaypointsMoveObject::PointAt(int index) const {
-    engine::Transform* p = waypoints->Get(index);
-    return p ? p->position() : transform()->position();
+    for (const auto& p : waypoints->points)
+        if (p && index-- == 0) return p->position();
+    return transform()->position();
 }
 
 void WaypointsMoveObject::OnEnable() {
