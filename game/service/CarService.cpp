@@ -43,6 +43,14 @@ void CarService::EnterService() {
         }
 #endif
     }
+#ifdef CD_HAVE_ENGINE_PHYSICS
+    // The car stays on the lift while in service: the driver's keys must not roll it off.
+    if (auto* body = carObject->GetComponent<engine::Rigidbody>()) {
+        liftedBody_ = engine::Ref<engine::Rigidbody>(body);
+        bodyWasKinematic_ = body->isKinematic;
+        body->isKinematic = true;
+    }
+#endif
     if (ServiceWorld::serviceLighting) ServiceWorld::serviceLighting(true);
     engine::GameObject* walker =
         ServiceWorld::walkingPlayer ? ServiceWorld::walkingPlayer() : nullptr;
@@ -70,6 +78,10 @@ void CarService::ExitService() {
     if (walker_) walker_->SetActive(walkerWasActive_);
     walker_ = {};
     if (camTransform) camTransform->gameObject()->SetActive(false);
+#ifdef CD_HAVE_ENGINE_PHYSICS
+    if (liftedBody_) liftedBody_->isKinematic = bodyWasKinematic_;
+    liftedBody_ = {};
+#endif
     EndService();
     applyCost_ = APPLY_COST_UNDEFINED;
     SetDoorOpened(true);

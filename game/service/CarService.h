@@ -7,6 +7,9 @@
 #include "game/service/ServiceOptions.h"
 #include "game/service/ServiceStation.h"
 #include "game/ui/InteractiveTransform.h"
+#ifdef CD_HAVE_ENGINE_PHYSICS
+#include "engine/physics/Rigidbody.h"
+#endif
 
 namespace game {
 
@@ -57,6 +60,11 @@ private:
     bool carNeedsRepair_ = false;
     bool walkerWasActive_ = false;  // the walking player's state on entry, given back on exit
     engine::Ref<engine::GameObject> walker_;
+    // The car's body, held still on the lift while in service.
+#ifdef CD_HAVE_ENGINE_PHYSICS
+    engine::Ref<engine::Rigidbody> liftedBody_;
+    bool bodyWasKinematic_ = false;
+#endif
 };
 
 }  // namespace game

@@ -5,9 +5,9 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "game/core/GlobalEvents.h"
+#include "game/service/CurrentCarArea.h"
 #ifdef CD_HAVE_ENGINE_PHYSICS
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #endif
 
 namespace game {
@@ -37,16 +37,8 @@ engine::Routine GasStation::Refuel() {
     routine_ = 0;
 }
 
-bool GasStation::IsCurrentCar([[maybe_unused]] engine::Collider& other) const {
-#ifdef CD_HAVE_ENGINE_PHYSICS
-    engine::GameObject* car = ServiceWorld::currentCar ? ServiceWorld::currentCar() : nullptr;
-    if (!car) return false;
-    engine::Rigidbody* body = other.attachedRigidbody();
-    engine::Transform* owner = body ? body->transform() : other.transform();
-    return owner == car->transform() || owner->IsChildOf(car->transform());
-#else
-    return false;
-#endif
+bool GasStation::IsCurrentCar(engine::Collider& other) const {
+    return CurrentCarArea::IsCurrentCar(other);
 }
 
 void GasStation::OnTriggerEnter(engine::Collider& other) {

@@ -38,7 +38,7 @@ Shot Take(const std::string& dataDir, const std::string& script, const std::stri
     std::ofstream(dataDir + "/look.txt") << script;
     auto r = scenario::Run("/usr/bin/env",
                            {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
-                            "--data-dir", dataDir, "--script", dataDir + "/look.txt"},
+                            "--data-dir", dataDir, "--scene", "city", "--script", dataDir + "/look.txt"},
                            180);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     Shot s;

@@ -351,7 +351,7 @@ ui
 TEST(FirstMinute, TheCityHoldsItsClockMoneyAndBusRelayAndRecordsTheFirstLaunch) {
     TempDir data;
     scenario::RunResult r = scenario::Run(
-        CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script", [&] {
+        CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--scene", "city", "--script", [&] {
                              std::string path = data.path() + "/s.txt";
                              std::ofstream(path) << "wait 0.1\nfind GameTimer\nfind PlayerMoney\n"
                                                     "find GlobalEventsBehaviour\n";

@@ -232,7 +232,7 @@ TEST(MainMenu, ScenesStartByNameAndBadNamesOrAdsModesFailClearly) {
         auto r = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--scene",
                                                 name, "--seconds", "0.1"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_NE(r.out.find(std::string("(index ") + (name[0] == 'C' ? "0)" : "1)")),
+        EXPECT_NE(r.out.find(std::string("(index ") + (name[0] == 'C' ? "1)" : "0)")),
                   std::string::npos)
             << r.out;
     }

@@ -77,7 +77,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 TEST(Saves, AKilledDriveKeepsItsDistanceAndFuelToWithinTheLastSecond) {
     TempDir data;
-    LiveProcess game(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script",
+    LiveProcess game(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--scene", "city", "--script",
                                       WriteScript(data.path(), DriveAndReport(600))});
     int seen = 0;
     ASSERT_TRUE(
@@ -135,7 +135,7 @@ press Car Canvas/Exit Car Button
 wait 2
 dump
 )";
-    auto run = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script",
+    auto run = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--scene", "city", "--script",
                                               WriteScript(data.path(), script)});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<json> dumps = Dumps(run.OutLines());
@@ -189,7 +189,7 @@ TEST(Saves, CtrlCAndSigtermEndAScriptedRunWithinASecondWithTheSaveCommitted) {
     for (int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
         TempDir data;
-        LiveProcess game(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script",
+        LiveProcess game(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--scene", "city", "--script",
                                           WriteScript(data.path(), DriveAndReport(600))});
         int seen = 0;
         ASSERT_TRUE(
@@ -262,7 +262,7 @@ TEST(Saves, AReadOnlyDataDirectoryIsNeitherMovedNorLostAndTheGameSaysWhy) {
         chmod(data.path().c_str(), 0555);
     }
     for (const char* a :
-         {"--headless", "--data-dir", data.path().c_str(), "--script", script.c_str()})
+         {"--headless", "--data-dir", data.path().c_str(), "--scene", "city", "--script", script.c_str()})
         args.push_back(a);
     std::vector<std::string> before;
     for (const auto& e : std::filesystem::directory_iterator(data.path()))

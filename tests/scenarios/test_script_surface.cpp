@@ -207,7 +207,7 @@ TEST(ScriptSurface, InAWindowEveryScriptedFrameIsDrawnAtTheGivenSize) {
     auto r = scenario::Run(
         "/usr/bin/env",
         {"CITYDRIVE_FRAME_STATS=1", "xvfb-run", "-a", "-s", "-screen 0 1920x1080x24",
-         CD_GAME_BINARY, "--data-dir", data.path(), "--size", "1024x768", "--script", script},
+         CD_GAME_BINARY, "--data-dir", data.path(), "--size", "1024x768", "--scene", "city", "--script", script},
         180);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"screen\":[1024,768]"), std::string::npos) << r.out.substr(0, 300);

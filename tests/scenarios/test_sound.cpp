@@ -88,7 +88,7 @@ struct Signal {
 Signal Record(const TempDir& data, const std::string& script, const std::string& wav) {
     std::string path = data.path() + "/script.txt";
     std::ofstream(path) << script;
-    auto r = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script",
+    auto r = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--scene", "city", "--script",
                                             path, "--audio-out", wav});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::string error;
@@ -182,7 +182,7 @@ TEST(RecordedMix, AWindowRunIsRecordedTooAndSaysOnceWhenItHasNoSoundDevice) {
     std::ofstream(script) << kGetIn << "wait 3\ndump\n";
     auto r = scenario::Run("/usr/bin/env",
                            {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
-                            "--data-dir", data.path(), "--script", script, "--audio-out", wav});
+                            "--data-dir", data.path(), "--scene", "city", "--script", script, "--audio-out", wav});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     int deviceLines = 0;
     std::istringstream err(r.err);

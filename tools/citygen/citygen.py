@@ -11,6 +11,7 @@ import os
 import random
 
 from common import write_json
+import economy
 import menus
 import ui
 from ui import screens, thumb_templates
@@ -303,7 +304,7 @@ def hud_screens(grid):
     ui.bind_joystick(fps)
     car["children"].append(menus.settings_button())
     menus.add_speed_unit(car)
-    pause = menus.pause_canvas(restart_scene=0)
+    pause = menus.pause_canvas(restart_scene=1)
     ui.restart_through_bus(pause)
     out += [menus.settings_canvas(), pause, menus.map_canvas(), menus.map_corners(grid.extent)]
     menus.localize_labels(out)
@@ -329,8 +330,9 @@ def scene(n, seed):
         streets(grid),
         rim(grid),
         world_bounds(grid),
-        blocks(grid, rng),
+        economy.clear_lots(blocks(grid, rng)),
         parked_cars(grid),
+        *economy.objects(),
         spawn,
         walker,
         {"name": "Car Camera", "active": False,
