@@ -30,8 +30,12 @@ void GasStation::OnCarInPlace(bool inPlace) {
 engine::Routine GasStation::Refuel() {
     co_await engine::NextFrame();
     while (tank_ && tank_.level() < 1) {
+        const float reached = tank_.level() + refuelSpeed * REFUEL_UPDATE_TIME;
         tank_.refuel(refuelSpeed * REFUEL_UPDATE_TIME);
         co_await engine::Wait(REFUEL_UPDATE_TIME);
+        // A running engine burns a little and its tank keeps the level at 1 at most, so it
+        // never reads full again after the step that filled it: that step ends the filling.
+        if (reached >= 1) break;
     }
     if (tank_ && tank_.level() >= 0.98f) GlobalEvents::OnRefuelCarInGasStation();
     routine_ = 0;
