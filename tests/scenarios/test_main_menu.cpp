@@ -28,6 +28,11 @@ std::string TextOf(const json& ui, const std::string& path) {
     return e ? (*e)["text"].get<std::string>() : std::string("<not shown>");
 }
 
+bool Pressable(const json& ui, const std::string& path) {
+    const json* e = Element(ui, path);
+    return e && (*e)["pressable"].get<bool>();
+}
+
 constexpr const char* kMenu = "Menu Canvas";
 
 }  // namespace
@@ -251,3 +256,62 @@ TEST(MainMenu, ScenesStartByNameAndBadNamesOrAdsModesFailClearly) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
 }
+
+#ifdef CD_TOOL_BINARY
+TEST(MainMenu, GarageUnlocksByMoneyOnceAndByAWatchedVideoOnly) {
+    const std::string screen = "Garage Canvas/Garage Screen/";
+    const std::string apply = "press " + screen + "Apply Button\n";
+    for (bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "ads fail" : "ads play");
+        TempDir data;
+        auto set = scenario::Run(CD_TOOL_BINARY,
+                                 {"--data-dir", data.path(), "prefs", "money", "--set", "1000"}, 30);
+        ASSERT_EQ(set.exitCode, 0) << set.err;
+        std::vector<std::string> args{"--scene", "mainmenu"};
+        if (fail) args.insert(args.end(), {"--ads", "fail"});
+        ScriptResult r = RunScript(
+            data.path(),
+            "wait 0.3\n"
+            "press Privacy Canvas/Privacy Policy/Accept Button\n"
+            "press Menu Canvas/Tuning Button\n"
+            "ui\n"
+            // The window tint is locked by MONEY 300.
+            "press " + screen + "Glass Tint Tab\n"
+            "call " + screen + "Glass Tint Panel/Tint Slider SetValue 0.8\n"
+            "ui\n" + apply + "dump\n"
+            "call " + screen + "Glass Tint Panel/Tint Slider SetValue 0.3\n" + apply + "dump\n"
+            // The last rim colour by a video.
+            "press " + screen + "Wheels Color Tab\n"
+            "press " + screen + "Wheels Color Panel/Option 3\n"
+            "ui\n" + apply + "wait 1\nui\nwait 8\nui\n",
+            args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto uis = r.Lines("ui");
+        auto dumps = r.Lines("t");
+        ASSERT_EQ(uis.size(), 5u);
+        ASSERT_EQ(dumps.size(), 2u);
+        // Every category of the tuning model has its tab.
+        for (const char* tab : {"Colors", "Wheels", "Wheels Color", "Glass Tint", "Clearance", "Doors",
+                                "Number", "Engine", "Suspension", "Brakes"})
+            EXPECT_TRUE(Pressable(uis[0], screen + tab + " Tab")) << tab;
+        EXPECT_EQ(TextOf(uis[1], screen + "Apply Button/Price/Label"), "300");
+        EXPECT_EQ(dumps[0]["money"], 700);
+        EXPECT_EQ(dumps[1]["money"], 700);  // unlocked once: free afterwards
+        auto tint = scenario::Run(CD_TOOL_BINARY,
+                                  {"--data-dir", data.path(), "prefs", "get", "hatchback_tint"}, 30);
+        EXPECT_EQ(tint.out, "1\n");
+
+        const std::string rim = screen + "Wheels Color Panel/Option 3/";
+        EXPECT_TRUE(Shown(uis[2], rim + "Ad"));
+        EXPECT_TRUE(Shown(uis[2], screen + "Apply Button/Ad"));
+        EXPECT_EQ(Shown(uis[3], "AdsManagerV2/Ad Screen/Skip"), !fail);
+        // Watched to the end: unlocked for good (stored), the marks say so; failed: still locked.
+        EXPECT_EQ(Shown(uis[4], rim + "Free"), !fail);
+        EXPECT_EQ(Shown(uis[4], rim + "Ad"), fail);
+        EXPECT_EQ(Pressable(uis[4], screen + "Apply Button"), fail);
+        auto red = scenario::Run(
+            CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "get", "hatchback_rim_red"}, 30);
+        EXPECT_EQ(red.exitCode, fail ? 1 : 0) << red.out;
+    }
+}
+#endif
