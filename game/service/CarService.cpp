@@ -1,5 +1,7 @@
 #include "game/service/CarService.h"
 
+#include <limits>
+
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/World.h"
@@ -7,6 +9,9 @@
 #include "game/service/TuningController.h"
 #ifdef CD_HAVE_ENGINE_PHYSICS
 #include "engine/physics/Rigidbody.h"
+#endif
+#ifdef CD_HAVE_ENGINE_VEHICLE
+#include "engine/vehicle/VehicleController.h"
 #endif
 
 namespace game {
@@ -43,12 +48,15 @@ void CarService::EnterService() {
         }
 #endif
     }
-#ifdef CD_HAVE_ENGINE_PHYSICS
+#ifdef CD_HAVE_ENGINE_VEHICLE
     // The car stays on the lift while in service: the driver's keys must not roll it off.
-    if (auto* body = carObject->GetComponent<engine::Rigidbody>()) {
-        liftedBody_ = engine::Ref<engine::Rigidbody>(body);
-        bodyWasKinematic_ = body->isKinematic;
-        body->isKinematic = true;
+    if (auto* vc = carObject->GetComponentInChildren<engine::VehicleController>(true)) {
+        liftedCar_ = engine::Ref<engine::VehicleController>(vc);
+        couldControl_ = vc->canControl;
+        vc->canControl = false;
+        // Stopping the car dead on the lift is no crash: no impact counts while in service.
+        impactThreshold_ = vc->handling.impactThreshold;
+        vc->handling.impactThreshold = std::numeric_limits<float>::infinity();
     }
 #endif
     if (ServiceWorld::serviceLighting) ServiceWorld::serviceLighting(true);
@@ -78,9 +86,12 @@ void CarService::ExitService() {
     if (walker_) walker_->SetActive(walkerWasActive_);
     walker_ = {};
     if (camTransform) camTransform->gameObject()->SetActive(false);
-#ifdef CD_HAVE_ENGINE_PHYSICS
-    if (liftedBody_) liftedBody_->isKinematic = bodyWasKinematic_;
-    liftedBody_ = {};
+#ifdef CD_HAVE_ENGINE_VEHICLE
+    if (liftedCar_) {
+        liftedCar_->canControl = couldControl_;
+        liftedCar_->handling.impactThreshold = impactThreshold_;
+    }
+    liftedCar_ = {};
 #endif
     EndService();
     applyCost_ = APPLY_COST_UNDEFINED;

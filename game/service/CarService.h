@@ -7,8 +7,8 @@
 #include "game/service/ServiceOptions.h"
 #include "game/service/ServiceStation.h"
 #include "game/ui/InteractiveTransform.h"
-#ifdef CD_HAVE_ENGINE_PHYSICS
-#include "engine/physics/Rigidbody.h"
+#ifdef CD_HAVE_ENGINE_VEHICLE
+#include "engine/vehicle/VehicleController.h"
 #endif
 
 namespace game {
@@ -61,9 +61,10 @@ private:
     bool walkerWasActive_ = false;  // the walking player's state on entry, given back on exit
     engine::Ref<engine::GameObject> walker_;
     // The car's body, held still on the lift while in service.
-#ifdef CD_HAVE_ENGINE_PHYSICS
-    engine::Ref<engine::Rigidbody> liftedBody_;
-    bool bodyWasKinematic_ = false;
+#ifdef CD_HAVE_ENGINE_VEHICLE
+    engine::Ref<engine::VehicleController> liftedCar_;
+    bool couldControl_ = true;
+    float impactThreshold_ = 0;
 #endif
 };
 

@@ -87,6 +87,8 @@ TEST(EconomyCity, DrivingThroughTheServiceDoorPutsTheCarOnTheLiftUnderTheService
     EXPECT_FALSE(Pressable(uis[0], kColors + "Apply Button"));
     // Leaving gives the car back to the player, the door open for it to drive out.
     EXPECT_TRUE(Shown(uis[1], "Car Canvas/Exit Car Button"));
+    // Stopped dead on the lift, yet undamaged: the lift is no crash.
+    EXPECT_FALSE(Shown(uis[1], "Car Canvas/Damage/Value"));
     EXPECT_FALSE(Shown(uis[1], kScreen + "Title"));
     EXPECT_EQ(dumps[1]["money"], 500);
 }

@@ -14,6 +14,7 @@ SERVICE_SCREEN = "Service Canvas"
 GAS = "Gas Station"
 GAS_SCREEN = "Gas Canvas"
 DIALOG = f"{GAS_SCREEN}/Payment"
+APPLY_AT = (-230, 420)  # the service's apply and repair buttons, clear of the minimap
 
 # The service building: x from -111 to -87 (its door in the east wall, facing street 2), z from
 # -49 to -25; the door opening is 7 m wide round z = -37 (the player's start is at the same z).
@@ -190,8 +191,9 @@ def service_canvas():
     path = SERVICE_SCREEN
     screen = f"{path}/Service Screen"
     ui = "CarServiceUI"
+    # Above the minimap's corner.
     apply = lambda panel: ss.apply_button(panel, "Apply Button", "Apply", [on(path, ui, "OnApplyPressed")],
-                                          "service_apply")
+                                          "service_apply", position=APPLY_AT)
     children = [ss.loc(label("Car service", 48, "Title"), "service_title")]
     children[0]["components"].insert(0, rect([0.5, 1], [0, -60], [800, 80]))
     repair_panel = f"{screen}/Repair Panel"
@@ -204,7 +206,7 @@ def service_canvas():
                             "button": f"{screen}/Repair Tab", "ui": repair_panel, "main": repair_panel}}],
          "children": [ss.loc(label("Your car is damaged. Repair it before tuning.", 34, "Text"), "service_damaged"),
                       ss.apply_button(repair_panel, "Repair Button", "Repair",
-                                      [on(path, ui, "OnCarRepairPressed")], "service_repair")]},
+                                      [on(path, ui, "OnCarRepairPressed")], "service_repair", position=APPLY_AT)]},
     ]
     children[-1]["children"][0]["components"].insert(0, rect([0.5, 0.5], [0, 0], [1100, 80]))
     for i, name in enumerate(CITY_CATEGORIES):

@@ -49,7 +49,7 @@ def option_button(path, k):
                                                          {"type": "Image", "fields": {"color": colour}}],
                                           "children": [label(caption, 22)]}
     return {"name": f"Option {k}", "layer": "UI",
-            "components": [rect([0.5, 0], [-735 + k * 210, 230], [190, 120]),
+            "components": [rect([0.5, 0], [-545 + k * 200, 230], [180, 120]),
                            {"type": "Image", "fields": {"color": "#FFFFFF"}},
                            {"type": "Button"},
                            {"type": "ServiceButton", "fields": {
@@ -84,10 +84,10 @@ def number_field(screen, component):
                 "color": "#202020"}}]}]}
 
 
-def apply_button(path, name, caption, clicks, key):
+def apply_button(path, name, caption, clicks, key, position=(-230, 100)):
     me = f"{path}/{name}"
     return loc({"name": name, "layer": "UI",
-                "components": [rect([1, 0], [-230, 100], [360, 100]),
+                "components": [rect([1, 0], list(position), [360, 100]),
                                {"type": "Image", "fields": {"color": "#40D060E0"}},
                                {"type": "Button", "fields": {"onClick": clicks}},
                                {"type": "ServiceApplyButton", "fields": {
