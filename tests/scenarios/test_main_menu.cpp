@@ -137,12 +137,12 @@ TEST(MainMenu, DailyBonusFollowsTheClock) {
     // An empty store: day 1 offered at once.
     EXPECT_TRUE(Shown(uis[0], "Bonus Canvas/Daily Bonus/Day 1/Take"));
     EXPECT_TRUE(Shown(uis[0], "Bonus Canvas/Daily Bonus/Take Bonus"));
-    EXPECT_EQ(dumps[0]["money"], 500);
+    EXPECT_EQ(dumps[0]["money"], 500 + 500);  // the starting money and the bonus
     // Just under a day later nothing new; 30 hours after the take, day 2.
     EXPECT_FALSE(Shown(uis[1], "Bonus Canvas/Daily Bonus/Day 2/Take"));
     EXPECT_TRUE(Shown(uis[1], "Bonus Canvas/Daily Bonus/Day 1/Taken"));
     EXPECT_TRUE(Shown(uis[2], "Bonus Canvas/Daily Bonus/Day 2/Take"));
-    EXPECT_EQ(dumps[1]["money"], 1500);
+    EXPECT_EQ(dumps[1]["money"], 500 + 1500);
 }
 
 TEST(MainMenu, InterstitialsKeepTheirDistanceAndFailedVideosPayNothing) {
@@ -177,12 +177,20 @@ TEST(MainMenu, InterstitialsKeepTheirDistanceAndFailedVideosPayNothing) {
         EXPECT_FALSE(Shown(uis[2], skip)) << "90 s";
         EXPECT_EQ(Shown(uis[3], skip), !fail) << "92.5 s";
         EXPECT_EQ(Shown(uis[4], skip), !fail) << "the shop's video";
-        EXPECT_EQ(r.Lines("t")[0]["money"], fail ? 0 : 250);
+        EXPECT_EQ(r.Lines("t")[0]["money"], fail ? 500 : 500 + 250);
     }
 }
 
 TEST(MainMenu, GarageChargesAMoneyLockOnceAndOpensTheShopWhenShort) {
     TempDir data;
+#ifdef CD_TOOL_BINARY
+    // Nothing in hand but the bonus.
+    ASSERT_EQ(scenario::Run(CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "money", "--set", "0"}, 30)
+                  .exitCode,
+              0);
+#else
+    GTEST_SKIP() << "needs citydrive-tool";
+#endif
     const std::string colors = "Garage Canvas/Garage Screen/Colors Panel/";
     const std::string apply = "press Garage Canvas/Garage Screen/Apply Button\n";
     ScriptResult r = RunScript(data.path(),

@@ -225,8 +225,9 @@ def bonus_canvas():
 def scene():
     objects = [
         {"name": "Localization", "components": [{"type": "TextLocalizationManager", "fields": {"fileName": "Data"}}]},
+        # The same starting money as the city's, so a fresh player sees one amount everywhere.
         {"name": "Money", "components": [{"type": "PlayerMoney", "fields": {
-            "onMoneyUpdate": [on("Menu Canvas/Money", "Text", "SetText")]}}]},
+            "defaultMoney": 500, "onMoneyUpdate": [on("Menu Canvas/Money", "Text", "SetText")]}}]},
         {"name": "Scene Loader", "components": [{"type": "SceneLoader"}]},
         {"name": "Sun", "transform": {"rotation": [50, -30, 0]},
          "components": [{"type": "Light", "fields": {"type": "Directional", "color": "#FFF4E0", "intensity": 1.1}}]},
