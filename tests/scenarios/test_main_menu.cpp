@@ -323,3 +323,53 @@ TEST(MainMenu, GarageUnlocksByMoneyOnceAndByAWatchedVideoOnly) {
     }
 }
 #endif
+
+TEST(MainMenu, AdsRotateThroughTheOrderAndOnlyAWatchedVideoPaysOnce) {
+    TempDir data;
+    ScriptResult r = RunScript(data.path(),
+                               "press Privacy Canvas/Privacy Policy/Accept Button\n"
+                               "wait 31.5\nui\n"
+                               "wait 61\nui\n"
+                               "wait 5\n"
+                               "press Menu Canvas/Shop Button\n"
+                               "press Shop Canvas/Shop Panel/Offer 0\n"
+                               "wait 0.5\nui\n"
+                               "press AdsManagerV2/Ad Screen/Skip\n"
+                               "wait 1\ndump\n"
+                               "press Shop Canvas/Shop Panel/Offer 0\n"
+                               "wait 0.5\nui\n"
+                               "wait 8\ndump\n"
+                               "wait 5\ndump\n",
+                               {"--scene", "mainmenu"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto uis = r.Lines("ui");
+    auto dumps = r.Lines("t");
+    ASSERT_EQ(uis.size(), 4u);
+    ASSERT_EQ(dumps.size(), 3u);
+    const std::string title = "AdsManagerV2/Ad Screen/Title";
+    // Order A, B, C: a shown interstitial moves two places on (A, then C).
+    EXPECT_EQ(TextOf(uis[0], title).rfind("Advertisement (AdNetworkA)", 0), 0u) << TextOf(uis[0], title);
+    EXPECT_EQ(TextOf(uis[1], title).rfind("Advertisement (AdNetworkC)", 0), 0u) << TextOf(uis[1], title);
+    EXPECT_NE(TextOf(uis[2], title).find("watch to the end"), std::string::npos);
+    EXPECT_EQ(dumps[0]["money"], 500);        // skipped: nothing
+    EXPECT_EQ(dumps[1]["money"], 500 + 250);  // watched to the end: the reward
+    EXPECT_EQ(dumps[2]["money"], 500 + 250);  // and only once
+}
+
+TEST(MainMenu, DailyBonusStartsAgainAfterTwoDaysUntaken) {
+    TempDir data;
+    ScriptResult r = RunScript(data.path(),
+                               "wait 1.2\n"
+                               "press Bonus Canvas/Daily Bonus/Day 1/Take\n"
+                               "wait 0.5\n"
+                               "clock +172800\n"
+                               "wait 1.1\n"
+                               "press Menu Canvas/Bonus Button\n"
+                               "ui\n",
+                               {"--scene", "mainmenu"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto uis = r.Lines("ui");
+    ASSERT_EQ(uis.size(), 1u);
+    EXPECT_TRUE(Shown(uis[0], "Bonus Canvas/Daily Bonus/Day 1/Take"));
+    EXPECT_FALSE(Shown(uis[0], "Bonus Canvas/Daily Bonus/Day 2/Take"));
+}

@@ -217,7 +217,7 @@ TEST(Saves, SigtermEndsAWindowRunWithinAFewFrames) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
     TempDir data;
     LiveProcess run("/usr/bin/env", {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24",
-                                     CD_GAME_BINARY, "--data-dir", data.path()});
+                                     CD_GAME_BINARY, "--data-dir", data.path(), "--scene", "city"});
     ASSERT_TRUE(
         run.WaitForLine([](const std::string& l) { return l.rfind("scene loaded", 0) == 0; }, 90))
         << run.err();

@@ -42,7 +42,7 @@ key H up
 hold brake 1
 wait 4
 hold brake 0
-teleport car -68 0.7 -24 270
+teleport car -68 0.7 -29 270
 wait 1
 hold throttle 1
 wait 4

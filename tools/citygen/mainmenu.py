@@ -170,8 +170,9 @@ def privacy_canvas():
 def shop_canvas():
     path = "Shop Canvas"
     shop = f"{path}/Shop Panel"
-    offers = [button(f"Offer {i}", [0.5, 0.5], [-250 + i * 500, 0], [440, 160], f"Watch a video: +{reward}",
-                     [on("Shop", "ShopBehaviour", "ShowRewardedAd", reward)], colour="#FFD040E0")
+    offers = [loc(button(f"Offer {i}", [0.5, 0.5], [-250 + i * 500, 0], [440, 160], f"Watch a video: +{reward}",
+                         [on("Shop", "ShopBehaviour", "ShowRewardedAd", reward)], colour="#FFD040E0"),
+                  f"shop_video_{reward}")
               for i, reward in enumerate((250, 500))]
     return canvas(path, 30, [], [panel_group("Shop Panel", [
         loc(text("Title", [0.5, 1], [0, -120], [800, 90], "Get money", 52), "shop_title"), *offers,
