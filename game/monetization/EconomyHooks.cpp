@@ -50,9 +50,10 @@ void InstallEconomyHooks() {
     // rewarded video: fuel only for one watched to the end.
     RewardedVideo::provider = [](std::function<void(bool)> done) {
         auto finished = std::make_shared<std::function<void(bool)>>(std::move(done));
-        if (!AdsShower::ShowRewardedAd(AdsType::USE_ORDER, [finished] {
-                if (*finished) (*finished)(true);
-            }) &&
+        if (!AdsShower::ShowRewardedAd(AdsType::USE_ORDER,
+                                       [finished] {
+                                           if (*finished) (*finished)(true);
+                                       }) &&
             *finished)
             (*finished)(false);
     };

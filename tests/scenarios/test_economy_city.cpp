@@ -4,11 +4,13 @@
 // only the player's current car.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "GameScript.h"
 #include "ProcessRunner.h"
 #include "ScriptPlay.h"
+#include "engine/audio/AudioClip.h"
 
 using nlohmann::json;
 using scenario::RunScript;
@@ -54,8 +56,8 @@ const std::string kDriveIntoTheService = std::string(scenario::kGetIntoTheCar) +
 
 #ifdef CD_TOOL_BINARY
 void SetMoney(const std::string& dir, int amount) {
-    auto r = scenario::Run(CD_TOOL_BINARY,
-                           {"--data-dir", dir, "prefs", "money", "--set", std::to_string(amount)}, 30);
+    auto r = scenario::Run(
+        CD_TOOL_BINARY, {"--data-dir", dir, "prefs", "money", "--set", std::to_string(amount)}, 30);
     ASSERT_EQ(r.exitCode, 0) << r.err;
 }
 #endif
@@ -147,49 +149,59 @@ TEST(EconomyCity, AChangeCostsItsPriceAndOpensTheMoneyShopWhenShort) {
 }
 
 TEST(EconomyCity, ADamagedCarStartsInTheRepairCategoryAndIsRepairedForItsPrice) {
-    TempDir data;
-    SetMoney(data.path(), 2000);
-    // Into the hall's south wall at speed, then in through the door.
-    ScriptResult r = RunScript(data.path(), std::string(scenario::kGetIntoTheCar) +
-                                                "teleport car -99 0.7 -74 0\n"
-                                                "wait 0.5\n"
-                                                "hold throttle 1\n"
-                                                "wait 4\n"
-                                                "hold throttle 0\n"
-                                                "wait 1\n"
-                                                "ui\n"
-                                                "teleport car -72 0.7 -37 270\n"
-                                                "wait 0.5\n"
-                                                "hold throttle 0.6\n"
-                                                "wait 5\n"
-                                                "hold throttle 0\n"
-                                                "ui\n"
-                                                "press " +
-                                                kScreen +
-                                                "Repair Panel/Repair Button\n"
-                                                "ui\ndump\n");
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    auto uis = r.Lines("ui");
-    auto dumps = r.Lines("t");
-    ASSERT_EQ(uis.size(), 3u);
-    ASSERT_EQ(dumps.size(), 1u);
-    // The in-car read-out: "Damage N% ..." with N = damage / 10 in percent.
-    const std::string damage = TextOf(uis[0], "Car Canvas/Damage/Value");
-    ASSERT_EQ(damage.rfind("Damage ", 0), 0u) << damage;
-    const double percent = std::stod(damage.substr(7));
-    ASSERT_GT(percent, 0);
-    // trunc(lerp(0, 1000, clamp01(damage / 3))), damage known to half a percent of 10.
-    const int price = std::stoi(TextOf(uis[1], kScreen + "Repair Panel/Repair Button/Price/Label"));
-    const double expected = std::min(1000.0, 1000 * (percent / 10) / 3);
-    EXPECT_NEAR(price, expected, 1000 * 0.05 / 3 + 1) << damage;
-    // Tuning waits for the repair; then the tabs open and the repair tab goes.
-    EXPECT_TRUE(Shown(uis[1], kScreen + "Repair Tab"));
-    EXPECT_FALSE(Pressable(uis[1], kScreen + "Colors Tab"));
-    EXPECT_TRUE(Pressable(uis[1], kScreen + "Doors Tab"));
-    EXPECT_EQ(dumps[0]["money"], 2000 - price);
-    EXPECT_FALSE(Shown(uis[2], kScreen + "Repair Tab"));
-    EXPECT_TRUE(Pressable(uis[2], kScreen + "Colors Tab"));
-    EXPECT_TRUE(Shown(uis[2], kColors + "Option 0"));
+    // One crash, and three (damage beyond 3: the whole maxRepairCost).
+    for (int crashes : {1, 3}) {
+        SCOPED_TRACE(crashes);
+        TempDir data;
+        SetMoney(data.path(), 2000);
+        // Into the hall's south wall at speed, then in through the door.
+        std::string crash;
+        for (int i = 0; i < crashes; ++i)
+            crash +=
+                "teleport car -99 0.7 -74 0\nwait 0.5\nhold throttle 1\nwait 4\nhold throttle "
+                "0\nwait 1\n";
+        ScriptResult r = RunScript(data.path(), std::string(scenario::kGetIntoTheCar) + crash +
+                                                    "ui\n"
+                                                    "teleport car -72 0.7 -37 270\n"
+                                                    "wait 0.5\n"
+                                                    "hold throttle 0.6\n"
+                                                    "wait 5\n"
+                                                    "hold throttle 0\n"
+                                                    "ui\n"
+                                                    "press " +
+                                                    kScreen +
+                                                    "Repair Panel/Repair Button\n"
+                                                    "ui\ndump\n");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto uis = r.Lines("ui");
+        auto dumps = r.Lines("t");
+        ASSERT_EQ(uis.size(), 3u);
+        ASSERT_EQ(dumps.size(), 1u);
+        // The in-car read-out: "Damage N% ..." with N = damage / 10 in percent.
+        const std::string damage = TextOf(uis[0], "Car Canvas/Damage/Value");
+        ASSERT_EQ(damage.rfind("Damage ", 0), 0u) << damage;
+        const double percent = std::stod(damage.substr(7));
+        ASSERT_GT(percent, 0);
+        // trunc(lerp(0, 1000, clamp01(damage / 3))), damage known to half a percent of 10.
+        const int price =
+            std::stoi(TextOf(uis[1], kScreen + "Repair Panel/Repair Button/Price/Label"));
+        const double expected = std::min(1000.0, 1000 * (percent / 10) / 3);
+        EXPECT_NEAR(price, expected, 1000 * 0.05 / 3 + 1) << damage;
+        if (percent >= 31) {
+            EXPECT_EQ(price, 1000) << damage;
+        }
+        if (crashes == 3) {
+            EXPECT_GE(percent, 31) << "three crashes should pass damage 3";
+        }
+        // Tuning waits for the repair; then the tabs open and the repair tab goes.
+        EXPECT_TRUE(Shown(uis[1], kScreen + "Repair Tab"));
+        EXPECT_FALSE(Pressable(uis[1], kScreen + "Colors Tab"));
+        EXPECT_TRUE(Pressable(uis[1], kScreen + "Doors Tab"));
+        EXPECT_EQ(dumps[0]["money"], 2000 - price);
+        EXPECT_FALSE(Shown(uis[2], kScreen + "Repair Tab"));
+        EXPECT_TRUE(Pressable(uis[2], kScreen + "Colors Tab"));
+        EXPECT_TRUE(Shown(uis[2], kColors + "Option 0"));
+    }
 }
 
 TEST(EconomyCity, PumpsFillOnlyThePlayersCurrentCar) {
@@ -200,11 +212,20 @@ TEST(EconomyCity, PumpsFillOnlyThePlayersCurrentCar) {
         int events;
     } cases[] = {
         // Two 0.3 s steps fill a half tank (the tank keeps the level at 1 at most).
-        {"stays", std::string(scenario::kGetIntoTheCar) + "teleport car 22 0.85 33.5 90\nwait 0.1\nui\nwait 0.55\ndump\nwait 1\n", 1.0, 1},
+        {"stays",
+         std::string(scenario::kGetIntoTheCar) +
+             "teleport car 22 0.85 33.5 90\nwait 0.1\nui\nwait 0.55\ndump\nwait 1\n",
+         1.0, 1},
         // One step, then away: 0.8 and no full-tank event.
-        {"leaves", std::string(scenario::kGetIntoTheCar) + "teleport car 22 0.85 33.5 90\nwait 0.1\nui\nwait 0.05\nteleport car 22 0.85 60 90\nwait 0.3\ndump\nwait 1\n", 0.8, 0},
+        {"leaves",
+         std::string(scenario::kGetIntoTheCar) +
+             "teleport car 22 0.85 33.5 90\nwait 0.1\nui\nwait 0.05\nteleport car 22 0.85 60 "
+             "90\nwait 0.3\ndump\nwait 1\n",
+         0.8, 0},
         // The walking player in the pump area does nothing.
-        {"on foot", "wait 0.5\nteleport player 22 0.2 33.5 90\nwait 0.1\nui\nwait 0.55\ndump\nwait 1\n", 0.5, 0},
+        {"on foot",
+         "wait 0.5\nteleport player 22 0.2 33.5 90\nwait 0.1\nui\nwait 0.55\ndump\nwait 1\n", 0.5,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,7 +249,87 @@ TEST(EconomyCity, PumpsFillOnlyThePlayersCurrentCar) {
         for (const json& e : r.Lines("event")) events += e["event"] == "onRefuelCarInGasStation";
         EXPECT_EQ(events, c.events);
         // The pump's dialog shows while the car fills.
-        EXPECT_EQ(Shown(uis[0], "Gas Canvas/Payment/Video Button"), std::string(c.name) != "on foot");
+        EXPECT_EQ(Shown(uis[0], "Gas Canvas/Payment/Video Button"),
+                  std::string(c.name) != "on foot");
+    }
+}
+#endif
+
+#ifdef CD_TOOL_BINARY
+namespace {
+
+// The loudest 50 ms of the recorded mix (mono) within [from, to) seconds.
+float PeakRms(const engine::AudioClip& clip, double from, double to) {
+    const int rate = clip.frequency();
+    float best = 0;
+    for (double t = from; t + 0.05 <= to; t += 0.025) {
+        double sum = 0;
+        const int a = static_cast<int>(t * rate), b = static_cast<int>((t + 0.05) * rate);
+        for (int i = a; i < b && i < clip.samples(); ++i) {
+            const float s = 0.5f * (clip.Sample(i, 0) + clip.Sample(i, 1));
+            sum += s * s;
+        }
+        best = std::max(best, static_cast<float>(std::sqrt(sum / std::max(1, b - a))));
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(EconomyCity, APaymentRingsTheCoinAndAFailedOneDoesNot) {
+    float loudest[2] = {0, 0};
+    for (int paid : {0, 1}) {
+        TempDir data;
+        SetMoney(data.path(), paid ? 1000 : 400);
+        const std::string wav = data.path() + "/mix.wav";
+        ScriptResult r =
+            RunScript(data.path(),
+                      kDriveIntoTheService + "wait 2\npress " + kColors + "Option 1\ndump\npress " +
+                          kColors + "Apply Button\nwait 1\ndump\n",
+                      {"--audio-out", wav});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto dumps = r.Lines("t");
+        ASSERT_EQ(dumps.size(), 2u);
+        EXPECT_EQ(dumps[1]["money"], paid ? 500 : 400);
+        std::string error;
+        engine::AudioClipPtr clip = engine::AudioClip::LoadWav(wav, error);
+        ASSERT_TRUE(clip) << error;
+        const double pressed = dumps[0]["t"].get<double>();
+        loudest[paid] = PeakRms(*clip, pressed, pressed + 0.6);
+    }
+    EXPECT_GT(loudest[1], loudest[0] * 1.5f) << loudest[0] << " " << loudest[1];
+}
+#endif
+
+#ifdef CD_TOOL_BINARY
+TEST(EconomyCity, RefuellingByVideoPlaysTheAdsManagersVideoAndFillsOnlyWhenWatched) {
+    for (bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "ads fail" : "ads play");
+        TempDir data;
+        auto hash = scenario::Run(CD_TOOL_BINARY, {"prefs", "hash", "hatchback_gasoline"}, 30);
+        const std::string key = hash.out.substr(0, hash.out.find('\n'));
+        ASSERT_EQ(scenario::Run(CD_TOOL_BINARY,
+                                {"--data-dir", data.path(), "prefs", "set-float", key, "0.3"}, 30)
+                      .exitCode,
+                  0);
+        std::vector<std::string> args;
+        if (fail) args = {"--ads", "fail"};
+        // The fuel display's button on the street; then the pump dialog's button at a pump.
+        ScriptResult r = RunScript(data.path(),
+                                   std::string(scenario::kGetIntoTheCar) +
+                                       "press Car Canvas/Fuel/Refuel Button\n"
+                                       "wait 0.5\nui\nwait 6\ndump\n"
+                                       "teleport car 22 0.85 33.5 90\nwait 0.2\n"
+                                       "press Gas Canvas/Payment/Video Button\nwait 0.5\nui\n",
+                                   args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto uis = r.Lines("ui");
+        auto dumps = r.Lines("t");
+        ASSERT_EQ(uis.size(), 2u);
+        ASSERT_EQ(dumps.size(), 1u);
+        EXPECT_EQ(Shown(uis[0], "AdsManagerV2/Ad Screen/Skip"), !fail);
+        EXPECT_NEAR(dumps[0]["car"]["fuel"].get<double>(), fail ? 0.3 : 0.5, 0.01);
+        EXPECT_EQ(Shown(uis[1], "AdsManagerV2/Ad Screen/Skip"), !fail);
     }
 }
 #endif

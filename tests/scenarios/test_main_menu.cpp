@@ -185,7 +185,8 @@ TEST(MainMenu, GarageChargesAMoneyLockOnceAndOpensTheShopWhenShort) {
     TempDir data;
 #ifdef CD_TOOL_BINARY
     // Nothing in hand but the bonus.
-    ASSERT_EQ(scenario::Run(CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "money", "--set", "0"}, 30)
+    ASSERT_EQ(scenario::Run(CD_TOOL_BINARY,
+                            {"--data-dir", data.path(), "prefs", "money", "--set", "0"}, 30)
                   .exitCode,
               0);
 #else
@@ -272,41 +273,54 @@ TEST(MainMenu, GarageUnlocksByMoneyOnceAndByAWatchedVideoOnly) {
     for (bool fail : {false, true}) {
         SCOPED_TRACE(fail ? "ads fail" : "ads play");
         TempDir data;
-        auto set = scenario::Run(CD_TOOL_BINARY,
-                                 {"--data-dir", data.path(), "prefs", "money", "--set", "1000"}, 30);
+        auto set = scenario::Run(
+            CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "money", "--set", "1000"}, 30);
         ASSERT_EQ(set.exitCode, 0) << set.err;
         std::vector<std::string> args{"--scene", "mainmenu"};
         if (fail) args.insert(args.end(), {"--ads", "fail"});
-        ScriptResult r = RunScript(
-            data.path(),
-            "wait 0.3\n"
-            "press Privacy Canvas/Privacy Policy/Accept Button\n"
-            "press Menu Canvas/Tuning Button\n"
-            "ui\n"
-            // The window tint is locked by MONEY 300.
-            "press " + screen + "Glass Tint Tab\n"
-            "call " + screen + "Glass Tint Panel/Tint Slider SetValue 0.8\n"
-            "ui\n" + apply + "dump\n"
-            "call " + screen + "Glass Tint Panel/Tint Slider SetValue 0.3\n" + apply + "dump\n"
-            // The last rim colour by a video.
-            "press " + screen + "Wheels Color Tab\n"
-            "press " + screen + "Wheels Color Panel/Option 3\n"
-            "ui\n" + apply + "wait 1\nui\nwait 8\nui\n",
-            args);
+        ScriptResult r =
+            RunScript(data.path(),
+                      "wait 0.3\n"
+                      "press Privacy Canvas/Privacy Policy/Accept Button\n"
+                      "press Menu Canvas/Tuning Button\n"
+                      "ui\n"
+                      // The window tint is locked by MONEY 300.
+                      "press " +
+                          screen +
+                          "Glass Tint Tab\n"
+                          "call " +
+                          screen +
+                          "Glass Tint Panel/Tint Slider SetValue 0.8\n"
+                          "ui\n" +
+                          apply +
+                          "dump\n"
+                          "call " +
+                          screen + "Glass Tint Panel/Tint Slider SetValue 0.3\n" + apply +
+                          "dump\n"
+                          // The last rim colour by a video.
+                          "press " +
+                          screen +
+                          "Wheels Color Tab\n"
+                          "press " +
+                          screen +
+                          "Wheels Color Panel/Option 3\n"
+                          "ui\n" +
+                          apply + "wait 1\nui\nwait 8\nui\n",
+                      args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         auto uis = r.Lines("ui");
         auto dumps = r.Lines("t");
         ASSERT_EQ(uis.size(), 5u);
         ASSERT_EQ(dumps.size(), 2u);
         // Every category of the tuning model has its tab.
-        for (const char* tab : {"Colors", "Wheels", "Wheels Color", "Glass Tint", "Clearance", "Doors",
-                                "Number", "Engine", "Suspension", "Brakes"})
+        for (const char* tab : {"Colors", "Wheels", "Wheels Color", "Glass Tint", "Clearance",
+                                "Doors", "Number", "Engine", "Suspension", "Brakes"})
             EXPECT_TRUE(Pressable(uis[0], screen + tab + " Tab")) << tab;
         EXPECT_EQ(TextOf(uis[1], screen + "Apply Button/Price/Label"), "300");
         EXPECT_EQ(dumps[0]["money"], 700);
         EXPECT_EQ(dumps[1]["money"], 700);  // unlocked once: free afterwards
-        auto tint = scenario::Run(CD_TOOL_BINARY,
-                                  {"--data-dir", data.path(), "prefs", "get", "hatchback_tint"}, 30);
+        auto tint = scenario::Run(
+            CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "get", "hatchback_tint"}, 30);
         EXPECT_EQ(tint.out, "1\n");
 
         const std::string rim = screen + "Wheels Color Panel/Option 3/";
@@ -348,8 +362,10 @@ TEST(MainMenu, AdsRotateThroughTheOrderAndOnlyAWatchedVideoPaysOnce) {
     ASSERT_EQ(dumps.size(), 3u);
     const std::string title = "AdsManagerV2/Ad Screen/Title";
     // Order A, B, C: a shown interstitial moves two places on (A, then C).
-    EXPECT_EQ(TextOf(uis[0], title).rfind("Advertisement (AdNetworkA)", 0), 0u) << TextOf(uis[0], title);
-    EXPECT_EQ(TextOf(uis[1], title).rfind("Advertisement (AdNetworkC)", 0), 0u) << TextOf(uis[1], title);
+    EXPECT_EQ(TextOf(uis[0], title).rfind("Advertisement (AdNetworkA)", 0), 0u)
+        << TextOf(uis[0], title);
+    EXPECT_EQ(TextOf(uis[1], title).rfind("Advertisement (AdNetworkC)", 0), 0u)
+        << TextOf(uis[1], title);
     EXPECT_NE(TextOf(uis[2], title).find("watch to the end"), std::string::npos);
     EXPECT_EQ(dumps[0]["money"], 500);        // skipped: nothing
     EXPECT_EQ(dumps[1]["money"], 500 + 250);  // watched to the end: the reward

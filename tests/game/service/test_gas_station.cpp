@@ -67,7 +67,8 @@ TEST_F(GasStationTest, FillsInStepsAndReportsAFullTankOnce) {
 TEST_F(GasStationTest, ATankThatKeepsBelowFullWhileTheEngineRunsStillEndsTheFilling) {
     // As a car's tank does with its engine running: never above 1, and a little burnt at once.
     game::ServiceWorld::fuelOf = [this](engine::GameObject&) -> game::FuelTank {
-        return {[this] { return level; }, [this](float add) { level = std::min(1.0f, level + add) - 1e-4f; }};
+        return {[this] { return level; },
+                [this](float add) { level = std::min(1.0f, level + add) - 1e-4f; }};
     };
     station->OnCarInPlace(true);
     Run(0.65f);
