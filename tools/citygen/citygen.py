@@ -12,6 +12,7 @@ import random
 
 from common import write_json
 import menus
+import pickups
 import ui
 from ui import screens, thumb_templates
 
@@ -343,6 +344,7 @@ def scene(n, seed):
                         cull_distances("Car Camera")]},
     ]
     objects += hud_screens(grid)
+    pickups.add_to_city(objects, grid)
     return {"name": "City", "objects": objects}
 
 
@@ -356,6 +358,7 @@ def main():
     write_json(os.path.join(args.data, "scenes", "city.json"), scene(args.blocks, args.seed))
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
+    pickups.write_templates(args.data)
 
 
 if __name__ == "__main__":
