@@ -133,6 +133,18 @@ TEST_F(DrowningTest, ACarWhileThePlayerIsOnFootAndStrangersChangeNothing) {
     EXPECT_FALSE(AirShown());
 }
 
+TEST_F(DrowningTest, EachVolumeKeepsItsOwnColliders) {
+    // Two overlapping under-water volumes: leaving one while still in the other is not surfacing.
+    DrowningTrigger* second = Volume(controller->gameObject(), DrowningTrigger::Type::UnderWater);
+    under->OnTriggerEnter(*body);
+    second->OnTriggerEnter(*body);
+    Seconds(2);
+    under->OnTriggerExit(*body);
+    EXPECT_TRUE(controller->IsPlayerUnderWater);
+    Seconds(3.1f);
+    EXPECT_EQ(drowned, 1) << "the countdown ran on";
+}
+
 TEST_F(DrowningTest, AColliderSwitchedOffInsideNoLongerCounts) {
     under->OnTriggerEnter(*body);
     Seconds(2);

@@ -30,6 +30,7 @@ protected:
             screen->SetActive(false);
             auto* next = engine::GameObject::Create("Next", canvasGo->transform());
             next->AddComponent<engine::Button>();
+            next->AddComponent<TutorialButton>();  // a marked button is still one button
             next->SetActive(false);  // the original is a template: only its copy shows
             t->stages.push_back(
                 {engine::Ref<engine::GameObject>(next), engine::Ref<engine::GameObject>(screen)});
@@ -60,6 +61,7 @@ TEST_F(TutorialTest, ThreeScreensNeedThreePressesAndTheBackKeyIsOffUntilDone) {
         EXPECT_TRUE(t->stages[static_cast<size_t>(press)].stageUI->activeSelf());
         engine::Button* next = CopiedNext(t);
         ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->onClick.runtimeCount(), 1u) << "moves on once per press";
         next->onClick.Invoke();
         next->onClick.Invoke();  // a double press moves on once
         Frames(1);               // copies of the last screen go at the end of the frame
