@@ -119,3 +119,30 @@ TEST(Pickups, TheStreetSpawnerFillsOnlyFreePointsAndNeverMoreThanItHas) {
     // Spawned items raise no bus event (that is for placed ones).
     EXPECT_EQ(Count(r, "onWorldItemPickedUp"), 0);
 }
+
+TEST(Pickups, ThePoliceLightLendsThePoliceCarItsSiren) {
+    TempDir data;
+    // Into the parked police car; the spawner asked for all three of its points; the car driven
+    // onto the first one.
+    ScriptResult r =
+        RunScript(data.path(),
+                  "wait 1.5\nteleport player -185.5 0.15 -2.6 180\nwait 0.5\n"
+                  "interact Door FL\nwait 2\npress FPS Canvas/Enter Car Button\nwait 1\n"
+                  "set \"Police Light Pickups\" WorldPickup count 3\n"
+                  "call \"Police Light Pickups\" WorldPickup TopUp\nwait 1.2\n"
+                  "find PoliceLightPickup\ninspect Parked Cars/Parked Police 4/Siren\n"
+                  "teleport car 185 0.7 -148 90\nwait 0.5\n"
+                  "find PoliceLightPickup\ninspect Parked Cars/Parked Police 4/Siren\n"
+                  "dump\n",
+                  kCity);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto finds = r.Lines("find");
+    auto inspects = r.Lines("inspect");
+    ASSERT_EQ(finds.size(), 2u);
+    ASSERT_EQ(inspects.size(), 2u);
+    EXPECT_EQ(finds[0]["paths"].size(), 3u);
+    EXPECT_EQ(finds[1]["paths"].size(), 2u) << "the one driven through is collected";
+    EXPECT_FALSE(Active(inspects[0]));
+    EXPECT_TRUE(Active(inspects[1])) << "the siren is on";
+    EXPECT_EQ(r.Lines("scene")[0]["car"]["name"], "Parked Police 4");
+}
