@@ -12,6 +12,7 @@ import random
 
 from common import write_json
 import menus
+import missions
 import ui
 from ui import screens, thumb_templates
 
@@ -331,6 +332,7 @@ def scene(n, seed):
         world_bounds(grid),
         blocks(grid, rng),
         parked_cars(grid),
+        *missions.city_missions(grid, SQUARE, walker),
         spawn,
         walker,
         {"name": "Car Camera", "active": False,
