@@ -69,11 +69,11 @@ def hud():
         _plain("Title", "Mission", 44, ([0.5, 1], [0, -50], [680, 70])),
         _plain("Reward", "", 36, ([0.5, 0.5], [0, 20], [600, 50])),
         start_ui, locked_ui])
-    main = _group("Mission Panel", [0.5, 1], [0, -90], [760, 150], [
+    main = _group("Mission Panel", [0.5, 1], [0, -250], [760, 150], [
         _plain("Objective", "", 30, ([0.5, 1], [0, -40], [740, 60])),
         button("Give Up Button", [0.5, 0], [0, 40], [220, 60], "Give up", "mission_give_up",
                _hud_call("OnExitMission"), colour="#8E2C2CE0")], colour="#10182090")
-    timer = _group("Timer Panel", [0.5, 1], [0, -210], [240, 80], [
+    timer = _group("Timer Panel", [0.5, 1], [0, -370], [240, 80], [
         _plain("Time", "5:00", 48, ([0.5, 0.5], [0, 0], [220, 70]))], colour="#10182090")
     exit_dialog = _group("Exit Dialog", [0.5, 0], [0, 250], [600, 120], [
         _text("Label", "Stop here to finish", "mission_finish_here", 32, ([0.5, 0.5], [0, 0], [560, 60]))])
@@ -111,7 +111,7 @@ def tutorial(name, key, text):
     """A first-time panel: the mission adds its start to the button; the button hides the panel."""
     path = f"{CANVAS}/{name}"
     return {"name": name, "active": False, "layer": "UI",
-            "components": [rect([0.5, 0.5], [0, 0], [900, 460]), {"type": "Image", "fields": {"color": "#0D2438F0"}},
+            "components": [rect([0.5, 0.5], [0, 190], [900, 460]), {"type": "Image", "fields": {"color": "#0D2438F0"}},
                            {"type": "GUIGroup", "fields": {"fadeDuration": 0.15}}],
             "children": [localized("Missions", "mission_tutorial_title", 48, "Title", ([0.5, 1], [0, -60], [800, 80])),
                          localized(text, key, 32, "Text", ([0.5, 0.5], [0, 20], [820, 200])),
