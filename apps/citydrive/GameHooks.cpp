@@ -1,5 +1,6 @@
 #include "apps/citydrive/GameHooks.h"
 
+#include "apps/citydrive/MissionHooks.h"
 #include "game/core/GamePause.h"
 #include "game/online/OnlineService.h"
 #include "game/service/TuningController.h"
@@ -31,11 +32,13 @@ void InstallGameHooks() {
     game::CarManager::onCarSpawned = [](engine::GameObject& car, const game::CarState&) {
         game::TuningController::PrepareSpawnedCar(car);
     };
+    InstallMissionHooks();
     // PlayerMoney::showMoneyShop stays unset until the game has a money shop: a failed payment
     // then only fails.
 }
 
 void RemoveGameHooks() {
+    RemoveMissionHooks();
     game::GamePause::isConnected = nullptr;
     game::GameController::network = {};
     game::CarManager::onCarSpawned = nullptr;

@@ -14,6 +14,7 @@ from common import write_json
 import menus
 import pickups
 import services
+import missions
 import ui
 from ui import screens, thumb_templates
 
@@ -334,6 +335,7 @@ def scene(n, seed):
         world_bounds(grid),
         blocks(grid, rng),
         parked_cars(grid),
+        *missions.city_missions(grid, SQUARE, walker),
         spawn,
         walker,
         {"name": "Car Camera", "active": False,
