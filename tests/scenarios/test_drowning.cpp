@@ -113,7 +113,8 @@ TEST(Drowning, DrivingOffTheOpenQuayDrownsTheDriver) {
     ScriptResult r = RunScript(data.path(),
                                std::string(scenario::kGetIntoTheCar) +
                                    "teleport car 185 0.7 -146 180\nwait 0.5\nhold throttle 1\n"
-                                   "wait 3\nhold throttle 0\ndump\nwait 6\ndump\nui\n",
+                                   "wait 3\nhold throttle 0\ndump\nwait 6\ndump\nui\n"
+                                   "press Drowning Canvas/Drowned Screen/Restart Button\nwait 1\nui\n",
                                kCity);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto dumps = r.Lines("scene");
@@ -123,4 +124,9 @@ TEST(Drowning, DrivingOffTheOpenQuayDrownsTheDriver) {
     EXPECT_LT(dumps[0]["car"]["position"][2].get<float>(), -156.0f);
     EXPECT_EQ(Drowned(r), 1);
     EXPECT_TRUE(Shown(r.Lines("ui")[0], "Drowning Canvas/Drowned Screen/Title"));
+    // Restart from the drowned screen: the city loads again, dry.
+    int loads = 0;
+    for (const json& e : r.Lines("event")) loads += e["event"] == "sceneLoaded";
+    EXPECT_EQ(loads, 2);
+    EXPECT_FALSE(Shown(r.Lines("ui")[1], "Drowning Canvas/Drowned Screen/Title"));
 }
