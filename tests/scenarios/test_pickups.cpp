@@ -7,6 +7,7 @@
 
 #include "GameScript.h"
 #include "ProcessRunner.h"
+#include "ScriptPlay.h"
 
 using nlohmann::json;
 using scenario::RunScript;
@@ -145,4 +146,44 @@ TEST(Pickups, ThePoliceLightLendsThePoliceCarItsSiren) {
     EXPECT_FALSE(Active(inspects[0]));
     EXPECT_TRUE(Active(inspects[1])) << "the siren is on";
     EXPECT_EQ(r.Lines("scene")[0]["car"]["name"], "Parked Police 4");
+}
+
+TEST(Pickups, FuelAndMoneyFromTheStreetsReachTheCarAndTheWallet) {
+    TempDir data;
+    // A nearly empty tank in the save; in the car, every street point filled, the car put on
+    // each one.
+    auto hash = scenario::Run(CD_TOOL_BINARY, {"prefs", "hash", "hatchback_gasoline"}, 10);
+    const std::string key = hash.out.substr(0, hash.out.find('\n'));
+    ASSERT_EQ(scenario::Run(CD_TOOL_BINARY,
+                            {"--data-dir", data.path(), "prefs", "set-float", key, "0.1"}, 10)
+                  .exitCode,
+              0);
+    std::string script = std::string(scenario::kGetIntoTheCar) +
+                         "dump\n"
+                         "set \"Street Pickups\" WorldPickup count 8\n"
+                         "call \"Street Pickups\" WorldPickup TopUp\nwait 1.2\n";
+    for (const char* point : {"-222 0.7 -111", "-222 0.7 111", "222 0.7 -37", "222 0.7 111",
+                              "37 0.7 -222", "-111 0.7 222", "148 0.7 111", "185 0.7 74"})
+        script += std::string("teleport car ") + point + "\nwait 0.3\n";
+    script += "find MoneyPickup\nfind FuelPickup\ndump\n";
+    ScriptResult r = RunScript(data.path(), script, kCity);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto dumps = r.Lines("scene");
+    ASSERT_EQ(dumps.size(), 2u);
+    ASSERT_TRUE(dumps[1]["player"]["inCar"].get<bool>());
+    auto finds = r.Lines("find");
+    EXPECT_EQ(Under(finds[0], "Street Pickups/") + Under(finds[1], "Street Pickups/"), 0)
+        << "all eight collected";
+    EXPECT_NEAR(dumps[0]["car"]["fuel"].get<float>(), 0.1f, 0.02f) << "the tank from the save";
+    const float fuel = dumps[1]["car"]["fuel"].get<float>();
+    const int paid = dumps[1]["money"].get<int>() - dumps[0]["money"].get<int>();
+    // Eight items, money (250 each) or fuel (half a tank each, up to full).
+    EXPECT_EQ(paid % 250, 0);
+    const int coins = paid / 250;
+    EXPECT_LE(coins, 8);
+    if (coins < 8)
+        EXPECT_GT(fuel, 0.5f) << "a fuel can fills the tank";
+    else
+        EXPECT_LT(fuel, 0.11f);
+    EXPECT_LE(fuel, 1.0f);
 }
