@@ -42,7 +42,9 @@ void WorldPickup::ForgetLostItems() {
     // its point (a switched-off copy may be handed out again by its pool).
     std::erase_if(activeItems_, [](const ActiveItem& a) {
         WorldPickupItem* item = a.item.Get();
-        return !item || !a.point || !item->gameObject()->activeSelf();
+        bool lost = !item || !a.point || !item->gameObject()->activeSelf();
+        if (lost && item) item->onItemPickedUp.Unsubscribe(a.listener);
+        return lost;
     });
 }
 
