@@ -13,7 +13,9 @@ import random
 from common import write_json
 import economy
 import menus
+import pickups
 import services
+import missions
 import ui
 from ui import screens, thumb_templates
 
@@ -335,6 +337,7 @@ def scene(n, seed):
         economy.clear_lots(blocks(grid, rng)),
         parked_cars(grid),
         *economy.objects(),
+        *missions.city_missions(grid, SQUARE, walker),
         spawn,
         walker,
         {"name": "Car Camera", "active": False,
@@ -348,6 +351,7 @@ def scene(n, seed):
     ]
     objects += hud_screens(grid)
     objects += services.objects()
+    pickups.add_to_city(objects, grid)
     return {"name": "City", "objects": objects}
 
 
@@ -361,6 +365,7 @@ def main():
     write_json(os.path.join(args.data, "scenes", "city.json"), scene(args.blocks, args.seed))
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
+    pickups.write_templates(args.data)
 
 
 if __name__ == "__main__":
