@@ -12,7 +12,7 @@ import copy
 import json
 import os
 
-LANE = 2.5           # lane centre from the street's centre line (parked cars stand at 4.8)
+LANE = 1.9           # lane centre from the street's centre line (parked cars stand at 4.8)
 POINT_Y = 0.7        # a car's resting height, as the parked cars
 ENTRY = 9.0          # first point of a stretch, from the junction's centre
 TRAFFIC_CARS = ["hatchback", "saloon", "sports"]
