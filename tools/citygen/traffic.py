@@ -29,7 +29,9 @@ DROP_COMPONENTS = {"EnterExitCar", "Gasoline", "Odometer", "CarBehaviour", "CarM
 DROP_CHILDREN = {"Lights", "Dashboard", "Dial Left", "Dial Right", "Centre Screen", "Dash Top",
                  "Steering Wheel", "Seat Driver", "Seat Back Driver", "Seat Passenger",
                  "Seat Back Passenger", "Driver Eye", "Radio", "Get Out", "Fuel Cap",
-                 "Open Thumb", "Close Thumb", "Slot 1", "Slot 2"}
+                 "Open Thumb", "Close Thumb", "Slot 1", "Slot 2",
+                 # fewer objects to draw: no plate or pillars
+                 "Plate Rear", "Pillar L", "Pillar R"}
 
 
 def _r(v):
