@@ -88,12 +88,15 @@ OnlineService::OnlineService(OnlineSettings settings) : settings_(std::move(sett
     cs.peerTimeoutMs = settings_.peerTimeoutMs;
     client_ = std::make_unique<engine::net::NetClient>(cs);
     client_->AddListener(this);
+    views_ = std::make_unique<NetworkScene>(*this);
+    client_->AddListener(views_.get());
     client_->SetSendRate(10);
     client_->SetSerializationRate(5);
 }
 
 OnlineService::~OnlineService() {
     client_->RemoveListener(this);
+    client_->RemoveListener(views_.get());
     client_->DropWithoutGoodbye();
 }
 
