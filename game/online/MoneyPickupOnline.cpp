@@ -122,6 +122,12 @@ void MoneyPickupOnline::OnRemoteCall(const engine::net::ViewId& id,
     ItemTaken(args[0].asInt(-1), sender);
 }
 
+void MoneyPickupOnline::OnMissionEnd(bool) {
+    // The hunt's money is there only while a hunt is on.
+    for (const auto& r : items)
+        if (MoneyPickupOnlineItem* item = r.Get()) item->gameObject()->SetActive(false);
+}
+
 void MoneyPickupOnline::OnReward() {
     if (PlayerMoney* money = engine::World::Get().FindFirstObjectOfType<PlayerMoney>())
         money->AddMoney(CurrentReward);

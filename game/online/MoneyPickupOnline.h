@@ -54,6 +54,9 @@ public:
     void StartCountDown() override;
     void OnReward() override;
 
+protected:
+    void OnMissionEnd(bool success) override;
+
 private:
     std::vector<uint32_t> takenBy_;
     std::vector<engine::ListenerId> itemListeners_;

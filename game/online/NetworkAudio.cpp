@@ -22,7 +22,8 @@ engine::VehicleAudioSource* NetworkAudioBase::Source() const {
 }
 
 bool NetworkAudioBase::OnCopy() const {
-    return view && !view->IsSceneView() && view->Connected() && !view->IsMine();
+    return view && view->Assigned() && !view->IsSceneView() && view->Connected() &&
+           !view->IsMine();
 }
 
 // --- high engine layer

@@ -72,7 +72,8 @@ bool ReadPacked(const engine::net::Values& in, size_t& at, std::vector<uint8_t>&
 // --- NetworkCarController
 
 bool NetworkCarController::IsCopy() const {
-    return view && !view->IsSceneView() && view->Connected() && !view->IsMine();
+    return view && view->Assigned() && !view->IsSceneView() && view->Connected() &&
+           !view->IsMine();
 }
 
 void NetworkCarController::Awake() {

@@ -35,7 +35,7 @@ void NetworkConditionManager::OnNetworkCall(NetworkView& view,
                                             const engine::net::NetPlayer& sender,
                                             const std::string& method,
                                             const engine::net::Values& args) {
-    if (view.IsSceneView() || view.IsMine()) return;
+    if (!view.Assigned() || view.IsSceneView() || view.IsMine()) return;
     if (args.size() != 1 || args[0].type() != engine::net::ValueType::Bool) return;
     if (sender.id != view.id.owner) {
         engine::Log::Warning("Ignored \"" + method + "\" for " + gameObject()->name() +
@@ -87,7 +87,7 @@ float NetworkLight::TargetIntensity() const {
 
 void NetworkLight::Update() {
     CarLightBase* l = light.Get();
-    if (!l || !view || !view->Connected() || view->IsMine()) return;
+    if (!l || !view || !view->Assigned() || !view->Connected() || view->IsMine()) return;
     const float inertia = l->overrideInertia ? l->newInertia : CarLightBase::INERTIA;
     intencity = engine::Mathf::Lerp(l->LightIntencity, TargetIntensity(),
                                     engine::Time::deltaTime() * inertia);

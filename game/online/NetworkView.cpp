@@ -37,7 +37,7 @@ uint32_t NetworkView::Owner() const {
 
 bool NetworkView::IsMine() const {
     const auto& client = Service()->client();
-    return client.InRoom() && Owner() == client.LocalPlayerId();
+    return Assigned() && client.InRoom() && Owner() == client.LocalPlayerId();
 }
 
 bool NetworkView::Call(const std::string& method, engine::net::RpcTarget target,
@@ -77,7 +77,7 @@ void NetworkScene::Remove(NetworkView* view) {
 
 NetworkView* NetworkScene::Find(const ViewId& id) const {
     for (const auto& r : views_)
-        if (NetworkView* v = r.Get(); v && v->id == id) return v;
+        if (NetworkView* v = r.Get(); v && v->Assigned() && v->id == id) return v;
     return nullptr;
 }
 
@@ -148,7 +148,7 @@ void NetworkScene::OnDestroyed(const engine::net::NetObject& object) {
 void NetworkScene::DropRemoteObjects() {
     const uint32_t me = service_.client().LocalPlayerId();
     for (const auto& r : views_)
-        if (NetworkView* v = r.Get(); v && !v->IsSceneView() && v->id.owner != me)
+        if (NetworkView* v = r.Get(); v && v->Assigned() && !v->IsSceneView() && v->id.owner != me)
             engine::World::Get().Destroy(v->gameObject());
 }
 

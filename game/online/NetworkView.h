@@ -57,7 +57,10 @@ public:
     std::vector<engine::Ref<engine::Component>> observed;  // NetworkObserved components
 
     void Observe(engine::Component* component);
-    bool IsSceneView() const { return id.owner == 0; }
+    // A view the room knows: a scene view (numbered) or one the room created. A car placed by
+    // the scene itself (parked, offline) has none and takes no part in online play.
+    bool Assigned() const { return id.object != 0; }
+    bool IsSceneView() const { return id.owner == 0 && id.object != 0; }
     // The player who writes this view: its creator, or the master client for scene views.
     uint32_t Owner() const;
     bool IsMine() const;

@@ -23,7 +23,10 @@ void OnlineMissionUI::Awake() {
     const bool online = hand.HasKey(SceneTransaction::ONLINE_TAG)
                             ? hand.Get(SceneTransaction::ONLINE_TAG, false)
                             : forceShowOnlineUI;
-    if (nicknameUI && online) nicknameUI->Show();
+    // Coming from the menu's online entry: the chosen mission's screen asks for a nickname.
+    const std::string chosen = hand.GetString("online_mission", "");
+    const bool mine = chosen.empty() || (mission && mission->missionId == chosen);
+    if (nicknameUI && online && mine) nicknameUI->Show();
 }
 
 void OnlineMissionUI::OnEnable() {

@@ -145,8 +145,8 @@ const Properties* OnlineService::RoomProperties() const {
     return client_->InRoom() ? &roomProperties_ : nullptr;
 }
 
-bool OnlineService::StartLocalServer(uint16_t port, std::string* error) {
-    if (!localServer_.Start(port, error)) return false;
+bool OnlineService::StartLocalServer(uint16_t port, std::string* error, bool localNetwork) {
+    if (!localServer_.Start(port, error, localNetwork)) return false;
     settings_.host = "127.0.0.1";
     settings_.port = localServer_.Port();
     return true;

@@ -54,7 +54,7 @@ public:
     const engine::net::Properties* RoomProperties() const;
 
     // Starts a room server in this process and points the settings at it (port 0: a free one).
-    bool StartLocalServer(uint16_t port, std::string* error = nullptr);
+    bool StartLocalServer(uint16_t port, std::string* error = nullptr, bool localNetwork = false);
     void StopLocalServer();
     const LocalServer& localServer() const { return localServer_; }
 

@@ -1,6 +1,7 @@
 // Scene names of the online modes and their screens.
 #include "engine/scene/TypeRegistry.h"
 #include "game/online/MoneyPickupOnline.h"
+#include "game/online/OnlineMenu.h"
 #include "game/online/OnlineFreeRide.h"
 #include "game/online/OnlineFreeRideUI.h"
 #include "game/online/OnlineMission.h"
@@ -107,6 +108,15 @@ CD_REGISTER_COMPONENT(EnterNicknameDialog) {
         .Operation("EnterNickname", &T::EnterNickname)
         .Operation("Cancel", &T::Cancel)
         .Operation("Show", &T::Show);
+}
+
+CD_REGISTER_COMPONENT(OnlineMenu) {
+    type.Field("addressText", &OnlineMenu::addressText)
+        .Field("serverField", &OnlineMenu::serverField)
+        .Field("cityScene", &OnlineMenu::cityScene)
+        .Operation("PlayOnline", &OnlineMenu::PlayOnline)
+        .Operation("HostLocalGame", &OnlineMenu::HostLocalGame)
+        .Operation("SetServer", &OnlineMenu::SetServer);
 }
 
 CD_REGISTER_COMPONENT(NetworkPlayersText) {
