@@ -69,11 +69,17 @@ OnlineStarter& Starter() {
 
 int echoSink = 0;
 
+long long WallMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 // What a script reading the game's output wants to know about online play.
 bool Echoed(std::string_view text) {
-    for (std::string_view prefix : {"Mission [", "Copy ", "Chat from", "Player connected",
-                                    "Player disconnected", "Ignored", "Instantiate",
-                                    "Master client", "Online server"})
+    for (std::string_view prefix :
+         {"Mission [", "Copy ", "Chat from", "Player connected", "Player disconnected", "Ignored",
+          "Instantiate", "Removed", "Car event", "Master client", "Online server"})
         if (text.substr(0, prefix.size()) == prefix) return true;
     return false;
 }
@@ -82,7 +88,8 @@ void SendCarEvent(const game::CarManager::Car& car, const std::string& method, b
     engine::GameObject* go = car.gameObject.Get();
     auto* view = go ? go->GetComponent<game::NetworkView>() : nullptr;
     if (!view || !view->IsMine()) return;
-    view->Call(method, engine::net::RpcTarget::Others, {engine::net::NetValue(value)});
+    if (view->Call(method, engine::net::RpcTarget::Others, {engine::net::NetValue(value)}))
+        engine::Log::Info("Car event " + method + (value ? " on" : " off"));
 }
 
 }  // namespace
@@ -91,13 +98,15 @@ void InstallOnlineHooks() {
     const Options& options = LaunchOptions();
     game::OnlineMenu::ConfigureServer(options.server);
     game::GameController::network.sendCarEvent = SendCarEvent;
-    if (options.online.empty()) return;
+    if (options.online.empty() && options.server.empty()) return;
     Starter().mission = options.online;
     Starter().pace = options.headless;
     engine::World::Get().AddSystem(&Starter(), 5);
     echoSink = engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
+        // Stamped with the wall clock (ms), so a test can tell how long a message took from
+        // one game to another.
         if (level >= engine::LogLevel::Info && Echoed(text))
-            std::cout << "online: " << text << std::endl;
+            std::cout << "online: " << text << " @" << WallMs() << std::endl;
     });
 }
 

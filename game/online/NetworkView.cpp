@@ -141,8 +141,10 @@ void NetworkScene::OnInstantiated(const engine::net::NetObject& object) {
 }
 
 void NetworkScene::OnDestroyed(const engine::net::NetObject& object) {
-    if (NetworkView* v = Find(ViewId{object.owner, object.object, 0}))
+    if (NetworkView* v = Find(ViewId{object.owner, object.object, 0})) {
+        engine::Log::Info("Removed " + v->gameObject()->name());
         engine::World::Get().Destroy(v->gameObject());
+    }
 }
 
 void NetworkScene::DropRemoteObjects() {
