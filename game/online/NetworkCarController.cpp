@@ -72,8 +72,7 @@ bool ReadPacked(const engine::net::Values& in, size_t& at, std::vector<uint8_t>&
 // --- NetworkCarController
 
 bool NetworkCarController::IsCopy() const {
-    return view && view->Assigned() && !view->IsSceneView() && view->Connected() &&
-           !view->IsMine();
+    return view && view->Assigned() && !view->IsSceneView() && view->Connected() && !view->IsMine();
 }
 
 void NetworkCarController::Awake() {
@@ -195,8 +194,8 @@ void NetworkCarController::Smooth(float frameTime, double now) {
     t->SetPositionAndRotation(lastSnapped ? selfPos : candidate, rotation);
     if (fresh_ && lastCorrection > 1.0f)
         engine::Log::Info("Copy " + gameObject()->name() + " was " +
-                          engine::Format("{0:0.0}", lastCorrection) + " m from its record: " +
-                          (lastSnapped ? "jumped" : "slid"));
+                          engine::Format("{0:0.0}", lastCorrection) +
+                          " m from its record: " + (lastSnapped ? "jumped" : "slid"));
     fresh_ = false;
     if (conditionManager) {
         const Vector3 local = t->InverseTransformDirection(rigVelocity);

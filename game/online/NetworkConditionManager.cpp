@@ -28,11 +28,11 @@ bool NetworkConditionManager::Apply(const std::string& method, bool enabled) {
 void NetworkConditionManager::SendBrakeLight(bool enabled) {
     auto* view = GetComponent<NetworkView>();
     if (!view || !view->Connected() || !view->IsMine()) return;
-    view->Call("Brake", engine::net::RpcTarget::Others, {engine::net::NetValue(enabled)});
+    if (view->Call("Brake", engine::net::RpcTarget::Others, {engine::net::NetValue(enabled)}))
+        engine::Log::Info(std::string("Car event Brake ") + (enabled ? "on" : "off"));
 }
 
-void NetworkConditionManager::OnNetworkCall(NetworkView& view,
-                                            const engine::net::NetPlayer& sender,
+void NetworkConditionManager::OnNetworkCall(NetworkView& view, const engine::net::NetPlayer& sender,
                                             const std::string& method,
                                             const engine::net::Values& args) {
     if (!view.Assigned() || view.IsSceneView() || view.IsMine()) return;

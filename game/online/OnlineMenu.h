@@ -14,7 +14,7 @@ class OnlineMenu : public engine::Component {
 public:
     std::string TypeName() const override { return "OnlineMenu"; }
 
-    static constexpr const char* SERVER_KEY = "online_server";  // "HOST:PORT" in the save
+    static constexpr const char* SERVER_KEY = "online_server";    // "HOST:PORT" in the save
     static constexpr const char* MISSION_TAG = "online_mission";  // hand-off to the city
     static constexpr uint16_t LOCAL_PORT = 5055;
 

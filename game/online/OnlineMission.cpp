@@ -56,7 +56,8 @@ void OnlineMission::OnEnable() {
     GlobalEvents::onRestartPressed.Add(this, &OnlineMission::OnRestart);
     GlobalEvents::onIntentToSwitchScene.Add(this, &OnlineMission::OnSceneSwitch);
     carListener_ = NetworkScene::onCarSpawned().Subscribe(
-        this, [this](engine::GameObject* car, const NetPlayer& owner) { OnCarSpawned(car, owner); });
+        this,
+        [this](engine::GameObject* car, const NetPlayer& owner) { OnCarSpawned(car, owner); });
 }
 
 void OnlineMission::OnDisable() {
@@ -150,7 +151,8 @@ void OnlineMission::OnMatchmakerEvent(MatchmakerEventType e, const MatchmakerArg
         case MatchmakerEventType::CONNECTED:
             if (stage_ != MissionStage::STARTED) break;
             SetStage(MissionStage::CONNECTED);
-            JoinRace(joinType, missionId, static_cast<uint8_t>(std::min<size_t>(spawn.size(), 255)));
+            JoinRace(joinType, missionId,
+                     static_cast<uint8_t>(std::min<size_t>(spawn.size(), 255)));
             if (maxWailingTime > 0) waiting_ = StartRoutine(WaitingRoutine());
             break;
         case MatchmakerEventType::ROOM_JOINED: {

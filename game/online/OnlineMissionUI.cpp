@@ -31,8 +31,8 @@ void OnlineMissionUI::Awake() {
 
 void OnlineMissionUI::OnEnable() {
     if (OnlineMission* m = mission.Get())
-        stageListener_ = m->onMissionStageChanged.Subscribe(
-            this, [this](MissionStage s) { OnStageChanged(s); });
+        stageListener_ =
+            m->onMissionStageChanged.Subscribe(this, [this](MissionStage s) { OnStageChanged(s); });
 }
 
 void OnlineMissionUI::OnDisable() {
