@@ -4,7 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/net/NetClient.h"
 #include "test_online_support.h"
 
 using namespace onlinescenario;
@@ -42,41 +41,6 @@ long long SentBefore(const std::vector<std::string>& sent, long long receivedAt)
         if (long long t = Stamp(line); t <= receivedAt && t > best) best = t;
     return best;
 }
-
-// A bare client of the room, as a cheating game would be.
-struct RawClient {
-    engine::net::NetClient client{[] {
-        engine::net::NetClientSettings s;
-        s.appVersion = CD_GAME_VERSION;
-        return s;
-    }()};
-    struct Listener : engine::net::NetListener {
-        std::vector<engine::net::ErrorCode> refusals;
-        void OnOperationRefused(engine::net::MsgType, engine::net::ErrorCode code,
-                                const std::string&) override {
-            refusals.push_back(code);
-        }
-    } listener;
-    RawClient() { client.AddListener(&listener); }
-    ~RawClient() { client.RemoveListener(&listener); }
-    bool Until(const std::function<bool()>& done, double seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            client.Service();
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    }
-    bool JoinRoom(uint16_t port, int roomType, const std::string& map, uint8_t players) {
-        if (!client.Connect("127.0.0.1", port) || !Until([&] { return client.IsConnected(); }))
-            return false;
-        return client.JoinRandomRoom(
-                   {{"room_type", NetValue(int32_t{roomType})}, {"room_map", NetValue(map)}},
-                   players, {"", 3}) &&
-               Until([&] { return client.InRoom(); });
-    }
-};
 
 }  // namespace
 

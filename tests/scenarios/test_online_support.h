@@ -4,20 +4,26 @@
 // output, which the test reads as it comes.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "LiveProcess.h"
 #include "ProcessRunner.h"
+#include "engine/net/NetClient.h"
 #include "net/ServerProcess.h"
 
 namespace onlinescenario {
+
+using engine::net::NetValue;
 
 // Generous: a loaded 2-core machine starts several games at once.
 constexpr double kStart = 90;
@@ -102,6 +108,58 @@ inline long long Stamp(const std::string& line) {
     const size_t at = line.rfind(" @");
     return at == std::string::npos ? -1 : std::atoll(line.c_str() + at + 2);
 }
+
+// A bare client of the room, as a cheating game would be.
+struct RawClient {
+    engine::net::NetClient client{[] {
+        engine::net::NetClientSettings s;
+        s.appVersion = CD_GAME_VERSION;
+        return s;
+    }()};
+    struct Listener : engine::net::NetListener {
+        std::vector<engine::net::ErrorCode> refusals;
+        std::vector<std::string> calls;
+        int entered = 0;
+        void OnPlayerEntered(const engine::net::NetPlayer&) override { ++entered; }
+        void OnRemoteCall(const engine::net::ViewId&, uint32_t, const std::string& method,
+                          const engine::net::Values&) override {
+            calls.push_back(method);
+        }
+        void OnOperationRefused(engine::net::MsgType, engine::net::ErrorCode code,
+                                const std::string&) override {
+            refusals.push_back(code);
+        }
+    } listener;
+    RawClient() { client.AddListener(&listener); }
+    ~RawClient() { client.RemoveListener(&listener); }
+    bool Until(const std::function<bool()>& done, double seconds = 10) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            client.Service();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+    static engine::net::Properties Room(int roomType, const std::string& map) {
+        return {{"room_type", NetValue(int32_t{roomType})}, {"room_map", NetValue(map)}};
+    }
+    bool Connect(uint16_t port) {
+        return client.Connect("127.0.0.1", port) && Until([&] { return client.IsConnected(); });
+    }
+    bool JoinRoom(uint16_t port, int roomType, const std::string& map, uint8_t players) {
+        return Connect(port) && client.JoinRandomRoom(Room(roomType, map), players, {"", 3}) &&
+               Until([&] { return client.InRoom(); });
+    }
+    bool CreateRoom(uint16_t port, int roomType, const std::string& map, uint8_t players) {
+        engine::net::RoomOptions o;
+        o.maxPlayers = players;
+        o.properties = Room(roomType, map);
+        o.lobbyProperties = {"room_type", "room_map"};
+        return Connect(port) && client.CreateRoom(o, {"", 3}) &&
+               Until([&] { return client.InRoom(); });
+    }
+};
 
 // A component's field as `inspect` wrote it.
 inline nlohmann::json Field(const nlohmann::json& inspected, const std::string& type,
