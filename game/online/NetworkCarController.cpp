@@ -211,6 +211,7 @@ void NetworkCarController::Update() {
 // --- NetworkWheels
 
 void NetworkWheels::Awake() {
+    car_.Reset(GetComponent<NetworkCarController>());
     wheels_.clear();
     for (auto* w : gameObject()->GetComponentsInChildren<CarWheel>(true))
         wheels_.emplace_back(w->transform());
@@ -264,8 +265,7 @@ bool NetworkWheels::OnNetworkRead(const engine::net::Values& in, size_t& at) {
 }
 
 void NetworkWheels::Update() {
-    auto* car = GetComponent<NetworkCarController>();
-    if (!car || !car->IsCopy() || wheels_.size() < 4 || !heightsKnown_) return;
+    if (!heightsKnown_ || !car_ || !car_->IsCopy() || wheels_.size() < 4) return;
     const float k = engine::Mathf::Clamp01(engine::Time::deltaTime() * WHEEL_ROTATION_SPEED);
     const Quaternion targets[4] = {flWheelRot, frWheelRot, rlWheelRot, rrWheelRot};
     for (int i = 0; i < 4; ++i) {

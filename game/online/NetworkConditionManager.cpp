@@ -3,6 +3,8 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/World.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleDriver.h"
 #include "game/online/OnlineService.h"
 
 namespace game {
@@ -42,9 +44,22 @@ void NetworkConditionManager::OnNetworkCall(NetworkView& view, const engine::net
                              " from player " + std::to_string(sender.id) + ", not its owner");
         return;
     }
-    if (Apply(method, args[0].asBool(false)))
-        engine::Log::Info("Copy " + gameObject()->name() + ": " + method + " " +
-                          (args[0].asBool(false) ? "on" : "off"));
+    if (!Apply(method, args[0].asBool(false))) return;
+    DriveCopy();
+    engine::Log::Info("Copy " + gameObject()->name() + ": " + method + " " +
+                      (args[0].asBool(false) ? "on" : "off"));
+}
+
+void NetworkConditionManager::DriveCopy() {
+    // The copy is driven like any car, by the network: its signals then read as its owner's.
+    auto* car = GetComponent<engine::VehicleController>();
+    if (!car) return;
+    engine::CarControls controls;
+    controls.brake = BrakeLight ? 1.0f : 0.0f;
+    controls.horn = HornSound;
+    controls.lights = HeadLight;
+    controls.indicators = static_cast<engine::Indicators>(Indicators);
+    engine::VehicleDriver::Of(*car)->Drive(controls, engine::DriverKind::Network);
 }
 
 // --- NetworkLight
