@@ -59,6 +59,7 @@ void OnlineMissionUI::Exit() {
 }
 
 void OnlineMissionUI::OnStageChanged(MissionStage stage) {
+    SetShown(hudUI.Get(), stage != MissionStage::DISABLED && stage != MissionStage::FINISHED);
     switch (stage) {
         case MissionStage::COUNTDOWN:
             SetShown(countdownUI.Get(), true);
@@ -70,6 +71,7 @@ void OnlineMissionUI::OnStageChanged(MissionStage stage) {
             break;
         case MissionStage::FINISHED: {
             SetShown(countdownUI.Get(), false);
+            SetShown(gameUI.Get(), false);
             const bool won = mission && mission->Succeeded();
             SetShown(finishUI.Get(), won);
             SetShown(failUI.Get(), !won);
@@ -94,7 +96,7 @@ void OnlineMissionUI::Update() {
                 statusText->SetText(Localized("online_connecting", "Connecting..."));
                 break;
             case MissionStage::CONNECTED:
-                statusText->SetText(Localized("online_waiting", "Waiting for players..."));
+                statusText->SetText(Localized("online_waiting_players", "Waiting for players..."));
                 break;
             default:
                 statusText->SetText("");

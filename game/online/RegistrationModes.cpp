@@ -63,6 +63,7 @@ CD_REGISTER_COMPONENT(OnlineMissionUI) {
         .Field("nicknameUI", &T::nicknameUI)
         .Field("finishUI", &T::finishUI)
         .Field("failUI", &T::failUI)
+        .Field("hudUI", &T::hudUI)
         .Field("countdownText", &T::countdownText)
         .Field("statusText", &T::statusText)
         .Operation("StartMission", &T::StartMission)

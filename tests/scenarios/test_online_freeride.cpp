@@ -110,13 +110,13 @@ TEST(OnlineFreeRide, ChatBadgeAndOccupancy) {
     ASSERT_TRUE(field) << b.Output();
     EXPECT_EQ(Field(nlohmann::json::parse(*field), "InputField", "text"), "   ");
 
-    std::string lines = "wait 1\ninspect \"Online Free Ride Canvas/Players\"\n";
+    std::string lines = "wait 1\ninspect \"Online Free Ride Canvas/HUD/Players\"\n";
     for (int i = 1; i <= 100; ++i)
         lines += "set " + std::string(kField) + " InputField text \"line " + std::to_string(i) +
                  "\"\n" + send;
     Game c(server->Port(), "free_ride", "Charlie", lines + "wait 120\n");
     ASSERT_TRUE(c.Line({"Joined room as player 3"}, kStart)) << c.Output();
-    auto players = c.Line({"\"inspect\"", "Canvas/Players"});
+    auto players = c.Line({"\"inspect\"", "HUD/Players"});
     ASSERT_TRUE(players) << c.Output();
     EXPECT_EQ(Field(nlohmann::json::parse(*players), "Text", "text"), "3 / 8");
 
