@@ -76,7 +76,7 @@ def common_screen(path, ui_component):
         group("HUD", [], [
             text("Status", ([0.5, 1], [0, -60], [1000, 60]), "", 34),
             text("Players", ([1, 1], [-140, -60], [240, 60]), "-", 34),
-            button("Exit", ([0, 1], [120, -60], [200, 80]), "Leave", "online_leave", path, ui_component, "Exit"),
+            button("Exit", ([1, 1], [-140, -240], [200, 80]), "Leave", "online_leave", path, ui_component, "Exit"),
         ]),
         group("Countdown", [], [text("Count", ([0.5, 0.5], [0, 0], [400, 240]), "", 160)]),
         group("Finished", [], [text("Text", ([0.5, 0.5], [0, 200], [900, 80]), "Well done!", 48, "online_finished")]),
@@ -123,7 +123,7 @@ def free_ride_canvas():
                    "newMessagesText": f"{path}/Game/Chat Button/Badge/Count",
                    "emptyChatUI": f"{path}/Game/Chat/Empty", "chatButton": f"{path}/Game/Chat Button",
                    "sendButton": f"{path}/Game/Chat/Send", "messageField": f"{path}/Game/Chat/Message"})
-    chat_button = button("Chat Button", ([0, 0.5], [90, 340], [140, 80]), "Chat", "online_chat", path,
+    chat_button = button("Chat Button", ([0, 0.5], [90, 150], [140, 80]), "Chat", "online_chat", path,
                          "OnlineFreeRideUI", "ShowChat")
     chat_button["children"].append(group("Badge", [], [
         {"name": "Dot", "layer": "UI", "components": [stretch(), {"type": "Image", "fields": {"color": "#D02020"}}]},
