@@ -32,7 +32,7 @@ constexpr double kWait = 40;
 class Game {
 public:
     Game(uint16_t port, const std::string& mission, const std::string& nickname,
-         const std::string& script) {
+         const std::string& script, const std::string& scene = "city") {
 #ifdef CD_TOOL_BINARY
         scenario::Run(CD_TOOL_BINARY, {"--data-dir", data_.path(), "prefs", "set-string",
                                        "player_nickname", nickname});
@@ -43,7 +43,7 @@ public:
                                          "--data-dir",
                                          data_.path(),
                                          "--scene",
-                                         "city",
+                                         scene,
                                          "--server",
                                          "127.0.0.1:" + std::to_string(port),
                                          "--script",
