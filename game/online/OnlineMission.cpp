@@ -9,6 +9,7 @@
 #include "game/core/DelayUtility.h"
 #include "game/core/GameState.h"
 #include "game/core/GlobalEvents.h"
+#include "game/online/OnlineMenu.h"
 #include "game/online/OnlineService.h"
 #include "game/service/TuningController.h"
 #include "game/settings/GameSettings.h"
@@ -358,7 +359,12 @@ void OnlineMission::FinishMission(bool success) {
     if (connectionLost_ && returnToMenuAfterLoss) {
         connectionLost_ = false;
         DelayUtility::Do(
-            this, [] { GlobalEvents::OnIntentToSwitchScene(1); }, 4.0f);
+            this,
+            [] {
+                if (const int menu = OnlineMenu::SceneIndex("mainmenu"); menu >= 0)
+                    GlobalEvents::OnIntentToSwitchScene(menu);
+            },
+            4.0f);
     }
 }
 

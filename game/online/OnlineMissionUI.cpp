@@ -5,6 +5,7 @@
 #include "engine/runtime/World.h"
 #include "game/core/GlobalEvents.h"
 #include "game/core/SceneTransaction.h"
+#include "game/online/OnlineMenu.h"
 #include "game/ui/TextLookup.h"
 
 namespace game {
@@ -55,7 +56,8 @@ void OnlineMissionUI::StartMission() {
 
 void OnlineMissionUI::Exit() {
     if (OnlineMission* m = mission.Get()) m->FinishMission(false);
-    GlobalEvents::OnIntentToSwitchScene(1);
+    if (const int menu = OnlineMenu::SceneIndex("mainmenu"); menu >= 0)
+        GlobalEvents::OnIntentToSwitchScene(menu);
 }
 
 void OnlineMissionUI::OnStageChanged(MissionStage stage) {
