@@ -64,6 +64,7 @@ TEST(OnlineFreeRide, CarsSignalsForgeryAndAKilledGame) {
         const long long sent = SentBefore(a.Lines("Car event " + event + " on"), Stamp(*seen));
         ASSERT_GE(sent, 0) << event << " was never sent\n" << a.Output();
         EXPECT_LT(Stamp(*seen) - sent, 400) << event;
+        RecordProperty(event + "_ms", std::to_string(Stamp(*seen) - sent));
     }
 
     // A third party's "Lights" about A's car is refused by the server and changes nothing.
