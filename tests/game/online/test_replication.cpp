@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "game/online/NetworkCarController.h"
@@ -227,4 +229,33 @@ TEST_F(Replication, SceneObjectsTakeFiniteRotationsOnly) {
     EXPECT_EQ(moved->transform()->position().x, 0);
     at = 0;
     EXPECT_FALSE(moved->OnNetworkRead({NetValue(1.0f)}, at)) << "too short";
+}
+
+TEST_F(Replication, ASpawnPointIsTakenByACarButNotByAPedestrian) {
+    ASSERT_TRUE(engine::Layers::Load(CD_SOURCE_DIR "/data/layers.json"));
+    auto layer = [](const char* name) { return engine::LayerMask::NameToLayer(name); };
+    auto* point = Object("point");
+    point->SetActive(false);
+    auto* box = point->AddComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    box->size = {6, 2, 6};
+    box->center = {0, 1, 0};
+    auto* trigger = point->AddComponent<NetworkTrigger>();
+    trigger->mask.value = 1 << layer("Car");
+    point->SetActive(true);
+    auto body = [&](const char* name, const char* layerName, Vector3 at) {
+        auto* go = Object(name, at);
+        go->SetLayer(layer(layerName));
+        go->AddComponent<engine::BoxCollider>()->size = {1, 1, 1};
+        engine::World::Get().Tick(0.02f);
+        return go;
+    };
+    engine::World::Get().Tick(0.02f);
+    EXPECT_TRUE(trigger->ForceCheck());
+    body("walker", "Pedestrian", {1, 1, 0});
+    EXPECT_TRUE(trigger->ForceCheck()) << "a pedestrian does not take the point";
+    body("parked", "Car", {-1, 0.7f, 1});
+    EXPECT_FALSE(trigger->ForceCheck());
+    EXPECT_TRUE(trigger->Free) << "the immediate test changes nothing";
+    engine::Layers::Reset();
 }
