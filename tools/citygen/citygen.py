@@ -13,6 +13,7 @@ import random
 from common import write_json
 import menus
 import services
+import missions
 import ui
 from ui import screens, thumb_templates
 
@@ -333,6 +334,7 @@ def scene(n, seed):
         world_bounds(grid),
         blocks(grid, rng),
         parked_cars(grid),
+        *missions.city_missions(grid, SQUARE, walker),
         spawn,
         walker,
         {"name": "Car Camera", "active": False,
