@@ -15,6 +15,7 @@ import menus
 import services
 import missions
 import traffic
+import online
 import ui
 from ui import screens, thumb_templates
 
@@ -324,6 +325,7 @@ def scene(n, seed):
         menus.localization_manager(),
         {"name": "GameController", "components": [{"type": "GameController"}, {"type": "PlayerInput"}]},
         *ui.gameplay_objects(),
+        *online.objects(),
         {"name": "Car Manager", "components": [{"type": "CarManager", "fields": {"carSpawn": "Car Spawn"}}]},
         # Behind the player's start, lighting the street he looks down; turned round he sees it.
         {"name": "Sun", "transform": {"rotation": [25, 40, 0]},

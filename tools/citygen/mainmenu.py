@@ -8,6 +8,7 @@ import os
 
 from common import write_json
 from ui import canvas, label, rect
+import online_menu
 
 CARS = 6        # toggles; those beyond the catalogue are hidden
 STAGES = 5      # daily bonus days
@@ -305,6 +306,7 @@ def scene():
         shop_canvas(),
         rate_canvas(),
         bonus_canvas(),
+        *online_menu.objects(),
     ]
     return {"name": "MainMenu", "objects": objects}
 
