@@ -14,6 +14,7 @@ from common import write_json
 import menus
 import services
 import missions
+import races
 import traffic
 import online
 import ui
@@ -352,6 +353,7 @@ def scene(n, seed):
     ]
     objects += hud_screens(grid)
     objects += services.objects()
+    objects += races.city_races(grid)
     return {"name": "City", "objects": objects}
 
 
