@@ -2,6 +2,7 @@
 
 #include "apps/citydrive/OnlineHooks.h"
 
+#include "apps/citydrive/MissionHooks.h"
 #include "game/core/GamePause.h"
 #include "game/online/OnlineService.h"
 #include "game/service/TuningController.h"
@@ -34,6 +35,7 @@ void InstallGameHooks() {
         game::TuningController::PrepareSpawnedCar(car);
     };
     InstallOnlineHooks();
+    InstallMissionHooks();
     // PlayerMoney::showMoneyShop stays unset until the game has a money shop: a failed payment
     // then only fails.
     // The money shop, the ads behind the rewarded videos and the service stations' view of the
@@ -41,6 +43,7 @@ void InstallGameHooks() {
 }
 
 void RemoveGameHooks() {
+    RemoveMissionHooks();
     game::GamePause::isConnected = nullptr;
     RemoveOnlineHooks();
     game::GameController::network = {};

@@ -18,6 +18,9 @@ import missions
 import races
 import traffic
 import online
+import pickups
+import services
+import missions
 import ui
 from ui import screens, thumb_templates
 
@@ -356,6 +359,7 @@ def scene(n, seed):
     objects += hud_screens(grid)
     objects += services.objects()
     objects += races.city_races(grid)
+    pickups.add_to_city(objects, grid)
     return {"name": "City", "objects": objects}
 
 
@@ -370,6 +374,7 @@ def main():
     traffic.write_templates(args.data, write_json)
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
+    pickups.write_templates(args.data)
 
 
 if __name__ == "__main__":
