@@ -10,6 +10,7 @@ import argparse
 import os
 import random
 
+import citylife
 from common import write_json
 import menus
 import ui
@@ -322,14 +323,14 @@ def scene(n, seed):
         *ui.gameplay_objects(),
         {"name": "Car Manager", "components": [{"type": "CarManager", "fields": {"carSpawn": "Car Spawn"}}]},
         # Behind the player's start, lighting the street he looks down; turned round he sees it.
-        {"name": "Sun", "transform": {"rotation": [25, 40, 0]},
+        citylife.day_night({"name": "Sun", "transform": {"rotation": [25, 40, 0]},
          "components": [{"type": "Light", "fields": {"type": "Directional", "color": "#FFF4E0",
-                                                     "intensity": 1.1, "shadows": "Soft"}}]},
+                                                     "intensity": 1.1, "shadows": "Soft"}}]}),
         ground(grid),
         streets(grid),
         rim(grid),
         world_bounds(grid),
-        blocks(grid, rng),
+        citylife.street_lights(blocks(grid, rng)),
         parked_cars(grid),
         spawn,
         walker,
@@ -341,6 +342,7 @@ def scene(n, seed):
                         # interior view, for whatever switches audio on it.
                         {"type": "AudioManager", "fields": {"carCamera": "Car Camera"}},
                         cull_distances("Car Camera")]},
+        *citylife.city_life(n),
     ]
     objects += hud_screens(grid)
     return {"name": "City", "objects": objects}
@@ -354,6 +356,7 @@ def main():
     parser.add_argument("--blocks", type=int, default=6)
     args = parser.parse_args()
     write_json(os.path.join(args.data, "scenes", "city.json"), scene(args.blocks, args.seed))
+    citylife.write_templates(args.data)
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
 
