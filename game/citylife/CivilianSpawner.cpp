@@ -39,6 +39,8 @@ engine::GameObject* CivilianSpawner::Take() {
     }
     go->SetActive(false);
     pool_.emplace_back(go);
+    // Numbered, so each copy has a path of its own.
+    go->SetName(go->name() + " " + std::to_string(pool_.size()));
     return go;
 }
 

@@ -67,12 +67,20 @@ void PolicePost::OnTriggerEnter(engine::Collider& other) {
     if (policeUI) policeUI->AttachPost(this);
 }
 
+void PolicePost::ReleaseCar() {
+    if (!Car) return;
+    Car->SetInputs(Car->throttleInput(), 0, Car->steerInput(), 0);
+    if (heldControl_) Car->canControl = true;
+    heldControl_ = false;
+}
+
 void PolicePost::OnTriggerExit(engine::Collider& other) {
     ColliderTrigger::OnTriggerExit(other);
     if (!Watched(other)) return;
     auto* controller = other.gameObject()->GetComponentInParent<engine::VehicleController>(true);
     // Another car leaving does not end the pass of the car being judged.
     if (Car && controller && controller != Car.Get()) return;
+    if (IsCarStopped) ReleaseCar();
     Car.Reset();
     ResetCar();
     // Only the post the screen shows may take it down (another post may have reported since).
@@ -86,6 +94,9 @@ void PolicePost::FixedUpdate() {
 
 void PolicePost::StopCar() {
     IsCarStopped = true;
+    // Held for the officer: the player's throttle no longer moves the car until released.
+    heldControl_ = Car->canControl;
+    Car->canControl = false;
     if (policeUI) policeUI->OnCarStopped();
     IsCriminalCaptired = true;
     SetOfficerStage(true);
@@ -119,7 +130,7 @@ void PolicePost::PayAndGo() {
     // A failed payment opens the money shop (PlayerMoney::GetMoney does) and changes nothing.
     if (!money->GetMoney(Fine())) return;
     IsCarStopped = false;
-    if (Car) Car->SetInputs(Car->throttleInput(), 0, Car->steerInput(), 0);
+    ReleaseCar();
     if (policeUI) policeUI->HideStopDialog();
     SetOfficerStage(false);
     if (policeHorn) policeHorn->Stop();

@@ -66,6 +66,8 @@ private:
     void StopCar();
     void SetOfficerStage(bool caught);
     void ResetCar();
+    void ReleaseCar();
+    bool heldControl_ = false;
 };
 
 // The inner check zone under a post.

@@ -37,6 +37,14 @@ inline std::vector<nlohmann::json> Events(const ScriptResult& r, const std::stri
     return out;
 }
 
+// The `dump` lines (trace events carry a time too, but name their event).
+inline std::vector<nlohmann::json> Dumps(const ScriptResult& r) {
+    std::vector<nlohmann::json> out;
+    for (const auto& l : r.Lines("t"))
+        if (!l.contains("event")) out.push_back(l);
+    return out;
+}
+
 inline bool HaveXvfb() {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }

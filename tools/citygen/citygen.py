@@ -323,14 +323,14 @@ def scene(n, seed):
         *ui.gameplay_objects(),
         {"name": "Car Manager", "components": [{"type": "CarManager", "fields": {"carSpawn": "Car Spawn"}}]},
         # Behind the player's start, lighting the street he looks down; turned round he sees it.
-        citylife.day_night({"name": "Sun", "transform": {"rotation": [25, 40, 0]},
+        {"name": "Sun", "transform": {"rotation": [25, 40, 0]},
          "components": [{"type": "Light", "fields": {"type": "Directional", "color": "#FFF4E0",
-                                                     "intensity": 1.1, "shadows": "Soft"}}]}),
+                                                     "intensity": 1.1, "shadows": "Soft"}}]},
         ground(grid),
         streets(grid),
         rim(grid),
         world_bounds(grid),
-        citylife.street_lights(blocks(grid, rng)),
+        blocks(grid, rng),
         parked_cars(grid),
         spawn,
         walker,
@@ -344,6 +344,7 @@ def scene(n, seed):
                         cull_distances("Car Camera")]},
         *citylife.city_life(n),
     ]
+    citylife.decorate(objects)
     objects += hud_screens(grid)
     return {"name": "City", "objects": objects}
 

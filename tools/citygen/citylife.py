@@ -323,6 +323,24 @@ def music():
 
 # --- what citygen.py takes ----------------------------------------------------------------------
 
+def walkable_pavements(ground, streets):
+    """Pavements walkable, streets drivable: the ground tiles under the whole city keep their
+    colliders but leave the navigation mesh to the drawn streets and crossings, so a pavement's
+    area is not merged into the road under it and pedestrians keep to the pavements."""
+    for tile in ground["children"]:
+        tile["components"] = [c for c in tile["components"] if c["type"] != "NavMeshSource"]
+    for obj in streets["children"]:
+        obj["components"].append({"type": "NavMeshSource", "fields": {"shape": "Box", "area": "Drivable"}})
+
+
+def decorate(objects):
+    """Gives the generated city its life: the sun turns, every lamp lights at night, pavements
+    are for walking."""
+    by_name = {o["name"]: o for o in objects}
+    day_night(by_name["Sun"])
+    street_lights(by_name["Blocks"])
+    walkable_pavements(by_name["Ground"], by_name["Streets"])
+
 def city_life(n):
     """The new root objects of the city."""
     return [{"name": "City Life", "children": pedestrians(n)}, police_posts(), police_canvas(),

@@ -134,6 +134,7 @@ TEST_F(Police, SpeedingThroughTheCheckZoneStopsTheCarOnceAndPayingReleasesIt) {
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_EQ(officer->stage, officer->caughtStage);
     EXPECT_EQ(price->text, "100");
+    EXPECT_FALSE(car->canControl) << "held: the throttle does not drive it away";
     Frames(100);  // braked to a halt, not judged again
     EXPECT_EQ(arrests.size(), 1u);
     EXPECT_LT(body->vel.magnitude(), 95 / 3.6f * 0.2f);
@@ -142,6 +143,7 @@ TEST_F(Police, SpeedingThroughTheCheckZoneStopsTheCarOnceAndPayingReleasesIt) {
     Frames(1);
     EXPECT_EQ(money->Money(), 900);
     EXPECT_FALSE(post->IsCarStopped);
+    EXPECT_TRUE(car->canControl);
     EXPECT_EQ(officer->stage, officer->defaultStage);
     Frames(30);
     EXPECT_FALSE(DialogShown());
