@@ -68,7 +68,16 @@ void StaticSoundManager::Advance() {
 void StaticSoundManager::Update() {
     if (duplicate_ || !Audio) return;
     // Pause and Stop hold the playlist where it is; only a clip that played out moves it on.
-    if (!held_ && !Audio->isPlaying() && !Audio->isPaused() && Audio->clip) Advance();
+    if (held_ || Audio->isPaused() || !Audio->clip) return;
+    if (!Audio->isPlaying()) {
+        Advance();
+        return;
+    }
+    // A clip that ends within this frame hands over now: the next one starts in this frame's
+    // sound instead of after a frame of silence.
+    if (musicLoop.size() > 1 && !Audio->loop &&
+        Audio->time() + engine::Time::unscaledDeltaTime() >= Audio->clip->length())
+        Advance();
 }
 
 void StaticSoundManager::Reset() {
