@@ -4,7 +4,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "game/citylife/AmbientSound.h"
 #include "game/citylife/Civilian.h"
-#include "game/citylife/CivilianSpawner.h"
+#include "game/citylife/CivilianController.h"
 #include "game/citylife/PolicePost.h"
 #include "game/citylife/PoliceUI.h"
 #include "game/citylife/RandomLooks.h"
@@ -166,13 +166,8 @@ CD_REGISTER_COMPONENT(Civilian) {
 }
 CD_REGISTER_COMPONENT(CivilianPoint) {}
 CD_REGISTER_COMPONENT(CivilianRagdollPart) {}
-CD_REGISTER_COMPONENT(CivilianSpawner) {
-    using T = CivilianSpawner;
-    type.Field("container", &T::container)
-        .Field("maxEntitysAroundCamera", &T::maxEntitysAroundCamera)
-        .Field("entityTemplates", &T::entityTemplates)
-        .Field("radius", &T::radius)
-        .Field("mask", &T::mask);
+CD_REGISTER_COMPONENT(CivilianController) {
+    type.Base<BaseCityLifeController>().Field("points", &CivilianController::points);
 }
 
 }  // namespace game

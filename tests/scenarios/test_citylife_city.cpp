@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "LifeScript.h"
 #include "engine/audio/AudioClip.h"
@@ -114,4 +115,24 @@ TEST(CityLife, ThePlaylistIsHeardOneTwoThreeOneWithoutSilence) {
         quietest = std::min(quietest, static_cast<float>(std::sqrt(sum / n)));
     }
     EXPECT_GT(quietest, 1e-3f) << "a gap between two pieces";
+}
+
+TEST(CityLife, PedestriansWalkingOnThePavementInAWindow) {
+    if (!scenario::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir data;
+    const std::string shot = data.path() + "/pedestrians.png";
+    // On the square's west pavement, looking north along it while people come and go.
+    auto run = scenario::PlayInWindow(data.path(), "wait 0.5\nteleport player -65 0.2 -62 0\n"
+                                                   "wait 7\nfind Civilian\nscreenshot " +
+                                                       shot + "\nquit\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto pixels = scenario::ReadPngRgb(shot);
+    ASSERT_FALSE(pixels.empty()) << run.err;
+    bool found = false;
+    for (const std::string& line : run.OutLines())
+        if (line.rfind("{\"find\"", 0) == 0)
+            found = json::parse(line)["paths"].size() >= 5;
+    EXPECT_TRUE(found) << run.out;
+    std::filesystem::copy_file(shot, std::string(CD_BINARY_DIR) + "/pedestrians.png",
+                               std::filesystem::copy_options::overwrite_existing);
 }

@@ -14,6 +14,7 @@ import citylife
 from common import write_json
 import menus
 import services
+import traffic
 import ui
 from ui import screens, thumb_templates
 
@@ -334,6 +335,7 @@ def scene(n, seed):
         world_bounds(grid),
         blocks(grid, rng),
         parked_cars(grid),
+        traffic.traffic(grid),
         spawn,
         walker,
         {"name": "Car Camera", "active": False,
@@ -361,6 +363,7 @@ def main():
     args = parser.parse_args()
     write_json(os.path.join(args.data, "scenes", "city.json"), scene(args.blocks, args.seed))
     citylife.write_templates(args.data)
+    traffic.write_templates(args.data, write_json)
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
 

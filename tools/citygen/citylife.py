@@ -130,7 +130,7 @@ def pedestrians(n):
             if i > 0 and (i - 1, j) != HARBOUR:
                 z = z0 + CROSSING_AT
                 crossings.append(_crossing(f"Zebra {i}-{j} W", (x0 + 0.4, z), (x0 - STREET - 0.4, z)))
-    spawner = {"name": "Pedestrians", "components": [{"type": "CivilianSpawner", "fields": {
+    spawner = {"name": "Pedestrians", "components": [{"type": "CivilianController", "fields": {
         "container": "City Life/Pedestrians", "maxEntitysAroundCamera": 20,
         "entityTemplates": ["citylife/Pedestrian"], "radius": 50, "mask": ["PedestrianPoint"]}}]}
     return [{"name": "Pedestrian Points", "children": points},
