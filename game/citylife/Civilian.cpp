@@ -5,6 +5,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/World.h"
+#include "game/citylife/LifePointIndex.h"
 #include "game/core/GlobalEvents.h"
 
 namespace game {
@@ -157,10 +158,22 @@ void Civilian::Hit(engine::GameObject* /*weapon*/, engine::GameObject* /*hitter*
 }
 
 void CivilianPoint::Awake() {
-    if (GetComponent<engine::SphereCollider>()) return;
-    auto* sphere = gameObject()->AddComponent<engine::SphereCollider>();
-    sphere->radius = 0.3f;
-    sphere->isTrigger = true;
+    auto* sphere = GetComponent<engine::SphereCollider>();
+    if (!sphere) {
+        sphere = gameObject()->AddComponent<engine::SphereCollider>();
+        sphere->radius = 0.3f;
+        sphere->isTrigger = true;
+        sphere->FieldsChanged();
+    }
+    trigger_.Reset(sphere);
+}
+
+void CivilianPoint::OnEnable() {
+    LifePointIndex::Get().Add(trigger_.Get());
+}
+
+void CivilianPoint::OnDisable() {
+    LifePointIndex::Get().Remove(trigger_.Get());
 }
 
 void CivilianRagdollPart::OnEnable() {

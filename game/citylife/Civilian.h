@@ -71,11 +71,17 @@ private:
     bool reportedLink_ = false;
 };
 
-// A pedestrian spawn and destination point: a small trigger sphere marks it for the queries.
+// A pedestrian spawn and destination point: a small trigger sphere marks it for the queries
+// and for the population's sensor (it is in the point index while enabled).
 class CivilianPoint : public engine::Component {
 public:
     std::string TypeName() const override { return "CivilianPoint"; }
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    engine::Ref<engine::SphereCollider> trigger_;
 };
 
 // One limb of a civilian's ragdoll: comes to rest (kinematic) once slow while its civilian lies

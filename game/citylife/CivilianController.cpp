@@ -1,6 +1,7 @@
 #include "game/citylife/CivilianController.h"
 
 #include "engine/physics/Collider.h"
+#include "game/citylife/Civilian.h"
 
 namespace game {
 
@@ -8,9 +9,13 @@ void CivilianController::Awake() {
     BaseCityLifeController::Awake();
     if (!points) return;
     for (engine::Transform* t : points->GetPoints()) {
+        if (t->gameObject()->GetComponent<CivilianPoint>()) continue;
         auto* sphere = t->gameObject()->AddComponent<engine::SphereCollider>();
         sphere->radius = 0.1f;
         sphere->isTrigger = true;
+        sphere->FieldsChanged();
+        // Takes the sphere as its marker and keeps it in the point index while enabled.
+        t->gameObject()->AddComponent<CivilianPoint>();
     }
 }
 

@@ -18,9 +18,11 @@ namespace {
 
 const char* kPost = "\"Police Posts/Police Post North\"";
 
-// In the car on the street x = 0, 190 m south of the north post, then full throttle through it.
+// In the car on the street x = 0, 190 m south of the north post, then full throttle through it
+// (on an empty street: the traffic is switched off for the run).
 std::string SpeedThroughThePost() {
-    return std::string(scenario::kGetIntoTheCar) +
+    return "call \"Traffic/Traffic Controller\" TrafficController SetPopulated false\n" +
+           std::string(scenario::kGetIntoTheCar) +
            "teleport car 3 0.7 -80 0\nwait 1\nhold throttle 1\nwait 16\nhold throttle 0\n"
            "wait 2\ndump\ninspect " + kPost + "\nui\n";
 }

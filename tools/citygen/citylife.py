@@ -272,12 +272,12 @@ def police_canvas():
                              {"type": "Image", "fields": {"color": "#101820E6"}},
                              {"type": "GUIGroup", "fields": {"fade": False}}],
               "children": [
-                  text("Title", "Police!", "police_title", 56, [0.5, 1.0], [0, -60], [800, 80], "#FF5040"),
+                  text("Title", "Police", "police_stop_title", 56, [0.5, 1.0], [0, -60], [800, 80], "#FF5040"),
                   text("Reason", "", None, 36, [0.5, 0.5], [0, 70], [800, 60]),
                   text("Fine Label", "Fine", "police_fine", 36, [0.5, 0.5], [-80, -10], [260, 60]),
                   text("Price", "100", None, 44, [0.5, 0.5], [110, -10], [200, 60], "#FFD23C"),
-                  ui.button("Pay Button", [0.5, 0.0], [-190, 90], [320, 100], "Pay", on("OnPayButtonPressed"),
-                            key="police_pay"),
+                  ui.button("Pay Button", [0.5, 0.0], [-190, 90], [320, 100], "Pay the fine", on("OnPayButtonPressed"),
+                            key="police_pay_fine"),
                   ui.button("Surrender Button", [0.5, 0.0], [190, 90], [320, 100], "Surrender",
                             on("OnSurrenderButtonPressed"), key="police_surrender")]}
     speed_colours = _gradient((0.0, "#3CB44B"), (0.85, "#3CB44B"), (1.0, "#F0C020"), (1.1, "#E03020"))
@@ -289,7 +289,8 @@ def police_canvas():
         "speedLimitText": f"{canvas_path}/Speed Panel/Warning", "speedColorGradient": speed_colours,
         "stopUI": f"{canvas_path}/Stop Dialog", "reasonText": f"{canvas_path}/Stop Dialog/Reason",
         "priceText": f"{canvas_path}/Stop Dialog/Price",
-        "speedLimitReasonTextId": "police_reason_speed", "hitPolicemanReasonTextId": "police_reason_hit"}}],
+        "speedLimitReasonTextId": "police_reason_speed_limit",
+        "hitPolicemanReasonTextId": "police_reason_hit_policeman"}}],
         children=[panel, dialog])
 
 
