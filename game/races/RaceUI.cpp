@@ -65,8 +65,15 @@ void RaceUI::OnUpdateLap(int lap, int max) {
     if (lapText) lapText->SetText(engine::Format("{0} / {1}", lap, max));
 }
 
+void RaceUI::AttachedMission_onMissionStageChanged(Mission::Stage stage, Mission* mission) {
+    MissionUI::AttachedMission_onMissionStageChanged(stage, mission);
+    if (auto* race = dynamic_cast<BaseRace*>(mission)) lastRace_ = engine::Ref<BaseRace>(race);
+}
+
 void RaceUI::ExitRace() {
-    if (auto* race = dynamic_cast<BaseRace*>(AttachedMission.Get())) {
+    auto* race = dynamic_cast<BaseRace*>(AttachedMission.Get());
+    if (!race) race = lastRace_.Get();
+    if (race) {
         if (race->Started && !race->Finished) race->FinishMission(false);
         race->OnRaceExit();
     }

@@ -49,6 +49,11 @@ public:
     void OnUpdateLap(int lap, int max);
     // Bound to the result panel: leaves the race (the opponents go, the own car comes back).
     void ExitRace();
+    void AttachedMission_onMissionStageChanged(Mission::Stage stage, Mission* mission) override;
+
+private:
+    // The race last shown: its result panel stays after the race lets the screen go.
+    engine::Ref<BaseRace> lastRace_;
 };
 
 }  // namespace game

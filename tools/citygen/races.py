@@ -150,7 +150,7 @@ def circuit(grid, race_id, title_key, title, blocks, laps, reward, path):
                             {"type": "MissionTrigger", "fields": {"type": "START", "mask": PLAYER_LAYERS}},
                             {"type": "PlaceMapProjectable",
                              "fields": {"color": {"keys": [{"time": 0, "color": RED}]}, "scale": 0.8}}]}
-    fields = {"missionID": race_id, "type": "MAIN", "lockMinutesAfterComplete": 1, "laps": laps, "reward": reward,
+    fields = {"missionID": race_id, "type": "MAIN", "lockMinutesAfterComplete": 30, "laps": laps, "reward": reward,
               "ui": CANVAS, "title": title_key, "titleText": f"{CANVAS}/Enter Dialog/Title",
               "obstacle": ["Car", "Building"]}
     return {"name": title, "components": [{"type": "SinglePlayerRace", "fields": fields}],
@@ -185,3 +185,16 @@ def level_selection(city_scene, path):
             "components": [rect([0.5, 0.5], [0, 0], [760, 620]), {"type": "Image", "fields": {"color": "#101820F0"}},
                            {"type": "LevelSelection", "fields": {"startButton": f"{path}/Start Button"}}],
             "children": children}
+
+
+def menu_objects(city_scene):
+    """The main menu's "Races" button and the level selection it opens."""
+    canvas_name = "Races Canvas"
+    panel_path = f"{canvas_name}/Level Selection"
+    panel = level_selection(city_scene, panel_path)
+    panel["children"].append(button("Close Button", [1, 1], [-60, -50], [80, 70], "X", "hud_close",
+                                    [{"target": panel_path, "component": "GameObject", "operation": "SetActive",
+                                      "arg": False}], back=True))
+    open_button = button("Races Button", [0, 0], [170, 370], [280, 90], "Races", "menu_races",
+                         [{"target": panel_path, "component": "GameObject", "operation": "SetActive", "arg": True}])
+    return [canvas(canvas_name, 12, [], [open_button, panel])]
