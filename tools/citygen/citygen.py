@@ -19,14 +19,7 @@ import online
 import pickups
 import services
 import traffic
-import services
-import missions
 import races
-import traffic
-import online
-import pickups
-import services
-import missions
 import ui
 from ui import screens, thumb_templates
 
@@ -351,9 +344,6 @@ def scene(n, seed):
         *economy.objects(),
         *missions.city_missions(grid, SQUARE, walker),
         traffic.traffic(grid),
-        *missions.city_missions(grid, SQUARE, walker),
-        traffic.traffic(grid),
-        *economy.objects(),
         spawn,
         walker,
         {"name": "Car Camera", "active": False,
