@@ -14,6 +14,7 @@
 #include "game/vehicles/CarBehaviour.h"
 #include "game/vehicles/EnterExitCar.h"
 #include "game/vehicles/GameController.h"
+#include "game/vehicles/WeaponHolder.h"
 
 namespace game {
 
@@ -186,6 +187,8 @@ void PlayerInput::Walk(GameController&, FPSInputController& fps) {
     engine::Vector2 look = LookAxes();
     if (look.x != 0 || look.y != 0) fps.OnDrag(look * 10.0f);
     if (Input::GetKeyDown("F")) PressNearestShownThumb(fps.transform()->position());
+    if (Input::GetKeyDown("Space"))
+        if (auto* holder = fps.GetComponent<WeaponHolder>()) holder->Fire();
 }
 
 CD_REGISTER_COMPONENT(PlayerInput) {

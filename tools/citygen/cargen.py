@@ -11,6 +11,7 @@ import argparse
 import os
 
 from common import write_json
+import gear
 from carspecs import CARS, WHEEL_MODELS
 
 DOOR_OPEN_DEG = 70.0
@@ -335,6 +336,8 @@ def car_template(spec):
     children.append(shadow(h))
     children.append(horn())
     children.append(radio(root, h))
+    hitch, hitch_anchor = gear.car_hitch(root, h)
+    children.append(hitch_anchor)
     children.append({"name": "Get Out", "transform": {"position": [round(-hx - 1.0, 3), -hy, round(hz * 0.3, 3)]}})
     children.append({"name": "Fuel Cap", "transform": {"position": [round(hx + 0.3, 3), 0.1, round(-hz * 0.6, 3)]}})
     if spec.get("siren"):
@@ -352,6 +355,7 @@ def car_template(spec):
             {"type": "Gasoline", "fields": {"carId": spec["id"], "pistolPosition": f"{root}/Fuel Cap"}},
             {"type": "Odometer", "fields": {"carId": spec["id"]}},
             {"type": "CarBehaviour"},
+            hitch,
             # On the maps a parked car shows in its own paint.
             {"type": "CarMapProjectable", "fields": {"icon": "map_car", "scale": 1.0,
                                                      "color": {"keys": [{"time": 1, "color": spec["color"]}]}}},

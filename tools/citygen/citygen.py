@@ -11,6 +11,7 @@ import os
 import random
 
 from common import write_json
+import gear
 import menus
 import ui
 from ui import screens, thumb_templates
@@ -329,8 +330,9 @@ def scene(n, seed):
         streets(grid),
         rim(grid),
         world_bounds(grid),
-        blocks(grid, rng),
+        gear.clear_sites(blocks(grid, rng)),
         parked_cars(grid),
+        *gear.objects(grid, walker),
         spawn,
         walker,
         {"name": "Car Camera", "active": False,

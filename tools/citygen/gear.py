@@ -1,0 +1,267 @@
+"""Trailers, weapons, breakable glass and alarms in the first city.
+
+- Block 0-4 (west edge, north of the centre) is a trailer yard: its buildings give way to a
+  fenced yard with a trailer parked by the street, its coupling toward the street.
+- Block 4-4 holds the jewellery store: a shop with a glass front facing the street to its south,
+  the glass breakable, an alarm lamp and siren over the door, and a bat lying on the pavement
+  in front of it.
+- Every car template carries a hitch behind its rear bumper (`car_hitch`, used by cargen.py).
+- The walking player carries the bat's hand-held model (hidden until taken up) and the on-foot
+  screen gets the fire button (its own canvas, shown only while a weapon is held).
+"""
+
+PAVEMENT_H = 0.15
+BLOCK = 60.0
+
+YARD = (0, 4)    # block (column, row)
+STORE = (4, 4)
+
+WEAPON_MASK = ["Default", "Building", "Car", "Traffic", "Pedestrian", "Police", "Breakable", "Ragdoll"]
+
+
+def _cube(name, centre, size, colour, layer="Default", collider=True, shader="Standard", extra=None,
+          rotation=None, primitive="Cube"):
+    comps = [{"type": "MeshFilter", "fields": {"primitive": primitive}},
+             {"type": "MeshRenderer", "fields": {"shader": shader, "color": colour}}]
+    if collider:
+        comps.append({"type": "BoxCollider"})
+    comps += extra or []
+    t = {"position": [round(c, 3) for c in centre], "scale": [round(s, 3) for s in size]}
+    if rotation:
+        t["rotation"] = rotation
+    return {"name": name, "layer": layer, "transform": t, "components": comps}
+
+
+def _mesh(name, centre, size, colour, layer="Default", primitive="Cube"):
+    return _cube(name, centre, size, colour, layer, collider=False, primitive=primitive)
+
+
+def _collider(name, centre, size, layer):
+    return {"name": name, "layer": layer, "transform": {"position": [round(c, 3) for c in centre]},
+            "components": [{"type": "BoxCollider", "fields": {"size": [round(s, 3) for s in size]}}]}
+
+
+# --- cars ------------------------------------------------------------------------------------
+
+def car_hitch(root, h):
+    """(component, child) of a car's hitch: the TrailerConnection on the car's root (so the
+    trailer's button finds it from the car's colliders) and its anchor behind the rear bumper,
+    low, where a trailer's coupling snaps to."""
+    hx, hy, hz = h["bodyHalfExtents"]
+    anchor = {"name": "Hitch", "transform": {"position": [0, round(-hy + 0.12, 3), round(-hz - 0.35, 3)]},
+              "children": [_mesh("Ball", [0, 0, 0], [0.12, 0.12, 0.12], "#202020", primitive="Sphere")]}
+    return {"type": "TrailerConnection", "fields": {"anchor": f"{root}/Hitch"}}, anchor
+
+
+# --- the trailer yard ------------------------------------------------------------------------
+
+def trailer(parent, name, position, yaw):
+    """A two-wheeled box trailer. Its origin is the coupling at the front of the drawbar, the
+    body behind it; parked, it stands on a prop leg and its wheel blocks."""
+    path = f"{parent}/{name}"
+    wheels = []
+    for side, x in (("L", -1.0), ("R", 1.0)):
+        wheels.append({"name": f"Wheel {side}", "transform": {"position": [x, 0.3, -2.6]},
+                       "components": [{"type": "WheelCollider", "fields": {
+                           "radius": 0.33, "suspensionDistance": 0.3, "spring": 18000, "damper": 2000,
+                           "targetPosition": 0.5, "mass": 15,
+                           "sidewaysFriction": {"extremumValue": 1.4, "stiffness": 1}}}],
+                       "children": [_mesh("Tyre", [0, -0.15, 0], [0.66, 0.22, 0.66], "#1C1C1C",
+                                          primitive="Cylinder")]})
+        wheels[-1]["children"][0]["transform"]["rotation"] = [0, 0, 90]
+    children = [
+        _collider("Chassis", [0, 0.62, -2.6], [1.8, 0.5, 3.0], "Trailer"),
+        _collider("Prop", [0, -0.13, -0.45], [0.15, 0.4, 0.15], "Trailer"),
+        _collider("Block L", [-1.0, 0.04, -2.6], [0.3, 0.58, 0.7], "Trailer"),
+        _collider("Block R", [1.0, 0.04, -2.6], [0.3, 0.58, 0.7], "Trailer"),
+        _mesh("Bed", [0, 0.62, -2.6], [1.8, 0.5, 3.0], "#B04A2A", "Trailer"),
+        _mesh("Rim", [0, 0.95, -2.6], [1.9, 0.16, 3.1], "#7A3018", "Trailer"),
+        _mesh("Drawbar", [0, 0.05, -0.6], [0.12, 0.1, 1.2], "#303030", "Trailer"),
+        _mesh("Coupling", [0, 0.05, 0], [0.16, 0.14, 0.16], "#202020", "Trailer"),
+        {"name": "COM", "transform": {"position": [0, 0.4, -2.5]}},
+        *wheels,
+        {"name": "Hitch Thumb", "layer": "Interactive", "transform": {"position": [0, 0.7, -0.5]},
+         "components": [{"type": "SphereCollider", "fields": {"radius": 0.6}},
+                        {"type": "TrailerInteractiveThumb", "fields": {
+                            "carLayer": ["Car"], "distance": 10, "buttonSprite": "trailer_hitch",
+                            "popupTitleTextId": "trailer_popup_title",
+                            "noCarsNearMessageTextId": "trailer_no_cars_near"}}]},
+    ]
+    return {"name": name, "layer": "Trailer", "tag": "Trailer",
+            "transform": {"position": [round(c, 3) for c in position], "rotation": [0, yaw, 0]},
+            "components": [
+                {"type": "Rigidbody", "fields": {"mass": 300, "angularDrag": 0.5}},
+                {"type": "ConfigurableJoint", "fields": {"lowAngularXLimit": -25, "highAngularXLimit": 25,
+                                                         "angularYLimit": 70}},
+                {"type": "Trailer", "fields": {"COM": f"{path}/COM", "connectedAudio": "door_close",
+                                               "disconnectedAudio": "door_open"}},
+            ],
+            "children": children}
+
+
+def trailer_yard(grid):
+    x0, z0 = grid.block_min(YARD[0]), grid.block_min(YARD[1])
+    y = PAVEMENT_H
+    cx = x0 + BLOCK / 2
+    out = []
+    # A low fence round three sides; the street side (south) is open.
+    for name, c, s in (("Fence N", [cx, y + 0.6, z0 + BLOCK - 5], [BLOCK - 10, 1.2, 0.15]),
+                       ("Fence W", [x0 + 5, y + 0.6, z0 + BLOCK / 2 + 2.5], [0.15, 1.2, BLOCK - 15]),
+                       ("Fence E", [x0 + BLOCK - 5, y + 0.6, z0 + BLOCK / 2 + 2.5], [0.15, 1.2, BLOCK - 15])):
+        out.append(_cube(f"Trailer Yard {name}", c, s, "#6E6A60", "Building"))
+    out.append(_cube("Trailer Yard Office", [x0 + 12, y + 1.6, z0 + BLOCK - 12], [8, 3.2, 6], "#C8B478",
+                     "Building", shader="City/Building"))
+    # Parked by the street, the coupling toward it: a car backs up to it from the street.
+    out.append(trailer("Trailer Yard", "Yard Trailer", [cx, y + 0.34, z0 + 6.0], 180))
+    return {"name": "Trailer Yard", "children": out}
+
+
+# --- the jewellery store ---------------------------------------------------------------------
+
+def store_window(path, centre, width, height):
+    """The breakable glass front: the whole pane (struck by a swing) and its fragments beside
+    it, a grid of pieces that fall when it breaks."""
+    cx, cy, cz = centre
+    cols, rows = 4, 2
+    pieces = []
+    pw, ph = width / cols, height / rows
+    for i in range(cols):
+        for j in range(rows):
+            px = -width / 2 + (i + 0.5) * pw
+            py = -height / 2 + (j + 0.5) * ph
+            pieces.append(_cube(f"Piece {i + 1}-{j + 1}", [px, py, 0], [pw * 0.96, ph * 0.96, 0.04],
+                                "#A8D8F0C0", "Breakable", extra=[{"type": "BrokenFragment"}]))
+    return {"name": "Store Window", "layer": "Breakable",
+            "transform": {"position": [round(cx, 3), round(cy, 3), round(cz, 3)]},
+            "components": [{"type": "BrokableGlassGroup", "fields": {
+                "fragmentsContainer": f"{path}/Store Window/Fragments", "whole": f"{path}/Store Window/Glass",
+                "clip": "crash", "audio": f"{path}/Store Window/Break Audio"}}],
+            "children": [
+                _cube("Glass", [0, 0, 0], [width, height, 0.05], "#9CCCE8B0", "Breakable"),
+                {"name": "Fragments", "children": pieces},
+                {"name": "Break Audio", "components": [{"type": "AudioSource", "fields": {
+                    "playOnAwake": False, "spatialBlend": 1.0, "minDistance": 3, "maxDistance": 60}}]},
+            ]}
+
+
+def jewelry_store(grid):
+    x0, z0 = grid.block_min(STORE[0]), grid.block_min(STORE[1])
+    y = PAVEMENT_H
+    path = "Jewelry Store"
+    front_z = z0 + 12.0       # the shop's street face (the street runs along the block's south side)
+    cx = x0 + BLOCK / 2
+    depth, width, height = 12.0, 24.0, 7.0
+    out = [
+        # Walls round the shop floor, the front wall framing the window.
+        _cube("Back Wall", [cx, y + height / 2, front_z + depth], [width, height, 0.4], "#4A3E58", "Building",
+              shader="City/Building"),
+        _cube("Side Wall W", [cx - width / 2, y + height / 2, front_z + depth / 2], [0.4, height, depth],
+              "#4A3E58", "Building", shader="City/Building"),
+        _cube("Side Wall E", [cx + width / 2, y + height / 2, front_z + depth / 2], [0.4, height, depth],
+              "#4A3E58", "Building", shader="City/Building"),
+        _cube("Roof", [cx, y + height + 0.2, front_z + depth / 2], [width + 0.4, 0.4, depth + 0.4], "#3A3046",
+              "Building"),
+        _cube("Front Wall Top", [cx, y + 3.9 + (height - 3.9) / 2, front_z], [width, height - 3.9, 0.4], "#5A4C6A",
+              "Building", shader="City/Building"),
+        _cube("Front Wall W", [cx - 8, y + 1.95, front_z], [8, 3.9, 0.4], "#5A4C6A", "Building"),
+        _cube("Front Wall E", [cx + 8, y + 1.95, front_z], [8, 3.9, 0.4], "#5A4C6A", "Building"),
+        _cube("Sill", [cx, y + 0.3, front_z], [8, 0.6, 0.4], "#2E2638", "Building"),
+        _cube("Sign", [cx, y + 5.2, front_z - 0.3], [10, 1.2, 0.15], "#D8B040", "Default", collider=False),
+        # Inside, behind the glass: the display cases.
+        _cube("Display Case 1", [cx - 2.5, y + 0.5, front_z + 2.5], [2.0, 1.0, 1.0], "#E8E0C8", "Default"),
+        _cube("Display Case 2", [cx + 2.5, y + 0.5, front_z + 2.5], [2.0, 1.0, 1.0], "#E8E0C8", "Default"),
+        store_window(path, [cx, y + 0.6 + 1.65, front_z - 0.05], 8.0, 3.3),
+        {"name": "Alarm", "transform": {"position": [round(cx + 5.5, 3), round(y + 4.6, 3), round(front_z - 0.35, 3)]},
+         "components": [{"type": "AlarmSystem", "fields": {"maxTime": 0.2}}],
+         "children": [
+             {"name": "Siren", "components": [{"type": "AudioSource", "fields": {
+                 "clip": "siren", "loop": True, "playOnAwake": True, "spatialBlend": 1.0, "minDistance": 5,
+                 "maxDistance": 120, "volume": 0.8}}]},
+             _cube("Lamp", [0, 0, 0], [0.5, 0.5, 0.3], "#801010", "Default", collider=False,
+                   extra=[{"type": "AlarmRenderer", "fields": {
+                       "emissionGradient": {"keys": [{"time": 0, "color": "#000000"},
+                                                     {"time": 1, "color": "#FF2020"}]}}}]),
+         ]},
+        weapon_spot("Bat Spot", [cx - 6, y, front_z - 4.0]),
+    ]
+    return {"name": path, "transform": {"position": [0, 0, 0]}, "children": out}
+
+
+# --- the weapon ------------------------------------------------------------------------------
+
+def weapon_spot(name, position):
+    """A bat lying on the pavement, with the world button that takes it up (or puts it back)."""
+    x, y, z = position
+    return {"name": name, "transform": {"position": [round(x, 3), round(y, 3), round(z, 3)]},
+            "children": [
+                _cube("Bat", [0, 0.05, 0], [0.08, 0.45, 0.08], "#8A5A2A", collider=False,
+                      primitive="Cylinder", rotation=[90, 30, 0]),
+                {"name": "Take Thumb", "layer": "Interactive", "transform": {"position": [0, 0.6, 0]},
+                 "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}},
+                                {"type": "WeaponThumb", "fields": {"weapon": f"Jewelry Store/{name}/Bat",
+                                                                   "weaponHolder": "Player",
+                                                                   "buttonSprite": "weapon_take"}}]}]}
+
+
+def carry_weapon(walker):
+    """The walking player's holder and the bat's hand-held model below his eyes, hidden until
+    taken up; its forward is where he looks, so a swing strikes what is in front of him."""
+    walker["components"].append({"type": "WeaponHolder", "fields": {"ui": "Weapon Canvas"}})
+    eyes = next(c for c in walker["children"] if c["name"] == "FPSmain")
+    bat = {"name": "Bat", "transform": {"position": [0.25, -0.25, 0.35]},
+           "components": [{"type": "WeaponMeele", "fields": {
+               "id": "bat", "fireIcon": "weapon_bat", "range": 1.6, "damage": 10, "timeToHit": 0.5,
+               "fireTime": 1.0, "fireSound": "click", "hitSound": "crash", "fireSoundVolume": 0.5,
+               "mask": WEAPON_MASK, "animator": "Player/FPSmain/Bat/Model"}}],
+           "children": [{"name": "Model", "transform": {"rotation": [-30, 0, 0]},
+                         "children": [_mesh("Stick", [0, 0.3, 0], [0.06, 0.35, 0.06], "#8A5A2A",
+                                            primitive="Cylinder")]}]}
+    eyes.setdefault("children", []).append(bat)
+
+
+def weapon_canvas():
+    """The fire button, bottom right of the on-foot screen, above its look surface."""
+    path = "Weapon Canvas"
+    fire = {"name": "Fire Button", "layer": "UI",
+            "components": [{"type": "RectTransform", "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0],
+                                                                "anchoredPosition": [-200, 240],
+                                                                "sizeDelta": [200, 200]}},
+                           {"type": "Image", "fields": {"color": "#1E2A38B8", "sprite": "weapon_bat"}},
+                           {"type": "Button", "fields": {"onClick": [
+                               {"target": path, "component": "WeaponUI", "operation": "OnFirePressed"}]}}],
+            "children": [{"name": "Label", "layer": "UI",
+                          "components": [{"type": "Text", "fields": {"text": "Swing", "fontSize": 34,
+                                                                      "alignment": "MiddleCenter",
+                                                                      "raycastTarget": False}},
+                                         {"type": "TextLocalizableEntity", "fields": {"ID": "weapon_swing"}}]}]}
+    return {"name": path, "layer": "UI",
+            "components": [{"type": "Canvas", "fields": {"scaleMode": "ScaleWithScreenSize",
+                                                         "screenMatchMode": "Expand",
+                                                         "referenceResolution": [1920, 1080],
+                                                         "sortingOrder": 11}},
+                           {"type": "CanvasGroup"},
+                           {"type": "GUIGroup", "fields": {"fade": False}},
+                           {"type": "WeaponUI", "fields": {"ui": path, "fireImage": f"{path}/Fire Button",
+                                                           "weapon": "Player"}}],
+            "children": [fire]}
+
+
+# --- the city --------------------------------------------------------------------------------
+
+def clear_sites(blocks):
+    """Takes the buildings off the yard's and the store's blocks (made first, so the seed's
+    other blocks stay as they were), and the yard's street side clear of trees and benches so a
+    car can back up to the trailer."""
+    yard, store = f"Block {YARD[0]}-{YARD[1]}", f"Block {STORE[0]}-{STORE[1]}"
+    in_the_way = (" Tree S ", " Bench", " Bin")
+    for block in blocks["children"]:
+        if block["name"] in (yard, store):
+            block["children"] = [c for c in block["children"] if " Building " not in c["name"]]
+        if block["name"] == yard:
+            block["children"] = [c for c in block["children"] if not any(w in c["name"] for w in in_the_way)]
+    return blocks
+
+
+def objects(grid, walker):
+    carry_weapon(walker)
+    return [trailer_yard(grid), jewelry_store(grid), weapon_canvas()]
