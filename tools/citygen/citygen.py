@@ -14,6 +14,7 @@ from common import write_json
 import gear
 import menus
 import services
+import missions
 import ui
 from ui import screens, thumb_templates
 
@@ -335,6 +336,7 @@ def scene(n, seed):
         gear.clear_sites(blocks(grid, rng)),
         parked_cars(grid),
         *gear.objects(grid, walker),
+        *missions.city_missions(grid, SQUARE, walker),
         spawn,
         walker,
         {"name": "Car Camera", "active": False,
