@@ -113,7 +113,7 @@ CD_REGISTER_COMPONENT(Brokable) {
 }
 
 CD_REGISTER_COMPONENT(BrokableGlassGroup) {
-    type.Base<Brokable>();
+    type.Base<Brokable>().Field("group", &BrokableGlassGroup::group);
 }
 
 CD_REGISTER_COMPONENT(BrokenFragment) {

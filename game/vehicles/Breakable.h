@@ -47,6 +47,10 @@ private:
 class BrokableGlassGroup : public Brokable {
 public:
     std::string TypeName() const override { return "BrokableGlassGroup"; }
+
+    // The object holding the TransportableObjectsGroup this glass protects (the missions read
+    // it; vehicles know nothing of missions).
+    engine::Ref<engine::GameObject> group;
 };
 
 class BrokenFragment : public engine::Component {

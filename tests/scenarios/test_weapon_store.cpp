@@ -21,7 +21,7 @@ const json& Fields(const json& inspect, const std::string& type) {
     return none;
 }
 bool Broken(const json& inspect) {
-    return Fields(inspect, "BrokableGlassGroup")["IsBroken"].get<bool>();
+    return Fields(inspect, "Brokable")["IsBroken"].get<bool>();
 }
 bool HasElement(const json& ui, const std::string& path) {
     for (const json& e : ui["ui"]["elements"])
@@ -29,9 +29,12 @@ bool HasElement(const json& ui, const std::string& path) {
     return false;
 }
 
-// In front of the store the bat lies by the door; the window is 1.5 m ahead of the player
-// once he steps up to it.
+// The glass breaks only during the robbery: start it in the gold circle in front of the store.
+// The bat lies by the door; the window is 1.5 m ahead of the player once he steps up to it.
 const char* kSwingAtTheWindow = R"(wait 0.5
+teleport player 108 0 84.5 0
+wait 1.5
+press Mission Canvas/Enter Dialog/Start/Start Button
 teleport player 105 0 88 0
 wait 1
 ui
@@ -46,7 +49,7 @@ inspect Store Window
 wait 0.2
 inspect Store Window
 inspect Piece 1-2
-call Store Window BrokableGlassGroup Reset
+call Store Window Brokable Reset
 press Weapon Canvas/Fire Button
 wait 0.6
 inspect Store Window
@@ -58,7 +61,7 @@ wait 4
 inspect Piece 1-2
 wait 14
 inspect Piece 1-2
-call Store Window BrokableGlassGroup Reset
+call Store Window Brokable Reset
 inspect Piece 1-2
 inspect Glass
 quit

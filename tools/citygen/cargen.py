@@ -124,8 +124,10 @@ def hood_and_trunk(root, h, color):
                     box("Panel", [0, 0, lid_len / 2], [hx * 1.9, 0.05, lid_len], color, "body",
                         "CarChasisRenderer"),
                     [0, 0.4, lid_len + 0.4], "hood")
-    slots = [{"name": f"Slot {i + 1}", "transform": {"position": [(i - 0.5) * 0.6, -0.3, -lid_len / 2]},
-              "components": [{"type": "TrunkItem"}]} for i in range(2)]
+    # Four slots, two by two: room for a car's four wheels or a handful of loot.
+    slots = [{"name": f"Slot {i + 1}", "transform": {"position": [(i % 2 - 0.5) * 0.6, -0.3,
+                                                                  round(-lid_len / 2 + (i // 2 - 0.5) * 0.3, 3)]},
+              "components": [{"type": "TrunkItem"}]} for i in range(4)]
     trunk = openable(root, "Trunk", "TRUNK", [0, hy + 0.01, round(-hz + lid_len + 0.05, 3)], [60, 0, 0],
                      box("Panel", [0, 0, -lid_len / 2], [hx * 1.9, 0.05, lid_len], color, "body",
                          "CarChasisRenderer"),

@@ -118,39 +118,87 @@ def trailer_yard(grid):
 
 # --- the jewellery store ---------------------------------------------------------------------
 
-def store_window(path, centre, width, height):
-    """The breakable glass front: the whole pane (struck by a swing) and its fragments beside
-    it, a grid of pieces that fall when it breaks."""
-    cx, cy, cz = centre
-    cols, rows = 4, 2
+def _fragments(path_name, width, height, cols, rows, colour):
+    """A grid of glass pieces filling width x height, centred on their parent."""
     pieces = []
     pw, ph = width / cols, height / rows
     for i in range(cols):
         for j in range(rows):
             px = -width / 2 + (i + 0.5) * pw
             py = -height / 2 + (j + 0.5) * ph
-            pieces.append(_cube(f"Piece {i + 1}-{j + 1}", [px, py, 0], [pw * 0.96, ph * 0.96, 0.04],
-                                "#A8D8F0C0", "Breakable", extra=[{"type": "BrokenFragment"}]))
+            pieces.append(_cube(f"Piece {i + 1}-{j + 1}", [px, py, 0], [pw * 0.96, ph * 0.96, 0.04], colour,
+                                "Breakable", extra=[{"type": "BrokenFragment"}]))
+    return {"name": "Fragments", "children": pieces}
+
+
+def store_window(path, centre, width, height):
+    """The breakable glass front, down to the pavement: the whole pane (struck by a swing) and
+    its fragments beside it, a grid of pieces that fall when it breaks. Broken, it lets the
+    player in."""
+    cx, cy, cz = centre
     return {"name": "Store Window", "layer": "Breakable",
             "transform": {"position": [round(cx, 3), round(cy, 3), round(cz, 3)]},
-            "components": [{"type": "BrokableGlassGroup", "fields": {
+            "components": [{"type": "Brokable", "fields": {
                 "fragmentsContainer": f"{path}/Store Window/Fragments", "whole": f"{path}/Store Window/Glass",
                 "clip": "crash", "audio": f"{path}/Store Window/Break Audio"}}],
             "children": [
                 _cube("Glass", [0, 0, 0], [width, height, 0.05], "#9CCCE8B0", "Breakable"),
-                {"name": "Fragments", "children": pieces},
+                _fragments("Fragments", width, height, 4, 2, "#A8D8F0C0"),
                 {"name": "Break Audio", "components": [{"type": "AudioSource", "fields": {
                     "playOnAwake": False, "spatialBlend": 1.0, "minDistance": 3, "maxDistance": 60}}]},
             ]}
 
 
+def jewel(path, name, position, colour):
+    """A jewel to load: its model first, then its world button (hidden until its case breaks)."""
+    me = f"{path}/{name}"
+    return {"name": name, "transform": {"position": [round(c, 3) for c in position]},
+            "components": [{"type": "TransportableObject", "fields": {"time": 0.2}}],
+            "children": [
+                _cube("Model", [0, 0.08, 0], [0.18, 0.16, 0.18], colour, collider=False, primitive="Sphere"),
+                {"name": "Thumb", "layer": "Interactive", "transform": {"position": [0, 0.45, 0]},
+                 "components": [{"type": "SphereCollider", "fields": {"radius": 0.3}},
+                                {"type": "InteractiveButtonThumb", "fields": {"attachedObject": me,
+                                                                              "buttonSprite": "jewel"}}]}]}
+
+
+def display_case(path, index, centre, jewels):
+    """A glass-topped case on a base, the jewels inside it; the glass is a breakable group
+    protecting them."""
+    cx, cy, cz = centre
+    case = f"Display Case {index}"
+    group = f"Jewels {index}"
+    group_path = f"{path}/{group}"
+    names = [f"Jewel {index}-{k + 1}" for k in range(len(jewels))]
+    glass = {"name": case, "layer": "Breakable", "transform": {"position": [cx, cy + 1.2, cz]},
+             "components": [{"type": "BrokableGlassGroup", "fields": {
+                 "fragmentsContainer": f"{path}/{case}/Fragments", "whole": f"{path}/{case}/Glass",
+                 "clip": "crash", "audio": f"{path}/{case}/Break Audio", "group": group_path}}],
+             "children": [_cube("Glass", [0, 0, 0], [2.0, 0.8, 1.0], "#C8E8F8A0", "Breakable"),
+                          _fragments("Fragments", 2.0, 0.8, 3, 2, "#C8E8F8C0"),
+                          {"name": "Break Audio", "components": [{"type": "AudioSource", "fields": {
+                              "playOnAwake": False, "spatialBlend": 1.0, "minDistance": 3, "maxDistance": 40}}]}]}
+    base = _cube(f"Case Base {index}", [cx, cy + 0.4, cz], [2.0, 0.8, 1.0], "#E8E0C8", "Default")
+    members = {"name": group, "components": [{"type": "TransportableObjectsGroup", "fields": {
+        "objects": [f"{group_path}/{n}" for n in names]}}],
+               "children": [jewel(group_path, n, [cx + dx, cy + 0.8, cz], colour)
+                            for n, (dx, colour) in zip(names, jewels)]}
+    return [base, glass, members]
+
+
+ROBBERY_DROP = (5, 1)  # the crossing (street indices) where the loot is dropped
+
+
 def jewelry_store(grid):
+    import missions
     x0, z0 = grid.block_min(STORE[0]), grid.block_min(STORE[1])
     y = PAVEMENT_H
     path = "Jewelry Store"
     front_z = z0 + 12.0       # the shop's street face (the street runs along the block's south side)
     cx = x0 + BLOCK / 2
     depth, width, height = 12.0, 24.0, 7.0
+    drop = [round(grid.street_centre(ROBBERY_DROP[0]), 3), 0.0, round(grid.street_centre(ROBBERY_DROP[1]), 3)]
+    gold, ruby, emerald = "#FFD040", "#E02050", "#20C070"
     out = [
         # Walls round the shop floor, the front wall framing the window.
         _cube("Back Wall", [cx, y + height / 2, front_z + depth], [width, height, 0.4], "#4A3E58", "Building",
@@ -161,17 +209,15 @@ def jewelry_store(grid):
               "#4A3E58", "Building", shader="City/Building"),
         _cube("Roof", [cx, y + height + 0.2, front_z + depth / 2], [width + 0.4, 0.4, depth + 0.4], "#3A3046",
               "Building"),
-        _cube("Front Wall Top", [cx, y + 3.9 + (height - 3.9) / 2, front_z], [width, height - 3.9, 0.4], "#5A4C6A",
+        _cube("Front Wall Top", [cx, y + 3.6 + (height - 3.6) / 2, front_z], [width, height - 3.6, 0.4], "#5A4C6A",
               "Building", shader="City/Building"),
-        _cube("Front Wall W", [cx - 8, y + 1.95, front_z], [8, 3.9, 0.4], "#5A4C6A", "Building"),
-        _cube("Front Wall E", [cx + 8, y + 1.95, front_z], [8, 3.9, 0.4], "#5A4C6A", "Building"),
-        _cube("Sill", [cx, y + 0.3, front_z], [8, 0.6, 0.4], "#2E2638", "Building"),
-        _cube("Sign", [cx, y + 5.2, front_z - 0.3], [10, 1.2, 0.15], "#D8B040", "Default", collider=False),
-        # Inside, behind the glass: the display cases.
-        _cube("Display Case 1", [cx - 2.5, y + 0.5, front_z + 2.5], [2.0, 1.0, 1.0], "#E8E0C8", "Default"),
-        _cube("Display Case 2", [cx + 2.5, y + 0.5, front_z + 2.5], [2.0, 1.0, 1.0], "#E8E0C8", "Default"),
-        store_window(path, [cx, y + 0.6 + 1.65, front_z - 0.05], 8.0, 3.3),
-        {"name": "Alarm", "transform": {"position": [round(cx + 5.5, 3), round(y + 4.6, 3), round(front_z - 0.35, 3)]},
+        _cube("Front Wall W", [cx - 8, y + 1.8, front_z], [8, 3.6, 0.4], "#5A4C6A", "Building"),
+        _cube("Front Wall E", [cx + 8, y + 1.8, front_z], [8, 3.6, 0.4], "#5A4C6A", "Building"),
+        _cube("Sign", [cx, y + 5.0, front_z - 0.3], [10, 1.2, 0.15], "#D8B040", "Default", collider=False),
+        store_window(path, [cx, y + 1.8, front_z - 0.05], 8.0, 3.6),
+        *display_case(path, 1, [cx - 2.5, y, front_z + 3.0], [(-0.6, gold), (0.0, ruby), (0.6, emerald)]),
+        *display_case(path, 2, [cx + 2.5, y, front_z + 3.0], [(-0.4, gold), (0.4, ruby)]),
+        {"name": "Alarm", "transform": {"position": [round(cx + 5.5, 3), round(y + 4.4, 3), round(front_z - 0.35, 3)]},
          "components": [{"type": "AlarmSystem", "fields": {"maxTime": 0.2}}],
          "children": [
              {"name": "Siren", "components": [{"type": "AudioSource", "fields": {
@@ -183,8 +229,27 @@ def jewelry_store(grid):
                                                      {"time": 1, "color": "#FF2020"}]}}}]),
          ]},
         weapon_spot("Bat Spot", [cx - 6, y, front_z - 4.0]),
+        # The loot bag shows in the trunk once the first jewel is in.
+        {"name": "Loot Bag", "active": False,
+         "children": [_cube("Sack", [0, 0.15, 0], [0.45, 0.35, 0.4], "#4A4030", collider=False,
+                            primitive="Sphere")]},
+        missions.trigger("Start Trigger", "START", [round(cx - 3, 3), y, round(z0 + 4.0, 3)], [3, 2, 3],
+                         missions.GOLD, missions.PLAYER_LAYERS),
+        missions.trigger("Finish Trigger", "FINISH", drop, [14, 3, 14], missions.TEAL, ["Car"]),
     ]
-    return {"name": path, "transform": {"position": [0, 0, 0]}, "children": out}
+    fields = {"missionID": "jewelry_robbery", "type": "MAIN", "lockMinutesAfterComplete": 30,
+              "missionTime": 240, "startTimerAtStart": False, "ui": missions.CANVAS,
+              "rewardPerObject": 500, "endTrigger": f"{path}/Finish Trigger", "applyTargetsAtStart": False,
+              "titleTextId": "mission_jewelry_title", "messageTrunkClosedId": "mission_trunk_closed",
+              "messageTrunkFullId": "mission_trunk_full", "objectTargetTextId": "target_jewels",
+              "destinationTargetTextId": "target_destination", "objective": "mission_jewelry_objective",
+              "titleText": f"{missions.CANVAS}/Enter Dialog/Title",
+              "objectiveText": f"{missions.CANVAS}/Mission Panel/Objective",
+              "jewelryStore": path, "mainGlass": f"{path}/Store Window", "helpMessageTextId": "mission_jewelry_help",
+              "smashTargetTextId": "target_smash", "bagTransform": f"{path}/Loot Bag"}
+    return {"name": path, "transform": {"position": [0, 0, 0]},
+            "components": [{"type": "JewelryStoreRobbery", "fields": fields}],
+            "children": out}
 
 
 # --- the weapon ------------------------------------------------------------------------------
