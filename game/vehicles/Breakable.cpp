@@ -1,5 +1,7 @@
 #include "game/vehicles/Breakable.h"
 
+#include <cmath>
+
 #include "engine/audio/AudioClipField.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Random.h"
@@ -67,6 +69,11 @@ void BrokenFragment::OnEnable() {
     if (!rig) {
         rig.Reset(gameObject()->AddComponent<engine::Rigidbody>());
         rig->mass = kMass;
+        // A little scatter and tumble, so the pieces of a pane fall apart instead of standing
+        // on each other's edges.
+        engine::Vector3 scatter = engine::Random::insideUnitSphere() * kScatter;
+        rig->SetVelocity({scatter.x, std::abs(scatter.y), scatter.z});
+        rig->SetAngularVelocity(engine::Random::insideUnitSphere() * kTumble);
     }
     StopRoutine(pending_);
     pending_ = StartRoutine(DeactivateAfter(kFlyingLifetime));

@@ -62,6 +62,8 @@ public:
     static constexpr float kFlyingLifetime = 30.0f;
     static constexpr float kRestSpeed = 0.01f;  // m/s
     static constexpr float kMass = 0.1f;
+    static constexpr float kScatter = 1.0f;  // m/s at most, as it breaks loose
+    static constexpr float kTumble = 4.0f;   // rad/s at most
 
     engine::Vector3 originPos, originEulers;
     engine::Ref<engine::Rigidbody> rig;

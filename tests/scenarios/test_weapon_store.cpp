@@ -48,7 +48,7 @@ wait 0.4
 inspect Store Window
 wait 0.2
 inspect Store Window
-inspect Piece 1-2
+inspect Jewelry Store/Store Window/Fragments/Piece 1-2
 call Store Window Brokable Reset
 press Weapon Canvas/Fire Button
 wait 0.6
@@ -58,12 +58,12 @@ key Space up
 wait 0.6
 inspect Store Window
 wait 4
-inspect Piece 1-2
+inspect Jewelry Store/Store Window/Fragments/Piece 1-2
 wait 14
-inspect Piece 1-2
+inspect Jewelry Store/Store Window/Fragments/Piece 1-2
 call Store Window Brokable Reset
-inspect Piece 1-2
-inspect Glass
+inspect Jewelry Store/Store Window/Fragments/Piece 1-2
+inspect Jewelry Store/Store Window/Glass
 quit
 )";
 
