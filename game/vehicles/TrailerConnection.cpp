@@ -67,17 +67,26 @@ void TrailerConnection::Disconnect(engine::Transform* newParent) {
 }
 
 engine::Routine TrailerConnection::PullBack(engine::Ref<Trailer> moving) {
+    engine::Vector3 placed = moving->transform()->position();
     co_await engine::NextFrame();
     if (!moving) co_return;
     engine::Transform* t = moving->transform();
     engine::Vector3 target = t->position() - t->forward() * kPullBack;
-    for (float remaining = MOVE_TRAILER_TIME; remaining > 0 && moving;
-         remaining -= engine::Time::deltaTime()) {
+    // It stops when the trailer is put away or somewhere else meanwhile (a mission parks it
+    // back at its place, or it is hitched again): the pull is only to clear the car.
+    auto interrupted = [&] {
+        return !moving || !moving->gameObject()->activeInHierarchy() || moving->IsConnected() ||
+               engine::Vector2::Distance({t->position().x, t->position().z}, {placed.x, placed.z}) >
+                   0.1f;  // on the ground plane: settling onto its props is no move
+    };
+    for (float remaining = MOVE_TRAILER_TIME; remaining > 0; remaining -= engine::Time::deltaTime()) {
+        if (interrupted()) co_return;
         float fraction = std::clamp(1.0f - remaining / MOVE_TRAILER_TIME, 0.0f, 1.0f);
         t->SetPosition(engine::Vector3::Lerp(t->position(), target, fraction));
+        placed = t->position();
         co_await engine::NextFrame();
     }
-    if (moving) t->SetPosition(target);
+    if (!interrupted()) t->SetPosition(target);
     movement_ = 0;
 }
 

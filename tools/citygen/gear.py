@@ -113,7 +113,85 @@ def trailer_yard(grid):
                      "Building", shader="City/Building"))
     # Parked by the street, the coupling toward it: a car backs up to it from the street.
     out.append(trailer("Trailer Yard", "Yard Trailer", [cx, y + 0.34, z0 + 6.0], 180))
+    out.append(trailer_delivery(grid, f"Trailer Yard", [x0 + 12, y + 0.34, z0 + 6.0]))
+    out.append(atm_theft(grid, "Trailer Yard", [x0 + 48, y + 0.34, z0 + 6.0]))
     return {"name": "Trailer Yard", "children": out}
+
+
+TRAILER_DROP = (3, 5)   # crossings (street indices) the trailer jobs end at
+ATM_DROP = (0, 3)
+ATM_BLOCK = (1, 4)      # the cash machine stands on this block's street side
+
+
+def _crossing(grid, c):
+    return [round(grid.street_centre(c[0]), 3), 0.0, round(grid.street_centre(c[1]), 3)]
+
+
+def _hud(mission_fields, title, objective):
+    import missions
+    mission_fields.update({"ui": missions.CANVAS, "title": title, "objective": objective,
+                           "titleText": f"{missions.CANVAS}/Enter Dialog/Title",
+                           "objectiveText": f"{missions.CANVAS}/Mission Panel/Objective"})
+    return mission_fields
+
+
+def trailer_delivery(grid, parent, at):
+    """The trailer job: hitch the yard's delivery trailer and tow it across the town."""
+    import missions
+    name = "Trailer Delivery"
+    path = f"{parent}/{name}"
+    x, y, z = at
+    fields = _hud({"missionID": "trailer_delivery", "type": "MAIN", "lockMinutesAfterComplete": 30,
+                   "missionTime": 300, "reward": 1000, "trailer": f"{path}/Delivery Trailer",
+                   "endTrigger": f"{path}/Finish Trigger", "trailerTargetTextId": "target_trailer",
+                   "destinationTargetTextId": "target_destination"},
+                  "mission_trailer_title", "mission_trailer_objective")
+    return {"name": name, "components": [{"type": "TrailerTransportation", "fields": fields}],
+            "children": [trailer(path, "Delivery Trailer", at, 180),
+                         missions.trigger("Start Trigger", "START", [x + 3.5, PAVEMENT_H, z - 2.5], [3, 2, 3],
+                                          missions.GOLD, missions.PLAYER_LAYERS),
+                         missions.trigger("Finish Trigger", "FINISH", _crossing(grid, TRAILER_DROP), [14, 3, 14],
+                                          missions.TEAL, ["Car"])]}
+
+
+def cash_machine(path, name, at, yaw):
+    """A cash machine on the pavement, its screen toward the street; its world button loads it."""
+    me = f"{path}/{name}"
+    return {"name": name, "transform": {"position": [round(c, 3) for c in at], "rotation": [0, yaw, 0]},
+            "components": [{"type": "InteractiveObject", "fields": {"time": 0.3}}],
+            "children": [_cube("Body", [0, 0.9, 0], [0.8, 1.8, 0.6], "#5A6470", "Default"),
+                         _cube("Screen", [0, 1.3, 0.31], [0.5, 0.35, 0.02], "#30C0F0", "Default", collider=False),
+                         _cube("Slot", [0, 0.95, 0.31], [0.4, 0.06, 0.02], "#101010", "Default", collider=False),
+                         {"name": "Thumb", "layer": "Interactive", "transform": {"position": [0, 1.2, 0.6]},
+                          "components": [{"type": "SphereCollider", "fields": {"radius": 0.4}},
+                                         {"type": "InteractiveButtonThumb",
+                                          "fields": {"attachedObject": me, "buttonSprite": "atm_load"}}]}]}
+
+
+def atm_theft(grid, parent, at):
+    """The cash machine theft: hitch the yard's flatbed, load the machine of the next block onto
+    it (the clock starts) and tow it away."""
+    import missions
+    name = "ATM Theft"
+    path = f"{parent}/{name}"
+    x, y, z = at
+    ax0, az0 = grid.block_min(ATM_BLOCK[0]), grid.block_min(ATM_BLOCK[1])
+    bed = trailer(path, "ATM Trailer", at, 180)
+    bed["children"].append({"name": "ATM Slot", "transform": {"position": [0, 0.87, -2.6]}})
+    fields = _hud({"missionID": "atm_theft", "type": "MAIN", "lockMinutesAfterComplete": 30,
+                   "missionTime": 300, "startTimerAtStart": False, "reward": 4000,
+                   "trailer": f"{path}/ATM Trailer", "atm": f"{path}/Street Cash Machine",
+                   "stealedAtmContainer": f"{path}/ATM Trailer/ATM Slot", "endTrigger": f"{path}/Finish Trigger",
+                   "atmTargetTextId": "target_atm", "trailerTargetTextId": "target_trailer",
+                   "destinationTargetTextId": "target_destination"},
+                  "mission_atm_theft_title", "mission_atm_objective")
+    return {"name": name, "components": [{"type": "StealingATM", "fields": fields}],
+            "children": [bed,
+                         cash_machine(path, "Street Cash Machine", [ax0 + 22, PAVEMENT_H, az0 + 2.2], 180),
+                         missions.trigger("Start Trigger", "START", [x + 3.5, PAVEMENT_H, z - 2.5], [3, 2, 3],
+                                          missions.GOLD, missions.PLAYER_LAYERS),
+                         missions.trigger("Finish Trigger", "FINISH", _crossing(grid, ATM_DROP), [14, 3, 14],
+                                          missions.TEAL, ["Car"])]}
 
 
 # --- the jewellery store ---------------------------------------------------------------------
