@@ -115,6 +115,7 @@ def trailer_yard(grid):
     out.append(trailer("Trailer Yard", "Yard Trailer", [cx, y + 0.34, z0 + 6.0], 180))
     out.append(trailer_delivery(grid, f"Trailer Yard", [x0 + 12, y + 0.34, z0 + 6.0]))
     out.append(atm_theft(grid, "Trailer Yard", [x0 + 48, y + 0.34, z0 + 6.0]))
+    out.append(wheel_theft(grid))
     return {"name": "Trailer Yard", "children": out}
 
 
@@ -330,6 +331,127 @@ def jewelry_store(grid):
             "children": out}
 
 
+# --- the cash machine and the homeless man (Block 4-4, beside the store) ------------------
+
+def bankomat(grid):
+    """A street cash machine east of the store: walk into its circle and use it."""
+    import missions
+    x0, z0 = grid.block_min(STORE[0]), grid.block_min(STORE[1])
+    name = "Cash Machine"
+    fields = {"missionID": "bankomat", "type": "INSTANT", "lockMinutesAfterComplete": 30, "baseReward": 100,
+              "rewardSpread": 10, "ui": missions.CANVAS, "title": "mission_bankomat_title",
+              "titleText": f"{missions.CANVAS}/Enter Dialog/Title"}
+    machine = cash_machine(name, "Machine", [x0 + 50, PAVEMENT_H, z0 + 3.5], 180)
+    machine["children"] = [c for c in machine["children"] if c["name"] != "Thumb"]
+    machine["components"] = []
+    return {"name": name, "components": [{"type": "Bankomat", "fields": fields}],
+            "children": [machine,
+                         missions.trigger("Start Trigger", "START", [x0 + 50, PAVEMENT_H, z0 + 1.8], [2, 2, 1.6],
+                                          missions.GOLD, ["Player"])]}
+
+
+CHARITY_CANVAS = "Charity Canvas"
+
+
+def charity_hud():
+    """The homeless man's HUD: the mission HUD whose start button takes the donation first."""
+    import json
+    import missions
+    text = json.dumps(missions.hud()).replace(f'"{missions.CANVAS}', f'"{CHARITY_CANVAS}')
+    text = text.replace(f"{missions.CANVAS}/", f"{CHARITY_CANVAS}/").replace('"MissionUI"', '"HomelessGuyUI"')
+    hud = json.loads(text)
+    hud["children"] = [c for c in hud["children"] if not c["name"].endswith("Tutorial")]
+    return hud
+
+
+def homeless_guy(grid):
+    """A homeless man sitting on the store block's west pavement with his hat before him."""
+    import missions
+    x0, z0 = grid.block_min(STORE[0]), grid.block_min(STORE[1])
+    name = "Homeless Guy"
+    x, z = x0 + 2.0, z0 + 30.0
+    fields = {"missionID": "homeless_guy", "type": "INSTANT", "lockMinutesAfterComplete": 30, "reward": 500,
+              "charity": 100, "hat": f"{name}/Hat", "hatTargetTextId": "target_hat", "ui": CHARITY_CANVAS,
+              "title": "mission_charity_title", "titleText": f"{CHARITY_CANVAS}/Enter Dialog/Title"}
+    man = {"name": "Man", "layer": "Pedestrian", "transform": {"position": [x, PAVEMENT_H, z], "rotation": [0, 270, 0]},
+           "components": [{"type": "HumanAnimator"}, {"type": "BoxCollider", "fields": {"center": [0, 0.55, 0],
+                                                                                         "size": [0.6, 1.1, 0.6]}},
+                          {"type": "Homeless", "fields": {"model": f"{name}/Man/Model"}}],
+           "children": [{"name": "Model", "children": [
+               _cube("Body", [0, 0.45, 0], [0.5, 0.7, 0.35], "#5A5040", collider=False),
+               _cube("Head", [0, 0.95, 0], [0.28, 0.3, 0.28], "#D0A080", collider=False, primitive="Sphere"),
+               _cube("Legs", [0, 0.1, 0.3], [0.45, 0.2, 0.6], "#3A3A48", collider=False)]}]}
+    hat = {"name": "Hat", "transform": {"position": [x - 0.9, PAVEMENT_H, z]},
+           "children": [_cube("Brim", [0, 0.04, 0], [0.4, 0.08, 0.4], "#2A2A2A", collider=False,
+                              primitive="Cylinder"),
+                        _cube("Coins", [0, 0.09, 0], [0.2, 0.03, 0.2], "#E0C040", collider=False,
+                              primitive="Cylinder"),
+                        {"name": "Take Hat Thumb", "layer": "Interactive", "transform": {"position": [0, 0.5, 0]},
+                         "components": [{"type": "SphereCollider", "fields": {"radius": 0.4}},
+                                        {"type": "InteractiveButtonThumb", "fields": {
+                                            "buttonSprite": "hat_take",
+                                            "onClick": [{"target": name, "component": "HomelessGuyMission",
+                                                         "operation": "OnHatInteracted"}]}}]}]}
+    return {"name": name, "components": [{"type": "HomelessGuyMission", "fields": fields}],
+            "children": [man, hat,
+                         missions.trigger("Start Trigger", "START", [x - 1.2, PAVEMENT_H, z + 2.0], [2, 2, 2],
+                                          missions.GOLD, ["Player"])]}
+
+
+# --- the wheel theft (in the trailer yard) -------------------------------------------------
+
+WHEELS_DROP = (1, 3)
+
+
+def wheel_theft(grid):
+    """A car on the yard with its wheels to take: the first wheel sets off its alarm."""
+    import missions
+    x0, z0 = grid.block_min(YARD[0]), grid.block_min(YARD[1])
+    name = "Wheel Theft"
+    path = f"Trailer Yard/{name}"
+    cx, cz = x0 + 30, z0 + 30
+    car = f"{path}/Parked Car"
+    wheels = []
+    for k, (dx, dz) in enumerate(((-0.85, 1.3), (0.85, 1.3), (-0.85, -1.3), (0.85, -1.3))):
+        me = f"{car}/Wheel {k + 1}"
+        wheels.append({"name": f"Wheel {k + 1}", "transform": {"position": [dx, 0.32, dz]},
+                       "components": [{"type": "TransportableObject", "fields": {"time": 0.2}}],
+                       "children": [_cube("Model", [0, 0, 0], [0.64, 0.11, 0.64], "#1C1C1C", collider=False,
+                                          primitive="Cylinder", rotation=[0, 0, 90]),
+                                    {"name": "Thumb", "layer": "Interactive",
+                                     "transform": {"position": [-0.5 if dx < 0 else 0.5, 0.3, 0]},
+                                     "components": [{"type": "SphereCollider", "fields": {"radius": 0.3}},
+                                                    {"type": "InteractiveButtonThumb",
+                                                     "fields": {"attachedObject": me, "buttonSprite": "wheel"}}]}]})
+    parked = {"name": "Parked Car", "transform": {"position": [cx, PAVEMENT_H, cz]},
+              "children": [_cube("Body", [0, 0.75, 0], [1.7, 0.7, 4.0], "#3060A0", "Building"),
+                           _cube("Cabin", [0, 1.35, -0.2], [1.5, 0.5, 2.0], "#284C80", "Building"),
+                           _cube("Bricks", [0, 0.2, 0], [1.2, 0.4, 3.0], "#8A4A3A", "Building"),
+                           {"name": "Alarm", "transform": {"position": [0, 1.65, -0.2]},
+                            "components": [{"type": "AlarmSystem", "fields": {"maxTime": 0.2}}],
+                            "children": [{"name": "Siren", "components": [{"type": "AudioSource", "fields": {
+                                "clip": "siren", "loop": True, "playOnAwake": True, "spatialBlend": 1.0,
+                                "minDistance": 5, "maxDistance": 100, "volume": 0.7}}]},
+                                _cube("Lamp", [0, 0, 0], [0.2, 0.1, 0.2], "#A08010", collider=False,
+                                      extra=[{"type": "AlarmRenderer", "fields": {"emissionGradient": {"keys": [
+                                          {"time": 0, "color": "#000000"}, {"time": 1, "color": "#FFB020"}]}}}])]},
+                           *wheels]}
+    fields = _hud({"missionID": "wheel_theft", "type": "MAIN", "lockMinutesAfterComplete": 30, "missionTime": 240,
+                   "startTimerAtStart": False, "rewardPerObject": 300, "endTrigger": f"{path}/Finish Trigger",
+                   "applyTargetsAtStart": True, "titleTextId": "mission_wheel_theft_title",
+                   "messageTrunkClosedId": "mission_trunk_closed", "messageTrunkFullId": "mission_trunk_full",
+                   "objectTargetTextId": "target_wheel", "destinationTargetTextId": "target_destination",
+                   "car": car},
+                  "mission_wheel_theft_title", "mission_wheels_objective")
+    fields["titleTextId"] = fields.pop("title")
+    return {"name": name, "components": [{"type": "StealingWheelsMission", "fields": fields}],
+            "children": [parked,
+                         missions.trigger("Start Trigger", "START", [cx + 3.0, PAVEMENT_H, cz - 3.5], [3, 2, 3],
+                                          missions.GOLD, missions.PLAYER_LAYERS),
+                         missions.trigger("Finish Trigger", "FINISH", _crossing(grid, WHEELS_DROP), [14, 3, 14],
+                                          missions.TEAL, ["Car"])]}
+
+
 # --- the weapon ------------------------------------------------------------------------------
 
 def weapon_spot(name, position):
@@ -437,4 +559,5 @@ def clear_sites(blocks):
 
 def objects(grid, walker):
     carry_weapon(walker)
-    return [trailer_yard(grid), jewelry_store(grid), weapon_canvas(), popup_canvas()]
+    return [trailer_yard(grid), jewelry_store(grid), bankomat(grid), homeless_guy(grid), charity_hud(),
+            weapon_canvas(), popup_canvas()]
