@@ -15,6 +15,7 @@ import gear
 import menus
 import services
 import missions
+import traffic
 import ui
 from ui import screens, thumb_templates
 
@@ -337,6 +338,7 @@ def scene(n, seed):
         parked_cars(grid),
         *gear.objects(grid, walker),
         *missions.city_missions(grid, SQUARE, walker),
+        traffic.traffic(grid),
         spawn,
         walker,
         {"name": "Car Camera", "active": False,
@@ -361,6 +363,7 @@ def main():
     parser.add_argument("--blocks", type=int, default=6)
     args = parser.parse_args()
     write_json(os.path.join(args.data, "scenes", "city.json"), scene(args.blocks, args.seed))
+    traffic.write_templates(args.data, write_json)
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
 
