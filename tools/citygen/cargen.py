@@ -338,8 +338,8 @@ def car_template(spec):
     children.append(shadow(h))
     children.append(horn())
     children.append(radio(root, h))
-    hitch, hitch_anchor = gear.car_hitch(root, h)
-    children.append(hitch_anchor)
+    hitch, hitch_children = gear.car_hitch(root, h)
+    children += hitch_children
     children.append({"name": "Get Out", "transform": {"position": [round(-hx - 1.0, 3), -hy, round(hz * 0.3, 3)]}})
     children.append({"name": "Fuel Cap", "transform": {"position": [round(hx + 0.3, 3), 0.1, round(-hz * 0.6, 3)]}})
     if spec.get("siren"):

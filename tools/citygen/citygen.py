@@ -364,6 +364,7 @@ def main():
     args = parser.parse_args()
     write_json(os.path.join(args.data, "scenes", "city.json"), scene(args.blocks, args.seed))
     traffic.write_templates(args.data, write_json)
+    gear.write_templates(args.data, write_json)
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
 

@@ -12,6 +12,7 @@
 
 PAVEMENT_H = 0.15
 BLOCK = 60.0
+STREET = 14.0
 
 YARD = (0, 4)    # block (column, row)
 STORE = (4, 4)
@@ -44,13 +45,17 @@ def _collider(name, centre, size, layer):
 # --- cars ------------------------------------------------------------------------------------
 
 def car_hitch(root, h):
-    """(component, child) of a car's hitch: the TrailerConnection on the car's root (so the
-    trailer's button finds it from the car's colliders) and its anchor behind the rear bumper,
-    low, where a trailer's coupling snaps to."""
+    """(component, children) a car gets from here: the TrailerConnection on the car's root (so
+    the trailer's button finds it from the car's colliders) with its anchor behind the rear
+    bumper, low, where a trailer's coupling snaps to; and the front passenger seat a passenger
+    sits at (GirlSitPlace)."""
     hx, hy, hz = h["bodyHalfExtents"]
     anchor = {"name": "Hitch", "transform": {"position": [0, round(-hy + 0.12, 3), round(-hz - 0.35, 3)]},
               "children": [_mesh("Ball", [0, 0, 0], [0.12, 0.12, 0.12], "#202020", primitive="Sphere")]}
-    return {"type": "TrailerConnection", "fields": {"anchor": f"{root}/Hitch"}}, anchor
+    seat = {"name": "Passenger Seat", "transform": {"position": [round(hx * 0.45, 3), round(-hy * 0.6, 3),
+                                                                 round(hz * 0.05, 3)]},
+            "components": [{"type": "GirlSitPlace"}]}
+    return {"type": "TrailerConnection", "fields": {"anchor": f"{root}/Hitch"}}, [anchor, seat]
 
 
 # --- the trailer yard ------------------------------------------------------------------------
@@ -452,6 +457,77 @@ def wheel_theft(grid):
                                           missions.TEAL, ["Car"])]}
 
 
+# --- the taxi ride ---------------------------------------------------------------------------
+
+PASSENGERS = {"people/passenger_red": "#C83040", "people/passenger_teal": "#20A0A0"}
+
+
+def passenger_templates():
+    """The passengers a ride draws from (templates/people/*.json)."""
+    out = {}
+    for name, colour in PASSENGERS.items():
+        root = name.split("/")[-1].replace("_", " ").title()
+        out[name] = {"name": root, "layer": "Pedestrian",
+                     "components": [{"type": "HumanAnimator"},
+                                    {"type": "CapsuleCollider", "fields": {"center": [0, 0.85, 0], "radius": 0.3,
+                                                                           "height": 1.7}},
+                                    {"type": "MissionHuman", "fields": {"walkable": True, "walkSpeed": 1.6}}],
+                     "children": [_cube("Body", [0, 0.95, 0], [0.45, 0.8, 0.3], colour, collider=False),
+                                  _cube("Legs", [0, 0.3, 0], [0.35, 0.6, 0.25], "#303040", collider=False),
+                                  _cube("Head", [0, 1.55, 0], [0.26, 0.3, 0.26], "#E0B090", collider=False,
+                                        primitive="Sphere")]}
+    return out
+
+
+def write_templates(data_dir, write_json):
+    import os
+    for name, template in passenger_templates().items():
+        write_json(os.path.join(data_dir, "templates", name + ".json"), template)
+
+
+# Spots (block, side) a passenger waits at or is left at: the first two are the first ride's.
+TAXI_SPOTS = [((3, 1), "W"), ((1, 5), "E"), ((5, 3), "S"), ((4, 0), "N")]
+
+
+def _taxi_spot(grid, block, side):
+    """(where she stands on the pavement, where the circle goes on the street beside her)."""
+    x0, z0 = grid.block_min(block[0]), grid.block_min(block[1])
+    lane = STREET / 2 - 3.0
+    if side == "W":
+        return [x0 + 1.5, PAVEMENT_H, z0 + 30], [grid.street_centre(block[0]) + lane, 0.0, z0 + 30]
+    if side == "E":
+        return [x0 + BLOCK - 1.5, PAVEMENT_H, z0 + 30], [grid.street_centre(block[0] + 1) - lane, 0.0, z0 + 30]
+    if side == "S":
+        return [x0 + 30, PAVEMENT_H, z0 + 1.5], [x0 + 30, 0.0, grid.street_centre(block[1]) + lane]
+    return [x0 + 30, PAVEMENT_H, z0 + BLOCK - 1.5], [x0 + 30, 0.0, grid.street_centre(block[1] + 1) - lane]
+
+
+def taxi_ride(grid):
+    import missions
+    name = "Taxi Ride"
+    spots = [_taxi_spot(grid, b, side) for b, side in TAXI_SPOTS]
+    r3 = lambda v: [round(c, 3) for c in v]
+    positions = []
+    for k, (girl_at, trigger_at) in enumerate(spots):
+        positions.append({"name": f"Spot {k + 1}", "components": [{"type": "GirlPosition", "fields": {
+            "girl": f"{name}/Spot {k + 1}/Stand", "trigger": f"{name}/Spot {k + 1}/Circle"}}],
+                          "children": [{"name": "Stand", "transform": {"position": r3(girl_at)}},
+                                       {"name": "Circle", "transform": {"position": r3(trigger_at)}}]})
+    fields = _hud({"missionID": "taxi_ride", "type": "SIDE", "lockMinutesAfterComplete": 20, "costPerKM": 100,
+                   "girlTemplates": list(PASSENGERS), "girlStart": f"{name}/Girl Start", "girlEnd": f"{name}/Girl End",
+                   "startTrigger": f"{name}/Start Trigger", "endTrigger": f"{name}/Finish Trigger",
+                   "carLayer": ["Car"], "destinationTargetTextId": "target_destination"},
+                  "mission_passenger_title", "mission_taxi_objective")
+    return {"name": name, "components": [{"type": "GirlMission", "fields": fields}],
+            "children": [{"name": "Girl Start", "transform": {"position": r3(spots[0][0]), "rotation": [0, 270, 0]}},
+                         {"name": "Girl End", "transform": {"position": r3(spots[1][0])}},
+                         missions.trigger("Start Trigger", "START", r3(spots[0][1]), [6, 3, 8], missions.GOLD,
+                                          ["Car"]),
+                         missions.trigger("Finish Trigger", "FINISH", r3(spots[1][1]), [6, 3, 8], missions.TEAL,
+                                          ["Car"]),
+                         *positions]}
+
+
 # --- the weapon ------------------------------------------------------------------------------
 
 def weapon_spot(name, position):
@@ -559,5 +635,5 @@ def clear_sites(blocks):
 
 def objects(grid, walker):
     carry_weapon(walker)
-    return [trailer_yard(grid), jewelry_store(grid), bankomat(grid), homeless_guy(grid), charity_hud(),
+    return [trailer_yard(grid), jewelry_store(grid), bankomat(grid), homeless_guy(grid), charity_hud(), taxi_ride(grid),
             weapon_canvas(), popup_canvas()]
