@@ -82,14 +82,19 @@ void GirlMission::SetGirlColliders(bool on) {
 }
 
 void GirlMission::InitializeGirl(bool isFirst) {
-    if (templatePools.empty()) return;  // no passengers configured: nobody waits
-    TemplatePool& pool = templatePools[engine::Random::Range(0, static_cast<int>(templatePools.size()))];
-    engine::GameObject* go = pool.GetObject(transform());
-    MissionHuman* human = go ? go->GetComponent<MissionHuman>() : nullptr;
-    if (!human) return;
-    girl.Reset(human);
-    go->SetActive(true);
-    human->Reset();
+    // No passengers configured: the spots and the fare still follow, nobody waits.
+    MissionHuman* human = nullptr;
+    if (!templatePools.empty()) {
+        TemplatePool& pool =
+            templatePools[engine::Random::Range(0, static_cast<int>(templatePools.size()))];
+        engine::GameObject* go = pool.GetObject(transform());
+        human = go ? go->GetComponent<MissionHuman>() : nullptr;
+        if (human) {
+            girl.Reset(human);
+            go->SetActive(true);
+            human->Reset();
+        }
+    }
 
     const int n = static_cast<int>(positions.size());
     if (n > 2 && !isFirst) {
@@ -116,6 +121,7 @@ void GirlMission::InitializeGirl(bool isFirst) {
     if (startTrigger && endTrigger)
         Reward = static_cast<int>(engine::Vector3::Distance(endTrigger->position(), startTrigger->position()) /
                                   1000.0f * static_cast<float>(costPerKM));
+    if (!human) return;
     Place(girlStart.Get());
     listenedGirl_ = girl;
     human->onReachDestination.Subscribe(this, [this](MissionHuman* h) { OnGirlReached(h); });
