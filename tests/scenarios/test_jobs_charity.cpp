@@ -49,7 +49,7 @@ TEST(JobsCharity, WithABonusOf50AndASpreadOf3TheMachinePays153) {
     scenario::TempDir data;
     Prepare(data.path(), "50", "1000");
     auto r = scenario::RunScript(data.path(),
-                                 std::string("wait 0.5\nset Cash Machine Bankomat generatedRewardSpread 3\n") +
+                                 std::string("wait 0.5\ncall Traffic/Traffic Controller TrafficController SetPopulated false\nset Cash Machine Bankomat generatedRewardSpread 3\n") +
                                      kAtTheMachine + "ui\ndump\n" + kUseTheMachine + "dump\nquit\n",
                                  {"--scene", "city"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -68,7 +68,7 @@ TEST(JobsCharity, ADonationNeedsTheMoneyAndRaisesTheBonusUpToItsCap) {
     Prepare(data.path(), "195", "99");
     // 99: the donation is refused and nothing starts. 100: taken, the bonus +10 (capped at
     // 200); half an hour later a second one leaves it at 200.
-    const std::string script = std::string("wait 0.5\n") + kAtTheMan + kDonate + "dump\ninspect Homeless Guy\n" +
+    const std::string script = std::string("wait 0.5\ncall Traffic/Traffic Controller TrafficController SetPopulated false\n") + kAtTheMan + kDonate + "dump\ninspect Homeless Guy\n" +
                                kAway + "quit\n";
     auto refused = scenario::RunScript(data.path(), script, {"--scene", "city"});
     ASSERT_EQ(refused.exitCode, 0) << refused.err;
@@ -78,7 +78,7 @@ TEST(JobsCharity, ADonationNeedsTheMoneyAndRaisesTheBonusUpToItsCap) {
 
     ASSERT_EQ(scenario::Run(CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "money", "--set", "300"}).exitCode, 0);
     auto given = scenario::RunScript(data.path(),
-                                     std::string("wait 0.5\n") + kAtTheMan + kDonate + "dump\n" + kAway +
+                                     std::string("wait 0.5\ncall Traffic/Traffic Controller TrafficController SetPopulated false\n") + kAtTheMan + kDonate + "dump\n" + kAway +
                                          "clock +1801\n" + kAtTheMan + kDonate + "dump\nquit\n",
                                      {"--scene", "city"});
     ASSERT_EQ(given.exitCode, 0) << given.err;
@@ -93,6 +93,7 @@ TEST(JobsCharity, AStruckMansHatPays500Once) {
     scenario::TempDir data;
     const std::string swing = "press Weapon Canvas/Fire Button\nwait 0.7\n";
     auto r = scenario::RunScript(data.path(), std::string(R"(wait 0.5
+call Traffic/Traffic Controller TrafficController SetPopulated false
 teleport player 105 0 88 0
 wait 1
 interact Take Thumb

@@ -38,6 +38,7 @@ bool Lists(const json& find, const std::string& path) {
 // The car waits on the street in front of the store; the player starts the robbery in the gold
 // circle, takes the bat, smashes the window and the first display case.
 const std::string kSmashIn = R"(wait 0.5
+call Traffic/Traffic Controller TrafficController SetPopulated false
 teleport car 111 0.8 77 90
 teleport player 108 0 84.5 0
 wait 1.5

@@ -39,6 +39,7 @@ wait 1
 TEST(JobsTrailers, TheCashMachineTheftPays4000AndPutsEverythingBack) {
     scenario::TempDir data;
     const std::string script = std::string(R"(wait 0.5
+call Traffic/Traffic Controller TrafficController SetPopulated false
 inspect Trailer Yard/ATM Theft/ATM Trailer
 inspect Trailer Yard/ATM Theft/Street Cash Machine
 teleport car -167 0.8 83 180
@@ -111,6 +112,7 @@ quit
 TEST(JobsTrailers, ATrailerDeliveryGivenUpPaysNothingAndParksTheTrailerBack) {
     scenario::TempDir data;
     const std::string script = std::string(R"(wait 0.5
+call Traffic/Traffic Controller TrafficController SetPopulated false
 inspect Trailer Yard/Trailer Delivery/Delivery Trailer
 teleport car -203 0.8 83 180
 teleport player -199.5 0 84.5 0

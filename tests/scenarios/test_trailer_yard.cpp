@@ -28,6 +28,7 @@ float Field(const json& inspect, const std::string& type, const std::string& fie
 // up to the trailer and presses its button, then drives off at half throttle on a 400 N·m
 // engine, stops on the street and unhitches the trailer there.
 const char* kHitchTowAndUnhitch = R"(wait 0.5
+call Traffic/Traffic Controller TrafficController SetPopulated false
 teleport car -185 0.8 83 180
 teleport player -182.6 0 88 270
 wait 1
@@ -107,6 +108,7 @@ TEST(TrailerYard, WithNoCarNearTheButtonSaysSoAndNothingHitches) {
     scenario::TempDir data;
     // The player's car stays at the start, far from the yard.
     auto result = scenario::RunScript(data.path(), R"(wait 0.5
+call Traffic/Traffic Controller TrafficController SetPopulated false
 teleport player -182.6 0 88 270
 wait 1
 interact Hitch Thumb

@@ -32,6 +32,7 @@ bool HasElement(const json& ui, const std::string& path) {
 // The glass breaks only during the robbery: start it in the gold circle in front of the store.
 // The bat lies by the door; the window is 1.5 m ahead of the player once he steps up to it.
 const char* kSwingAtTheWindow = R"(wait 0.5
+call Traffic/Traffic Controller TrafficController SetPopulated false
 teleport player 108 0 84.5 0
 wait 1.5
 press Mission Canvas/Enter Dialog/Start/Start Button
@@ -110,6 +111,7 @@ TEST(WeaponStore, OneSwingASecondBreaksTheGlassHalfwayAndTheFragmentsSettleAndGo
 TEST(WeaponStore, TheStoreAlarmSoundsAndBlinksOnlyWhileOn) {
     scenario::TempDir data;
     auto result = scenario::RunScript(data.path(), R"(wait 0.5
+call Traffic/Traffic Controller TrafficController SetPopulated false
 inspect Jewelry Store/Alarm/Siren
 call Jewelry Store/Alarm AlarmSystem SetOn true
 wait 0.1

@@ -312,7 +312,7 @@ def jewelry_store(grid):
                        "emissionGradient": {"keys": [{"time": 0, "color": "#000000"},
                                                      {"time": 1, "color": "#FF2020"}]}}}]),
          ]},
-        weapon_spot("Bat Spot", [cx - 6, y, front_z - 4.0]),
+        weapon_spot(path, "Bat Spot", [cx - 6, y, front_z - 4.0]),
         # The loot bag shows in the trunk once the first jewel is in.
         {"name": "Loot Bag", "active": False,
          "children": [_cube("Sack", [0, 0.15, 0], [0.45, 0.35, 0.4], "#4A4030", collider=False,
@@ -528,9 +528,70 @@ def taxi_ride(grid):
                          *positions]}
 
 
+# --- the kidnapping (Block 2-4's street side) ------------------------------------------------
+
+VICTIM_BLOCK = (2, 4)
+AIRPORT_DROP = (0, 6)   # the far corners of the town
+DEALER_DROP = (6, 0)
+
+
+def _person(path, name, at, yaw, colour, extra_children=(), hittable_marker=True):
+    """A mission person: a MissionHuman a swing strikes, with its on-screen marker."""
+    children = [_cube("Body", [0, 0.95, 0], [0.5, 0.8, 0.32], colour, collider=False),
+                _cube("Legs", [0, 0.3, 0], [0.38, 0.6, 0.26], "#2A2A30", collider=False),
+                _cube("Head", [0, 1.55, 0], [0.26, 0.3, 0.26], "#D8A880", collider=False, primitive="Sphere")]
+    if hittable_marker:
+        children.append({"name": "Marker", "transform": {"position": [0, 2.1, 0]},
+                         "components": [{"type": "CameraTarget"}]})
+    return {"name": name, "layer": "Pedestrian",
+            "transform": {"position": [round(c, 3) for c in at], "rotation": [0, yaw, 0]},
+            "components": [{"type": "HumanAnimator"},
+                           {"type": "CapsuleCollider", "fields": {"center": [0, 0.85, 0], "radius": 0.3,
+                                                                  "height": 1.7}},
+                           {"type": "MissionHuman", "fields": {"walkable": True, "walkSpeed": 2.2,
+                                                               "die": ["crash"]}},
+                           {"type": "HumanHittable"}],
+            "children": children + list(extra_children)}
+
+
+def kidnapping(grid):
+    import missions
+    name = "Kidnapping"
+    x0, z0 = grid.block_min(VICTIM_BLOCK[0]), grid.block_min(VICTIM_BLOCK[1])
+    cx, z = x0 + 30, z0 + 3.0
+    thumb = {"name": "Load Thumb", "layer": "Interactive", "active": False, "transform": {"position": [0, 0.6, 0]},
+             "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}},
+                            {"type": "InteractiveButtonThumb", "fields": {
+                                "buttonSprite": "body_load",
+                                "onClick": [{"target": name, "component": "VictimMission",
+                                             "operation": "OnVictimCaptured"}]}}]}
+    victim = _person(name, "Victim", [cx, PAVEMENT_H, z], 180, "#E8C040", [thumb])
+    bandits = [_person(name, f"Bandit {k + 1}", [cx + dx, PAVEMENT_H, z + dz], yaw, "#202020")
+               for k, (dx, dz, yaw) in enumerate(((1.3, 0.4, 250), (-1.3, 0.5, 110), (0.2, 1.5, 170)))]
+    body = {"name": "Body", "active": False,
+            "children": [_cube("Wrapped", [0, 0.15, 0], [0.5, 0.3, 1.6], "#5A5048", collider=False)]}
+    fields = {"missionID": "kidnapping", "type": "MAIN", "lockMinutesAfterComplete": 30, "ui": missions.CANVAS,
+              "victim": f"{name}/Victim", "bandits": [f"{name}/Bandit {k + 1}" for k in range(3)],
+              "deadVictim": f"{name}/Body", "hucksterEndTrigger": f"{name}/Dealer Trigger",
+              "airportEndTrigger": f"{name}/Airport Trigger", "titleTextId": "mission_victim_title",
+              "messageTrunkClosedId": "mission_trunk_closed", "messageTrunkFullId": "mission_trunk_full",
+              "objectTargetTextId": "target_body", "destinationTargetTextId": "target_destination",
+              "mafiaReward": 500, "victimReward": 1000, "title": "mission_victim_title",
+              "titleText": f"{missions.CANVAS}/Enter Dialog/Title"}
+    return {"name": name, "components": [{"type": "VictimMission", "fields": fields}],
+            "children": [victim, *bandits, body,
+                         weapon_spot(name, "Bat Spot 2", [cx - 6, PAVEMENT_H, z0 + 2.0]),
+                         missions.trigger("Start Trigger", "START", [cx - 3.5, PAVEMENT_H, z0 + 1.5], [3, 2, 3],
+                                          missions.GOLD, missions.PLAYER_LAYERS),
+                         missions.trigger("Airport Trigger", "FINISH", _crossing(grid, AIRPORT_DROP), [14, 3, 14],
+                                          missions.TEAL, ["Car"]),
+                         missions.trigger("Dealer Trigger", "FINISH", _crossing(grid, DEALER_DROP), [14, 3, 14],
+                                          missions.TEAL, ["Car"])]}
+
+
 # --- the weapon ------------------------------------------------------------------------------
 
-def weapon_spot(name, position):
+def weapon_spot(parent, name, position):
     """A bat lying on the pavement, with the world button that takes it up (or puts it back)."""
     x, y, z = position
     return {"name": name, "transform": {"position": [round(x, 3), round(y, 3), round(z, 3)]},
@@ -539,7 +600,7 @@ def weapon_spot(name, position):
                       primitive="Cylinder", rotation=[90, 30, 0]),
                 {"name": "Take Thumb", "layer": "Interactive", "transform": {"position": [0, 0.6, 0]},
                  "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}},
-                                {"type": "WeaponThumb", "fields": {"weapon": f"Jewelry Store/{name}/Bat",
+                                {"type": "WeaponThumb", "fields": {"weapon": f"{parent}/{name}/Bat",
                                                                    "weaponHolder": "Player",
                                                                    "buttonSprite": "weapon_take"}}]}]}
 
@@ -636,4 +697,5 @@ def clear_sites(blocks):
 def objects(grid, walker):
     carry_weapon(walker)
     return [trailer_yard(grid), jewelry_store(grid), bankomat(grid), homeless_guy(grid), charity_hud(), taxi_ride(grid),
+            kidnapping(grid),
             weapon_canvas(), popup_canvas()]

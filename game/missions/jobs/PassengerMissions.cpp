@@ -141,15 +141,25 @@ void GirlMission::OnMissionReset() {
 void GirlMission::OnMissionStart() {
     ListenToHorn(false);
     ShowObjective(objectiveText.Get(), objective);
+    seated_ = false;
     if (!girl) return;
     SetGirlColliders(false);  // so the car can come right up to her
     engine::Vector3 spot;
     // Without a way to walk there (no car, no path) she gets in at once.
-    if (!DoorSpot(spot) || !girl->MoveTo(spot)) OnGirlReached(girl.Get());
+    if (!DoorSpot(spot) || !girl->MoveTo(spot))
+        OnGirlReached(girl.Get());
+    else
+        StartRoutine(BoardAtTheLatest());
+}
+
+engine::Routine GirlMission::BoardAtTheLatest() {
+    co_await engine::Wait(kBoardingSeconds);
+    if (!seated_ && girl) OnGirlReached(girl.Get());
 }
 
 void GirlMission::OnGirlReached(MissionHuman* human) {
-    if (!Started || Finished || !human || human != girl.Get()) return;
+    if (!Started || Finished || seated_ || !human || human != girl.Get()) return;
+    seated_ = true;
     engine::Transform* seat = CurrentCarSeat();
     if (seat)
         Place(seat);
@@ -186,8 +196,6 @@ void GirlMission::OnReward() {
 CD_REGISTER_COMPONENT(GirlPosition) {
     type.Field("girl", &GirlPosition::girl).Field("trigger", &GirlPosition::trigger);
 }
-
-CD_REGISTER_COMPONENT(GirlSitPlace) {}
 
 CD_REGISTER_COMPONENT(GirlMission) {
     using T = GirlMission;

@@ -2,7 +2,7 @@
 // A ride: a passenger waits at a pick-up spot; the player drives into the start circle and
 // honks, she walks to the front passenger door, sits in, and he drives her to the drop-off.
 //   GirlPosition — one spot: where she stands and where the circle goes.
-//   GirlSitPlace — the passenger seat inside a car model.
+//   GirlSitPlace (game/vehicles/HitchPoints.h) — the passenger seat inside a car model.
 //   GirlMission — the ride. The spots are drawn anew on every reset but the first; the fare
 //     shown is the straight distance / 1000 x costPerKM; success fills the car's tank and saves.
 //     The horn counts only while the ride is available and not started, inside the circle.
@@ -15,6 +15,7 @@
 #include "game/citylife/TemplatePool.h"
 #include "game/missions/Mission.h"
 #include "game/missions/MissionHuman.h"
+#include "game/vehicles/HitchPoints.h"
 
 namespace engine {
 class VehicleController;
@@ -29,10 +30,6 @@ public:
     engine::Ref<engine::Transform> trigger;  // where the start (or finish) circle goes
 };
 
-class GirlSitPlace : public engine::Component {
-public:
-    std::string TypeName() const override { return "GirlSitPlace"; }
-};
 
 // Where a person walks to get into the current car: 0.5 m right of its front passenger door
 // (along the door's right), else the car itself; none without a car.
@@ -60,6 +57,10 @@ public:
     engine::Ref<engine::Text> titleText;
     engine::Ref<engine::Text> objectiveText;
 
+    // She is in the car at the latest this long after the horn, walked there or not (a path
+    // along a kerb can leave her creeping).
+    static constexpr float kBoardingSeconds = 8.0f;
+
     void InitializeGirl(bool isFirst);
 
     void Awake() override;
@@ -77,6 +78,8 @@ private:
     void OnGirlReached(MissionHuman* human);
     void SetGirlColliders(bool on);
     void Place(engine::Transform* under);
+    engine::Routine BoardAtTheLatest();
+    bool seated_ = false;
     bool listeningToHorn_ = false;
     engine::Ref<MissionHuman> listenedGirl_;
 };
