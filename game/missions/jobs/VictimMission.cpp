@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/physics/Collider.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/camera/CameraTarget.h"
@@ -166,6 +167,9 @@ void VictimMission::OnVictimReached(MissionHuman* human) {
     if (!Running() || seated_ || !human || human != victim.Get()) return;
     seated_ = true;
     victim->SetStage(kSeated);
+    // Seated, she rides as part of the car: her colliders off, or the car would be a person to
+    // the triggers it drives into.
+    SetColliders(victim.Get(), false);
     engine::Transform* seat = CurrentCarSeat();
     GameController* gc = GameController::Instance();
     engine::Transform* under = seat ? seat
@@ -225,8 +229,14 @@ void VictimMission::OnMissionEnd(bool success) {
     UpdatePeople();
 }
 
+void VictimMission::SetColliders(MissionHuman* human, bool on) {
+    if (!human) return;
+    for (auto* c : human->GetComponentsInChildren<engine::Collider>(true)) c->SetEnabled(on);
+}
+
 void VictimMission::OnMissionReset() {
     if (victim) {
+        SetColliders(victim.Get(), true);
         victim->transform()->SetParent(transform(), true);
         victim->gameObject()->SetActive(true);
         victim->Reset();

@@ -81,6 +81,7 @@ private:
     void StopListeningToArrival();
     engine::Routine Anger();
     engine::Routine BoardAtTheLatest();
+    static void SetColliders(MissionHuman* human, bool on);
     bool seated_ = false;
     std::vector<engine::Ref<MissionHuman>> listenedDead_;
     engine::Ref<MissionHuman> listenedArrival_;
