@@ -43,8 +43,8 @@ std::vector<engine::GameObject*> Brokable::WholeParts() const {
     if (whole) return {whole.Get()};
     std::vector<engine::GameObject*> out;
     for (engine::Transform* child : transform()->children()) {
-        if (fragmentsContainer && (child == fragmentsContainer.Get() ||
-                                   fragmentsContainer->IsChildOf(child)))
+        if (fragmentsContainer &&
+            (child == fragmentsContainer.Get() || fragmentsContainer->IsChildOf(child)))
             continue;
         if (child->gameObject()->GetComponentInChildren<BrokenFragment>(true)) continue;
         if (audio && child == audio->transform()) continue;

@@ -15,8 +15,8 @@
 #include "game/vehicles/CarBehaviour.h"
 #include "game/vehicles/EnterExitCar.h"
 #include "game/vehicles/GameController.h"
-#include "game/vehicles/WeaponHolder.h"
 #include "game/vehicles/InputBindings.h"
+#include "game/vehicles/WeaponHolder.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/vehicles/Trailer.h"
 
-#include "engine/runtime/GameObject.h"
 #include "engine/audio/AudioClipField.h"
+#include "engine/runtime/GameObject.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/vehicles/TrailerConnection.h"
 
@@ -39,9 +39,10 @@ void Trailer::Start() {
 
 void Trailer::OnEnable() {
     if (!awake_) return;
-    carController.Reset(transform()->parent()
-                            ? transform()->parent()->GetComponentInParent<engine::VehicleController>(true)
-                            : nullptr);
+    carController.Reset(
+        transform()->parent()
+            ? transform()->parent()->GetComponentInParent<engine::VehicleController>(true)
+            : nullptr);
     if (!carController) {
         // Free-standing: stay disabled, which parks it heavy and still.
         SetEnabled(false);

@@ -31,7 +31,7 @@ public:
     engine::AudioClipPtr connectedAudio, disconnectedAudio;
     engine::Notification<Trailer*, bool> onConnectionStateChanged;
     float antiRoll = 50000.0f;
-    float mass = 0;  // the body's own mass, read when created
+    float mass = 0;         // the body's own mass, read when created
     float motorTorque = 0;  // what each wheel was given at the last step (0 while parked)
 
     engine::Ref<engine::VehicleController> carController;

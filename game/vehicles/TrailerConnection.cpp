@@ -79,7 +79,8 @@ engine::Routine TrailerConnection::PullBack(engine::Ref<Trailer> moving) {
                engine::Vector2::Distance({t->position().x, t->position().z}, {placed.x, placed.z}) >
                    0.1f;  // on the ground plane: settling onto its props is no move
     };
-    for (float remaining = MOVE_TRAILER_TIME; remaining > 0; remaining -= engine::Time::deltaTime()) {
+    for (float remaining = MOVE_TRAILER_TIME; remaining > 0;
+         remaining -= engine::Time::deltaTime()) {
         if (interrupted()) co_return;
         float fraction = std::clamp(1.0f - remaining / MOVE_TRAILER_TIME, 0.0f, 1.0f);
         t->SetPosition(engine::Vector3::Lerp(t->position(), target, fraction));
@@ -93,8 +94,8 @@ engine::Routine TrailerConnection::PullBack(engine::Ref<Trailer> moving) {
 CD_REGISTER_COMPONENT(TrailerConnection) {
     type.Field("anchor", &TrailerConnection::anchor)
         .Field("trailer", &TrailerConnection::trailer)
-        .Operation("Disconnect", static_cast<void (TrailerConnection::*)()>(
-                                     &TrailerConnection::Disconnect));
+        .Operation("Disconnect",
+                   static_cast<void (TrailerConnection::*)()>(&TrailerConnection::Disconnect));
 }
 
 }  // namespace game

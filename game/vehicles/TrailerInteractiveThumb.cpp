@@ -36,9 +36,9 @@ engine::Routine TrailerInteractiveThumb::Search() {
 void TrailerInteractiveThumb::UpdateLabel() {
     if (!label) return;
     bool hitched = trailer && trailer->IsConnected();
-    label->SetText(TextLookup::Find(TextLookup::FindManager(),
-                                    hitched ? "trailer_unhitch" : "trailer_hitch")
-                       .value_or(hitched ? "Unhitch" : "Hitch"));
+    label->SetText(
+        TextLookup::Find(TextLookup::FindManager(), hitched ? "trailer_unhitch" : "trailer_hitch")
+            .value_or(hitched ? "Unhitch" : "Hitch"));
 }
 
 void TrailerInteractiveThumb::OnThumbCreated(engine::GameObject* createdThumb) {

@@ -46,9 +46,10 @@ hold handbrake 1
 
 TEST(JobsKidnapping, StrikingABanditFirstTakesTheVictimToTheAirportFor1000) {
     scenario::TempDir data;
-    const std::string script = kStartWithTheBat + "teleport player -39.9 0 84.5 90\n" + kSwing +
-                               "inspect Kidnapping\nwait 9\nfind MissionHuman\n" + kIntoTheCar +
-                               "teleport car -222 0.8 222 0\nwait 3\ndump\ninspect Kidnapping\nquit\n";
+    const std::string script =
+        kStartWithTheBat + "teleport player -39.9 0 84.5 90\n" + kSwing +
+        "inspect Kidnapping\nwait 9\nfind MissionHuman\n" + kIntoTheCar +
+        "teleport car -222 0.8 222 0\nwait 3\ndump\ninspect Kidnapping\nquit\n";
     auto r = scenario::RunScript(data.path(), script, {"--scene", "city"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto inspects = r.Lines("inspect");
@@ -66,12 +67,13 @@ TEST(JobsKidnapping, StrikingABanditFirstTakesTheVictimToTheAirportFor1000) {
 
 TEST(JobsKidnapping, StrikingTheVictimFirstTakesTheBodyToTheDealerFor500) {
     scenario::TempDir data;
-    const std::string script = kStartWithTheBat + "teleport player -37 0 82.4 0\n" + kSwing +
-                               "inspect Kidnapping\n"
-                               "teleport player -40.8 0 76 90\nwait 1\ninteract Trunk\nwait 1.5\n"
-                               "teleport player -37 0 82.4 0\nwait 1\ninteract Load Thumb\nwait 0.3\n"
-                               "inspect Kidnapping\n" +
-                               kIntoTheCar + "teleport car 222 0.8 -222 0\nwait 3\ndump\ninspect Kidnapping\nquit\n";
+    const std::string script =
+        kStartWithTheBat + "teleport player -37 0 82.4 0\n" + kSwing +
+        "inspect Kidnapping\n"
+        "teleport player -40.8 0 76 90\nwait 1\ninteract Trunk\nwait 1.5\n"
+        "teleport player -37 0 82.4 0\nwait 1\ninteract Load Thumb\nwait 0.3\n"
+        "inspect Kidnapping\n" +
+        kIntoTheCar + "teleport car 222 0.8 -222 0\nwait 3\ndump\ninspect Kidnapping\nquit\n";
     auto r = scenario::RunScript(data.path(), script, {"--scene", "city"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto inspects = r.Lines("inspect");
@@ -79,7 +81,8 @@ TEST(JobsKidnapping, StrikingTheVictimFirstTakesTheBodyToTheDealerFor500) {
     ASSERT_EQ(inspects.size(), 3u) << r.err;
     ASSERT_EQ(dumps.size(), 2u);
     EXPECT_EQ(Field(inspects[0], "VictimMission", "stage"), "HELP_MAFIA");
-    EXPECT_FALSE(Field(inspects[1], "VictimMission", "victimInTrunk").is_null()) << "the body is in the trunk";
+    EXPECT_FALSE(Field(inspects[1], "VictimMission", "victimInTrunk").is_null())
+        << "the body is in the trunk";
     EXPECT_TRUE(Field(inspects[2], "VictimMission", "Success").get<bool>());
     EXPECT_EQ(dumps[1]["money"].get<int>(), dumps[0]["money"].get<int>() + 500);
 }

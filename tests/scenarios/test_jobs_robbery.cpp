@@ -133,7 +133,8 @@ quit
 
 TEST(JobsRobbery, AFullTrunkIsSaidAndGivingUpPaysNothing) {
     scenario::TempDir data;
-    const std::string script = kSmashIn + kOpenTrunk + kLoadCaseOne + R"(teleport player 113.5 0 94.2 0
+    const std::string script =
+        kSmashIn + kOpenTrunk + kLoadCaseOne + R"(teleport player 113.5 0 94.2 0
 wait 0.5
 press Weapon Canvas/Fire Button
 wait 1.5

@@ -95,7 +95,8 @@ quit
     EXPECT_EQ(Marked(finds, 0), json::array({"Trailer Yard/ATM Theft/ATM Trailer"}));
     EXPECT_EQ(Marked(finds, 1), json::array({"Trailer Yard/ATM Theft/Street Cash Machine"}));
     EXPECT_TRUE(Field(inspects[2], "StealingATM", "IsAtmInTrailer").get<bool>());
-    EXPECT_TRUE(Field(inspects[2], "StealingATM", "IsTimerActive").get<bool>()) << "the clock starts";
+    EXPECT_TRUE(Field(inspects[2], "StealingATM", "IsTimerActive").get<bool>())
+        << "the clock starts";
     EXPECT_EQ(Marked(finds, 2), json::array({"Trailer Yard/ATM Theft/Finish Trigger"}));
     EXPECT_EQ(Marked(finds, 3), json::array({"ATM Trailer"}));
     EXPECT_FALSE(inspects[3]["active"].get<bool>()) << "no drop while unhitched";

@@ -136,6 +136,7 @@ quit
     EXPECT_FALSE(sirenOn(inspects[0]));
     EXPECT_TRUE(sirenOn(inspects[2]));
     // A blink phase lasts 0.2 s: 0.2 s later the lamp is in the other phase.
-    EXPECT_NE(Fields(inspects[1], "AlarmSystem")["emit"], Fields(inspects[3], "AlarmSystem")["emit"]);
+    EXPECT_NE(Fields(inspects[1], "AlarmSystem")["emit"],
+              Fields(inspects[3], "AlarmSystem")["emit"]);
     EXPECT_FALSE(sirenOn(inspects[4]));
 }

@@ -80,7 +80,8 @@ engine::Routine Homeless::Wave() {
 
 void HomelessGuyMission::Awake() {
     Mission::Awake();
-    if (hat) hatInteractive.Reset(hat->gameObject()->GetComponentInChildren<InteractiveThumb>(true));
+    if (hat)
+        hatInteractive.Reset(hat->gameObject()->GetComponentInChildren<InteractiveThumb>(true));
     if (!homeless) homeless.Reset(GetComponentInChildren<Homeless>(true));
     ShowHatThumb(false);
     if (homeless) homeless->Reset();

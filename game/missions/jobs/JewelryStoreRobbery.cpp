@@ -11,7 +11,8 @@ void JewelryStoreRobbery::Awake() {
     if (!alarm && jewelryStore)
         alarm.Reset(jewelryStore->gameObject()->GetComponentInChildren<AlarmSystem>(true));
     brokables.clear();
-    for (auto* glass : GetComponentsInChildren<BrokableGlassGroup>(true)) brokables.emplace_back(glass);
+    for (auto* glass : GetComponentsInChildren<BrokableGlassGroup>(true))
+        brokables.emplace_back(glass);
     if (bagTransform) bagOriginRoot.Reset(bagTransform->parent());
     if (alarm) alarm->IsOn = false;
 }
@@ -34,7 +35,8 @@ void JewelryStoreRobbery::OnDisable() {
     ObjectTransportationMission::OnDisable();
 }
 
-std::vector<TransportableObject*> JewelryStoreRobbery::GroupObjects(const BrokableGlassGroup& glass) {
+std::vector<TransportableObject*> JewelryStoreRobbery::GroupObjects(
+    const BrokableGlassGroup& glass) {
     std::vector<TransportableObject*> out;
     auto* group = glass.group ? glass.group->GetComponent<TransportableObjectsGroup>() : nullptr;
     if (!group) return out;
@@ -57,10 +59,9 @@ void JewelryStoreRobbery::OnMissionStart() {
         if (!glass) continue;
         for (auto* o : GroupObjects(*glass)) ShowThumb(o, false);
         listenedGroups_.push_back(glass);
-        glass->onBrokenStateChanged.Subscribe(
-            this, [this](Brokable* b, bool broken) {
-                OnGroupBroken(dynamic_cast<BrokableGlassGroup*>(b), broken);
-            });
+        glass->onBrokenStateChanged.Subscribe(this, [this](Brokable* b, bool broken) {
+            OnGroupBroken(dynamic_cast<BrokableGlassGroup*>(b), broken);
+        });
     }
 }
 

@@ -101,7 +101,8 @@ void GirlMission::InitializeGirl(bool isFirst) {
         int a = engine::Random::Range(0, n);
         int b = a;
         while (b == a) b = engine::Random::Range(0, n);
-        auto moveTo = [](engine::Ref<engine::Transform>& what, const engine::Ref<engine::Transform>& to) {
+        auto moveTo = [](engine::Ref<engine::Transform>& what,
+                         const engine::Ref<engine::Transform>& to) {
             if (what && to) what->SetPositionAndRotation(to->position(), to->rotation());
         };
         if (positions[a] && positions[b]) {
@@ -119,8 +120,9 @@ void GirlMission::InitializeGirl(bool isFirst) {
         }
     }
     if (startTrigger && endTrigger)
-        Reward = static_cast<int>(engine::Vector3::Distance(endTrigger->position(), startTrigger->position()) /
-                                  1000.0f * static_cast<float>(costPerKM));
+        Reward = static_cast<int>(
+            engine::Vector3::Distance(endTrigger->position(), startTrigger->position()) / 1000.0f *
+            static_cast<float>(costPerKM));
     if (!human) return;
     Place(girlStart.Get());
     listenedGirl_ = girl;

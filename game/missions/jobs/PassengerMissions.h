@@ -30,7 +30,6 @@ public:
     engine::Ref<engine::Transform> trigger;  // where the start (or finish) circle goes
 };
 
-
 // Where a person walks to get into the current car: 0.5 m right of its front passenger door
 // (along the door's right), else the car itself; none without a car.
 bool DoorSpot(engine::Vector3& out);

@@ -58,7 +58,8 @@ void TrailerTransportation::OnConnectionChanged(bool connected) {
 
 void TrailerTransportation::OnPlayerInMissionTrigger(MissionTriggerType t, bool inTrigger) {
     Mission::OnPlayerInMissionTrigger(t, inTrigger);
-    if (inTrigger && t == MissionTriggerType::START) ShowOffer(*this, titleText.Get(), title, reward);
+    if (inTrigger && t == MissionTriggerType::START)
+        ShowOffer(*this, titleText.Get(), title, reward);
 }
 
 void TrailerTransportation::OnMissionStart() {
@@ -129,7 +130,8 @@ void StealingATM::UpdateObjects() {
 
 void StealingATM::OnPlayerInMissionTrigger(MissionTriggerType t, bool inTrigger) {
     Mission::OnPlayerInMissionTrigger(t, inTrigger);
-    if (inTrigger && t == MissionTriggerType::START) ShowOffer(*this, titleText.Get(), title, reward);
+    if (inTrigger && t == MissionTriggerType::START)
+        ShowOffer(*this, titleText.Get(), title, reward);
 }
 
 void StealingATM::OnMissionStart() {

@@ -84,7 +84,8 @@ void VictimMission::UpdatePeople() {
     const bool undecided = running && stage == MissionState::UNDEFINED;
     if (victim) {
         victim->hittable = undecided;
-        if (auto* m = markerOf(victim.Get()); m && m != victim->gameObject()) m->SetActive(undecided);
+        if (auto* m = markerOf(victim.Get()); m && m != victim->gameObject())
+            m->SetActive(undecided);
     }
     if (victimThumb) victimThumb->gameObject()->SetActive(running && victim && victim->IsDead);
     for (auto& b : bandits) {
@@ -95,8 +96,10 @@ void VictimMission::UpdatePeople() {
 }
 
 void VictimMission::UpdateDropOffs() {
-    if (airportEndTrigger) airportEndTrigger->gameObject()->SetActive(stage == MissionState::HELP_VICTIM);
-    if (hucksterEndTrigger) hucksterEndTrigger->gameObject()->SetActive(stage == MissionState::HELP_MAFIA);
+    if (airportEndTrigger)
+        airportEndTrigger->gameObject()->SetActive(stage == MissionState::HELP_VICTIM);
+    if (hucksterEndTrigger)
+        hucksterEndTrigger->gameObject()->SetActive(stage == MissionState::HELP_MAFIA);
 }
 
 void VictimMission::OnPlayerInMissionTrigger(MissionTriggerType t, bool inTrigger) {
@@ -173,14 +176,16 @@ void VictimMission::OnVictimReached(MissionHuman* human) {
     engine::Transform* seat = CurrentCarSeat();
     GameController* gc = GameController::Instance();
     engine::Transform* under = seat ? seat
-                               : gc && gc->CurrentCar.gameObject ? gc->CurrentCar.gameObject->transform()
-                                                                 : nullptr;
+                               : gc && gc->CurrentCar.gameObject
+                                   ? gc->CurrentCar.gameObject->transform()
+                                   : nullptr;
     if (under) {
         victim->transform()->SetParent(under, false);
         victim->transform()->SetLocalPosition({});
         victim->transform()->SetLocalRotation(engine::Quaternion::identity());
     }
-    if (airportEndTrigger) ApplyTarget(airportEndTrigger.Get(), destinationTargetTextId, true, false);
+    if (airportEndTrigger)
+        ApplyTarget(airportEndTrigger.Get(), destinationTargetTextId, true, false);
 }
 
 void VictimMission::OnVictimDead() {
@@ -202,13 +207,15 @@ void VictimMission::OnVictimCaptured() {
         return;
     }
     // A car without a trunk, or a full one: the body stays where it lies.
-    TrunkItem* slot = CarTrunk && deadVictim ? CarTrunk->PutNext(deadVictim->gameObject()) : nullptr;
+    TrunkItem* slot =
+        CarTrunk && deadVictim ? CarTrunk->PutNext(deadVictim->gameObject()) : nullptr;
     if (!slot) {
         UIPopup::ShowPopup(titleTextId, messageTrunkFullId, true, 8.0f, 0.2f);
         return;
     }
     victimInTrunk.Reset(slot);
-    if (hucksterEndTrigger) ApplyTarget(hucksterEndTrigger.Get(), destinationTargetTextId, true, false);
+    if (hucksterEndTrigger)
+        ApplyTarget(hucksterEndTrigger.Get(), destinationTargetTextId, true, false);
     if (victim) victim->gameObject()->SetActive(false);
     deadVictim->gameObject()->SetActive(true);
 }
@@ -266,8 +273,8 @@ CD_REGISTER_COMPONENT(HumanHittable) {}
 
 CD_REGISTER_COMPONENT(VictimMission) {
     using T = VictimMission;
-    engine::RegisterEnum<T::MissionState>("VictimMission.MissionState",
-                                          {{"UNDEFINED", 0}, {"HELP_VICTIM", 1}, {"HELP_MAFIA", 2}});
+    engine::RegisterEnum<T::MissionState>(
+        "VictimMission.MissionState", {{"UNDEFINED", 0}, {"HELP_VICTIM", 1}, {"HELP_MAFIA", 2}});
     type.Base<Mission>()
         .Field("victim", &T::victim)
         .Field("bandits", &T::bandits)

@@ -52,7 +52,9 @@ protected:
         go->AddComponent<engine::BoxCollider>()->size = {1, 1, depth};
         return go;
     }
-    static Dummy* Target(const char* name, float z) { return Block(name, z)->AddComponent<Dummy>(); }
+    static Dummy* Target(const char* name, float z) {
+        return Block(name, z)->AddComponent<Dummy>();
+    }
     bool Heard(WeaponMeele* bat, const engine::AudioClipPtr& clip) {
         for (auto& v : bat->GetComponentInChildren<engine::AudioSource>()->oneShots())
             if (v.clip == clip) return true;
@@ -191,8 +193,8 @@ protected:
         b->fragmentsContainer.Reset(pieces->transform());
         go->SetActive(true);
         brokable = b;
-        brokable->onBrokenStateChanged.Subscribe(nullptr,
-                                                 [this](Brokable*, bool on) { seen.push_back(on); });
+        brokable->onBrokenStateChanged.Subscribe(
+            nullptr, [this](Brokable*, bool on) { seen.push_back(on); });
     }
 
     Brokable* brokable = nullptr;
@@ -256,8 +258,8 @@ TEST_F(Glass, AFragmentThatNeverSettlesGoesThirtySecondsAfterTheBreak) {
 
 TEST_F(Weapons, AnAlarmBlinksWhileOnAndIsSilentOff) {
     GameObject* building = GameObject::Create("Shop");
-    auto* siren = GameObject::Create("Siren", building->transform())
-                      ->AddComponent<engine::AudioSource>();
+    auto* siren =
+        GameObject::Create("Siren", building->transform())->AddComponent<engine::AudioSource>();
     siren->clip = engine::AudioClip::Silence("alarm", 1);
     auto* alarm = building->AddComponent<AlarmSystem>();
     Frames(1);

@@ -37,16 +37,18 @@ class Homeless_ : public JobsFixture {
 protected:
     void SetUp() override {
         JobsFixture::SetUp();
-        mission = AddJob<HomelessGuyMission>("homeless", [](HomelessGuyMission& m, engine::GameObject* root) {
-            m.type = Mission::Type::INSTANT;
-            m.showAlways = true;
-            engine::GameObject* man = engine::GameObject::Create("Man", root->transform());
-            man->AddComponent<HumanAnimator>();
-            man->AddComponent<Homeless>();
-            engine::GameObject* hat = engine::GameObject::Create("Hat", root->transform());
-            engine::GameObject::Create("Thumb", hat->transform())->AddComponent<InteractiveButtonThumb>();
-            m.hat.Reset(hat->transform());
-        });
+        mission = AddJob<HomelessGuyMission>(
+            "homeless", [](HomelessGuyMission& m, engine::GameObject* root) {
+                m.type = Mission::Type::INSTANT;
+                m.showAlways = true;
+                engine::GameObject* man = engine::GameObject::Create("Man", root->transform());
+                man->AddComponent<HumanAnimator>();
+                man->AddComponent<Homeless>();
+                engine::GameObject* hat = engine::GameObject::Create("Hat", root->transform());
+                engine::GameObject::Create("Thumb", hat->transform())
+                    ->AddComponent<InteractiveButtonThumb>();
+                m.hat.Reset(hat->transform());
+            });
         hud = ui->gameObject()->AddComponent<HomelessGuyUI>();
         hud->money.Reset(money);
         hud->AttachMission(mission);

@@ -27,7 +27,8 @@ protected:
     }
     void SetUp() override {
         JobsFixture::SetUp();
-        robbery = AddJob<JewelryStoreRobbery>("robbery", [this](JewelryStoreRobbery& m, GameObject* root) {
+        robbery = AddJob<JewelryStoreRobbery>("robbery", [this](JewelryStoreRobbery& m,
+                                                                GameObject* root) {
             m.startTimerAtStart = false;
             m.missionTime = 100;
             GameObject* store = GameObject::Create("Store", root->transform());
@@ -73,11 +74,11 @@ protected:
         auto* o = robbery->transform()->Find(std::string("Jewels/") + jewel);
         return o->Find("Thumb")->gameObject()->activeSelf();
     }
-    void OpenTrunk() {
-        trunk->GetComponent<CarPart>()->OnInteractionStateChanged(false, true);
-    }
+    void OpenTrunk() { trunk->GetComponent<CarPart>()->OnInteractionStateChanged(false, true); }
     TransportableObject* Jewel(const char* name) {
-        return robbery->transform()->Find(std::string("Jewels/") + name)->GetComponent<TransportableObject>();
+        return robbery->transform()
+            ->Find(std::string("Jewels/") + name)
+            ->GetComponent<TransportableObject>();
     }
 
     JewelryStoreRobbery* robbery = nullptr;

@@ -52,7 +52,8 @@ TEST_F(TrailerJobs, TheCashMachineGoesOnAHitchedTrailerAndTheMarkerFollowsTheGoa
     auto* job = AddJob<StealingATM>("atm_theft", [](StealingATM& m, GameObject* root) {
         m.startTimerAtStart = false;
         m.trailer.Reset(MakeTrailer(root->transform(), "ATM Trailer", {0, 0.5f, 0}));
-        m.stealedAtmContainer.Reset(Goal(m.trailer->transform(), "ATM Slot", {0, 1.2f, -2})->transform());
+        m.stealedAtmContainer.Reset(
+            Goal(m.trailer->transform(), "ATM Slot", {0, 1.2f, -2})->transform());
         GameObject* atm = Goal(root->transform(), "Cash Machine", {20, 0, 5});
         GameObject::Create("Thumb", atm->transform())->AddComponent<InteractiveButtonThumb>();
         m.atm.Reset(atm->AddComponent<InteractiveObject>());
@@ -95,10 +96,11 @@ TEST_F(TrailerJobs, TheCashMachineGoesOnAHitchedTrailerAndTheMarkerFollowsTheGoa
 }
 
 TEST_F(TrailerJobs, ADeliveryEndingWhileHitchedParksTheTrailerWithoutAMarker) {
-    auto* job = AddJob<TrailerTransportation>("delivery", [](TrailerTransportation& m, GameObject* root) {
-        m.trailer.Reset(MakeTrailer(root->transform(), "Delivery Trailer", {0, 0.5f, 0}));
-        m.endTrigger.Reset(root->transform()->Find("Finish"));
-    });
+    auto* job =
+        AddJob<TrailerTransportation>("delivery", [](TrailerTransportation& m, GameObject* root) {
+            m.trailer.Reset(MakeTrailer(root->transform(), "Delivery Trailer", {0, 0.5f, 0}));
+            m.endTrigger.Reset(root->transform()->Find("Finish"));
+        });
     const Vector3 parked = job->trailer->transform()->position();
     EXPECT_TRUE(job->trailerRIg->isKinematic) << "parked: held in place";
     EXPECT_FALSE(job->thumb->gameObject()->activeSelf());
