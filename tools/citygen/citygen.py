@@ -11,8 +11,10 @@ import os
 import random
 
 from common import write_json
+import economy
 import gear
 import menus
+import pickups
 import services
 import missions
 import traffic
@@ -307,7 +309,7 @@ def hud_screens(grid):
     ui.bind_joystick(fps)
     car["children"].append(menus.settings_button())
     menus.add_speed_unit(car)
-    pause = menus.pause_canvas(restart_scene=0)
+    pause = menus.pause_canvas(restart_scene=1)
     ui.restart_through_bus(pause)
     services.decorate_pause(pause)
     out += [menus.settings_canvas(), pause, menus.map_canvas(), menus.map_corners(grid.extent)]
@@ -334,8 +336,9 @@ def scene(n, seed):
         streets(grid),
         rim(grid),
         world_bounds(grid),
-        gear.clear_sites(blocks(grid, rng)),
+        gear.clear_sites(economy.clear_lots(blocks(grid, rng))),
         parked_cars(grid),
+        *economy.objects(),
         *gear.objects(grid, walker),
         *missions.city_missions(grid, SQUARE, walker),
         traffic.traffic(grid),
@@ -352,6 +355,7 @@ def scene(n, seed):
     ]
     objects += hud_screens(grid)
     objects += services.objects()
+    pickups.add_to_city(objects, grid)
     return {"name": "City", "objects": objects}
 
 
@@ -367,6 +371,7 @@ def main():
     gear.write_templates(args.data, write_json)
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
+    pickups.write_templates(args.data)
 
 
 if __name__ == "__main__":
