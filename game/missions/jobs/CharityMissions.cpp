@@ -15,7 +15,8 @@ namespace game {
 
 void Bankomat::Awake() {
     Mission::Awake();
-    generatedRewardSpread = engine::Random::Range(-rewardSpread, rewardSpread);
+    random_.Seed(missionID + "/" + transform()->Path());
+    generatedRewardSpread = random_.Range(-rewardSpread, rewardSpread);
 }
 
 int Bankomat::Reward() const {

@@ -16,6 +16,7 @@
 #include "game/missions/Mission.h"
 #include "game/missions/MissionHuman.h"
 #include "game/missions/MissionUI.h"
+#include "game/missions/jobs/JobRandom.h"
 #include "game/ui/InteractiveThumb.h"
 #include "game/vehicles/Hittable.h"
 
@@ -45,6 +46,9 @@ public:
     void OnMissionEnd(bool) override {}
     void OnMissionReset() override {}
     void OnMissionDisable() override {}
+
+private:
+    JobRandom random_;
 };
 
 class HomelessGuyMission;

@@ -38,6 +38,7 @@ void GirlMission::Awake() {
     positions.clear();
     for (auto* p : GetComponentsInChildren<GirlPosition>(true)) positions.emplace_back(p);
     templatePools = TemplatePool::CreatePoolArray(girlTemplates);
+    random_.Seed(missionID);
 }
 
 void GirlMission::OnDisable() {
@@ -86,7 +87,7 @@ void GirlMission::InitializeGirl(bool isFirst) {
     MissionHuman* human = nullptr;
     if (!templatePools.empty()) {
         TemplatePool& pool =
-            templatePools[engine::Random::Range(0, static_cast<int>(templatePools.size()))];
+            templatePools[random_.Range(0, static_cast<int>(templatePools.size()))];
         engine::GameObject* go = pool.GetObject(transform());
         human = go ? go->GetComponent<MissionHuman>() : nullptr;
         if (human) {
@@ -98,9 +99,9 @@ void GirlMission::InitializeGirl(bool isFirst) {
 
     const int n = static_cast<int>(positions.size());
     if (n > 2 && !isFirst) {
-        int a = engine::Random::Range(0, n);
+        int a = random_.Range(0, n);
         int b = a;
-        while (b == a) b = engine::Random::Range(0, n);
+        while (b == a) b = random_.Range(0, n);
         auto moveTo = [](engine::Ref<engine::Transform>& what,
                          const engine::Ref<engine::Transform>& to) {
             if (what && to) what->SetPositionAndRotation(to->position(), to->rotation());

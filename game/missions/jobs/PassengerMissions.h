@@ -15,6 +15,7 @@
 #include "game/citylife/TemplatePool.h"
 #include "game/missions/Mission.h"
 #include "game/missions/MissionHuman.h"
+#include "game/missions/jobs/JobRandom.h"
 #include "game/vehicles/HitchPoints.h"
 
 namespace engine {
@@ -80,6 +81,7 @@ private:
     engine::Routine BoardAtTheLatest();
     bool seated_ = false;
     bool listeningToHorn_ = false;
+    JobRandom random_;
     engine::Ref<MissionHuman> listenedGirl_;
 };
 
