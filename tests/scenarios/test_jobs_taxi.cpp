@@ -45,7 +45,7 @@ TEST(JobsTaxi, AFareByDistanceAHonkInTheCircleAndAFullTankAtTheDropOff) {
         scenario::kGetIntoTheCar + kHonk + "wait 0.5\ninspect Taxi Ride\n" +
         "teleport car 4 0.8 -111 0\nwait 2\nui\n" + kHonk +
         "wait 0.5\ninspect Taxi Ride\nwait 9\nfind MissionHuman\nfind CameraTarget\n" +
-        "hold handbrake 1\nteleport car -78 0.8 185 0\nwait 3\ndump\ninspect Taxi Ride\nquit\n";
+        "hold handbrake 1\nteleport car -152 0.8 185 0\nwait 3\ndump\ninspect Taxi Ride\nquit\n";
     auto r = scenario::RunScript(data.path(), script, {"--scene", "city"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto inspects = r.Lines("inspect");
@@ -55,12 +55,12 @@ TEST(JobsTaxi, AFareByDistanceAHonkInTheCircleAndAFullTankAtTheDropOff) {
 
     // Honked away from the pick-up: nothing.
     EXPECT_FALSE(Field(inspects[0], "GirlMission", "Started").get<bool>());
-    // In the circle: the fare for the ~307 m to the drop-off, 307 / 1000 x 100 = 30.
-    EXPECT_EQ(Field(inspects[0], "GirlMission", "Reward"), 30);
+    // In the circle: the fare for the ~335 m to the drop-off, 335 / 1000 x 100 = 33.
+    EXPECT_EQ(Field(inspects[0], "GirlMission", "Reward"), 33);
     bool offered = false;
     const json ui = r.Lines("ui").at(0);
     for (const json& e : ui["ui"]["elements"])
-        offered = offered || e.value("text", "") == "Reward: 30";
+        offered = offered || e.value("text", "") == "Reward: 33";
     EXPECT_TRUE(offered);
     // The honk in the circle starts the ride; she sits in the car; the drop-off is marked.
     EXPECT_TRUE(Field(inspects[1], "GirlMission", "Started").get<bool>());

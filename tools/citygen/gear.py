@@ -486,7 +486,7 @@ def write_templates(data_dir, write_json):
 
 
 # Spots (block, side) a passenger waits at or is left at: the first two are the first ride's.
-TAXI_SPOTS = [((3, 1), "W"), ((1, 5), "E"), ((5, 3), "S"), ((4, 0), "N")]
+TAXI_SPOTS = [((3, 1), "W"), ((0, 5), "E"), ((5, 3), "S"), ((4, 0), "N")]
 
 
 def _taxi_spot(grid, block, side):
