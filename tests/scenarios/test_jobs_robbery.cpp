@@ -92,6 +92,9 @@ teleport car 148 0.8 -148 0
 wait 3
 dump
 ui
+press Car Canvas/Exit Car Button
+wait 1
+ui
 inspect Jewelry Store
 inspect Jewelry Store/Jewels 1/Jewel 1-1
 inspect Jewelry Store/Alarm
@@ -105,7 +108,7 @@ quit
     auto dumps = r.Lines("money");
     ASSERT_EQ(inspects.size(), 6u) << r.err;
     ASSERT_EQ(finds.size(), 2u);
-    ASSERT_EQ(uis.size(), 2u);
+    ASSERT_EQ(uis.size(), 3u);
     ASSERT_EQ(dumps.size(), 2u);
 
     // Started; the window's break sets off the alarm and the clock.
@@ -121,10 +124,12 @@ quit
     EXPECT_FALSE(Lists(finds[0], "Jewelry Store/Finish Trigger"));
     EXPECT_TRUE(Lists(finds[1], "Jewelry Store/Finish Trigger"));
 
-    // Three jewels at the drop: 3 x 500 paid, on the HUD and in the money.
+    // Three jewels at the drop: 3 x 500 paid, on the mission HUD and in the money.
     const int before = dumps[0]["money"].get<int>();
     EXPECT_EQ(dumps[1]["money"].get<int>(), before + 1500);
     EXPECT_TRUE(Shows(uis[1], "+1500"));
+    // Back on foot, the money read-out shows the new sum.
+    EXPECT_TRUE(Shows(uis[2], std::to_string(before + 1500)));
     EXPECT_TRUE(Field(inspects[3], "JewelryStoreRobbery", "Success").get<bool>());
     // Every end puts the jewels back and silences the alarm.
     EXPECT_TRUE(inspects[4]["activeInHierarchy"].get<bool>());
