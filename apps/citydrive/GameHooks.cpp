@@ -1,6 +1,10 @@
 #include "apps/citydrive/GameHooks.h"
 
 #include "apps/citydrive/MissionHooks.h"
+#include "apps/citydrive/OnlineHooks.h"
+#include "apps/citydrive/OnlineHooks.h"
+
+#include "apps/citydrive/MissionHooks.h"
 #include "game/core/GamePause.h"
 #include "game/online/OnlineService.h"
 #include "game/service/TuningController.h"
@@ -35,13 +39,21 @@ void InstallGameHooks() {
     // The money shop, the ads behind the rewarded videos and the service stations' view of the
     // city: game/monetization's InstallEconomyHooks (called next to this).
     InstallMissionHooks();
+    InstallOnlineHooks();
     // PlayerMoney::showMoneyShop stays unset until the game has a money shop: a failed payment
     // then only fails.
+    InstallOnlineHooks();
+    InstallMissionHooks();
+    // PlayerMoney::showMoneyShop stays unset until the game has a money shop: a failed payment
+    // then only fails.
+    // The money shop, the ads behind the rewarded videos and the service stations' view of the
+    // city: game/monetization's InstallEconomyHooks (called next to this).
 }
 
 void RemoveGameHooks() {
     RemoveMissionHooks();
     game::GamePause::isConnected = nullptr;
+    RemoveOnlineHooks();
     game::GameController::network = {};
     game::CarManager::onCarSpawned = nullptr;
 }

@@ -10,14 +10,17 @@ import argparse
 import os
 import random
 
+import citylife
 from common import write_json
 import economy
 import gear
 import menus
+import missions
+import online
 import pickups
 import services
-import missions
 import traffic
+import races
 import ui
 from ui import screens, thumb_templates
 
@@ -327,6 +330,7 @@ def scene(n, seed):
         menus.localization_manager(),
         {"name": "GameController", "components": [{"type": "GameController"}, {"type": "PlayerInput"}]},
         *ui.gameplay_objects(),
+        *online.objects(),
         {"name": "Car Manager", "components": [{"type": "CarManager", "fields": {"carSpawn": "Car Spawn"}}]},
         # Behind the player's start, lighting the street he looks down; turned round he sees it.
         {"name": "Sun", "transform": {"rotation": [25, 40, 0]},
@@ -352,9 +356,12 @@ def scene(n, seed):
                         # interior view, for whatever switches audio on it.
                         {"type": "AudioManager", "fields": {"carCamera": "Car Camera"}},
                         cull_distances("Car Camera")]},
+        *citylife.city_life(n),
     ]
+    citylife.decorate(objects)
     objects += hud_screens(grid)
     objects += services.objects()
+    objects += races.city_races(grid)
     pickups.add_to_city(objects, grid)
     return {"name": "City", "objects": objects}
 
@@ -367,6 +374,7 @@ def main():
     parser.add_argument("--blocks", type=int, default=6)
     args = parser.parse_args()
     write_json(os.path.join(args.data, "scenes", "city.json"), scene(args.blocks, args.seed))
+    citylife.write_templates(args.data)
     traffic.write_templates(args.data, write_json)
     gear.write_templates(args.data, write_json)
     for name, template in thumb_templates().items():

@@ -648,36 +648,6 @@ def weapon_canvas():
             "children": [fire]}
 
 
-# --- the HUD popup -----------------------------------------------------------------------
-
-def popup_canvas():
-    """The scene's message popup (UIPopup): the trailer's "no car near" and the missions'
-    messages show in it, over the screens."""
-    me = "Popup Canvas"
-    box = f"{me}/Box"
-
-    def text(name, anchor, position, size, font):
-        return {"name": name, "layer": "UI",
-                "components": [{"type": "RectTransform", "fields": {"anchorMin": anchor, "anchorMax": anchor,
-                                                                    "anchoredPosition": position, "sizeDelta": size}},
-                               {"type": "Text", "fields": {"text": "", "fontSize": font, "alignment": "MiddleCenter",
-                                                           "raycastTarget": False}}]}
-    return {"name": me, "layer": "UI",
-            "components": [{"type": "Canvas", "fields": {"scaleMode": "ScaleWithScreenSize",
-                                                         "screenMatchMode": "Expand",
-                                                         "referenceResolution": [1920, 1080], "sortingOrder": 25}},
-                           {"type": "UIPopup", "fields": {"popupTransform": box, "title": f"{box}/Title",
-                                                          "message": f"{box}/Message"}}],
-            "children": [{"name": "Box", "active": False, "layer": "UI",
-                          "components": [{"type": "RectTransform", "fields": {
-                              "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 260],
-                              "sizeDelta": [1000, 220]}},
-                                         {"type": "Image", "fields": {"color": "#101820E8", "raycastTarget": False}},
-                                         {"type": "CanvasGroup"}, {"type": "TimedPopup"}],
-                          "children": [text("Title", [0.5, 1], [0, -50], [960, 60], 38),
-                                       text("Message", [0.5, 0.5], [0, -30], [960, 90], 30)]}]}
-
-
 # --- the city --------------------------------------------------------------------------------
 
 def clear_sites(blocks):
@@ -698,4 +668,4 @@ def objects(grid, walker):
     carry_weapon(walker)
     return [trailer_yard(grid), jewelry_store(grid), bankomat(grid), homeless_guy(grid), charity_hud(), taxi_ride(grid),
             kidnapping(grid),
-            weapon_canvas(), popup_canvas()]
+            weapon_canvas()]

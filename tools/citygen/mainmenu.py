@@ -9,6 +9,8 @@ import os
 from common import write_json
 import servicescreen
 from ui import canvas, label, rect
+import online_menu
+import races
 
 CARS = 6        # toggles; those beyond the catalogue are hidden
 STAGES = 5      # daily bonus days
@@ -258,6 +260,8 @@ def scene():
         shop_canvas(),
         rate_canvas(),
         bonus_canvas(),
+        *online_menu.objects(),
+        *races.menu_objects(CITY_SCENE),
     ]
     return {"name": "MainMenu", "objects": objects}
 

@@ -1,6 +1,7 @@
 """The city's traffic: the road graph (right-hand lanes with points along every street and the
 turning choices at each junction), the traffic controller that fills it around the camera, an
-AI-driven car on a loop with brake zones before its corners, and the traffic variants of the
+AI-driven car on a loop with brake zones before its corners, a blimp going round above the
+roofs (moving scenery), and the traffic variants of the
 catalogue cars (data/templates/traffic/*.json: the same body, wheels and handling, without the
 player's parts: doors that open, interior, radio, fuel, tuning, lamps).
 
@@ -11,7 +12,7 @@ import copy
 import json
 import os
 
-LANE = 2.5           # lane centre from the street's centre line (parked cars stand at 4.8)
+LANE = 1.9           # lane centre from the street's centre line (parked cars stand at 4.8)
 POINT_Y = 0.7        # a car's resting height, as the parked cars
 ENTRY = 9.0          # first point of a stretch, from the junction's centre
 TRAFFIC_CARS = ["hatchback", "saloon", "sports"]
@@ -28,7 +29,9 @@ DROP_COMPONENTS = {"EnterExitCar", "Gasoline", "Odometer", "CarBehaviour", "CarM
 DROP_CHILDREN = {"Lights", "Dashboard", "Dial Left", "Dial Right", "Centre Screen", "Dash Top",
                  "Steering Wheel", "Seat Driver", "Seat Back Driver", "Seat Passenger",
                  "Seat Back Passenger", "Driver Eye", "Radio", "Get Out", "Fuel Cap",
-                 "Open Thumb", "Close Thumb", "Slot 1", "Slot 2"}
+                 "Open Thumb", "Close Thumb", "Slot 1", "Slot 2",
+                 # fewer objects to draw: no plate or pillars
+                 "Plate Rear", "Pillar L", "Pillar R"}
 
 
 def _r(v):
@@ -198,10 +201,28 @@ def ai_loop(grid):
     return [route_obj, {"name": "Brake Zones", "children": zones}, car]
 
 
+def blimp():
+    """Moving scenery: an advertising blimp going round the city high above the roofs."""
+    r, y = 150.0, 70.0
+    points = [{"name": f"Point {m}", "transform": {"position": [_r(x), y, _r(z)]}}
+              for m, (x, z) in enumerate([(-r, -r), (r, -r), (r, r), (-r, r)])]
+    route = {"name": "Blimp Route", "components": [{"type": "Waypoints"}], "children": points}
+    body = {"name": "Blimp", "layer": "TransparentFX",
+            "transform": {"position": [-r, y, -r], "scale": [8, 8, 26]},
+            "components": [{"type": "MeshFilter", "fields": {"primitive": "Capsule"}},
+                           {"type": "MeshRenderer", "fields": {"shader": "Standard", "color": "#D9D4C8"}},
+                           {"type": "Rigidbody", "fields": {"mass": 100, "drag": 1.0, "angularDrag": 5.0,
+                                                            "useGravity": False}},
+                           {"type": "BoxCollider"},
+                           {"type": "WaypointsMoveObject", "fields": {
+                               "waypoints": "Traffic/Blimp Route", "speed": 12.0, "angularSpeed": 0.5}}]}
+    return [route, body]
+
+
 def traffic(grid):
     """Everything of the traffic under one root "Traffic"."""
     controller = {"name": "Traffic Controller", "components": [{"type": "TrafficController", "fields": {
         "container": "Traffic/Traffic Cars", "maxEntitysAroundCamera": 20, "radius": 50.0,
         "mask": [POINT_LAYER], "entityTemplates": [f"traffic/{c}" for c in TRAFFIC_CARS]}}]}
     return {"name": "Traffic", "children": [road_graph(grid), {"name": "Traffic Cars"}, controller,
-                                            *ai_loop(grid)]}
+                                            *ai_loop(grid), *blimp()]}
