@@ -72,12 +72,14 @@ engine::Routine TrailerConnection::PullBack(engine::Ref<Trailer> moving) {
     if (!moving) co_return;
     engine::Transform* t = moving->transform();
     engine::Vector3 target = t->position() - t->forward() * kPullBack;
-    // It stops when the trailer is put away or somewhere else meanwhile (a mission parks it
-    // back at its place, or it is hitched again): the pull is only to clear the car.
+    // It stops when the trailer is put away or parked somewhere else meanwhile (a mission puts
+    // it back at its place: a jump, not the drift of settling onto its props), or is hitched
+    // again: the pull is only to clear the car.
     auto interrupted = [&] {
-        return !moving || !moving->gameObject()->activeInHierarchy() || moving->IsConnected() ||
-               engine::Vector2::Distance({t->position().x, t->position().z}, {placed.x, placed.z}) >
-                   0.1f;  // on the ground plane: settling onto its props is no move
+        if (!moving || !moving->gameObject()->activeInHierarchy() || moving->IsConnected())
+            return true;
+        engine::Vector2 now{t->position().x, t->position().z};
+        return engine::Vector2::Distance(now, {placed.x, placed.z}) > kParkedElsewhere;
     };
     for (float remaining = MOVE_TRAILER_TIME; remaining > 0;
          remaining -= engine::Time::deltaTime()) {

@@ -17,6 +17,8 @@ public:
 
     static constexpr float MOVE_TRAILER_TIME = 0.3f;
     static constexpr float kPullBack = 0.5f;  // metres, along the trailer's forward
+    // A move this far (metres, on the ground) while pulling means someone parked it elsewhere.
+    static constexpr float kParkedElsewhere = 1.0f;
 
     engine::Ref<engine::Transform> anchor;  // its own transform when not set
 

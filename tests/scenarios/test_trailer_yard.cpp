@@ -2,6 +2,7 @@
 // trailer with its world button, tow it out onto the street, unhitch it there.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -95,13 +96,18 @@ TEST(TrailerYard, HitchTowAndUnhitchThroughTheWorldButton) {
     EXPECT_NEAR(towed["position"][2].get<float>() - car[2].get<float>(), 2.3f, 0.3f);
 
     // Unhitched: free under the scene root, heavy again, and half a metre further back along
-    // its own forward (it faces -z) within the 0.3 s pull.
+    // its own forward within the 0.3 s pull.
     const json& freed = inspects[4];
     EXPECT_TRUE(Component(freed, "Trailer")["fields"]["Connection"].is_null());
     EXPECT_FLOAT_EQ(Field(freed, "Rigidbody", "mass"), 5 * own);
-    const float z0 = freed["position"][2].get<float>();
-    EXPECT_NEAR(inspects[5]["position"][2].get<float>() - z0, 0.5f, 0.05f);
-    EXPECT_NEAR(inspects[6]["position"][2].get<float>() - z0, 0.5f, 0.05f) << "and it stays put";
+    const float yaw = freed["eulerAngles"][1].get<float>() * 3.14159265f / 180.0f;
+    auto back = [&](const json& later) {  // metres moved against its forward, on the ground
+        float dx = later["position"][0].get<float>() - freed["position"][0].get<float>();
+        float dz = later["position"][2].get<float>() - freed["position"][2].get<float>();
+        return -(dx * std::sin(yaw) + dz * std::cos(yaw));
+    };
+    EXPECT_NEAR(back(inspects[5]), 0.5f, 0.05f);
+    EXPECT_NEAR(back(inspects[6]), 0.5f, 0.05f) << "and it stays put";
 }
 
 TEST(TrailerYard, WithNoCarNearTheButtonSaysSoAndNothingHitches) {
