@@ -1,5 +1,6 @@
 #include "game/citylife/Civilian.h"
 
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Format.h"
 #include "engine/runtime/Log.h"
@@ -80,6 +81,9 @@ engine::Routine Civilian::Destinations() {
 }
 
 bool Civilian::ChooseDestination() {
+    // A world without any navigation mesh (a scene built without one) is not a pedestrian
+    // placed wrong: it just stands.
+    if (!engine::NavMesh::IsBuilt()) return false;
     if (!agent || !agent->isOnNavMesh()) {
         // The one misconfiguration worth an error: a pedestrian placed off the walkable mesh.
         // Said once per stay off the mesh; the routine keeps trying every tick.
@@ -148,6 +152,18 @@ void Civilian::OnImpact(float impulse, engine::GameObject* other) {
 
 void Civilian::OnCollisionEnter(const engine::Collision& collision) {
     OnImpact(collision.impulse.magnitude(), collision.gameObject);
+}
+
+void Civilian::OnTriggerEnter(engine::Collider& other) {
+    engine::Rigidbody* body = other.attachedRigidbody();
+    if (!body || body->isKinematic) return;
+    const engine::Rigidbody* own = GetComponent<engine::Rigidbody>();
+    const float mass = own ? own->mass : DEFAULT_MASS;
+    const engine::Vector3 mine = agent ? agent->velocity() : engine::Vector3{};
+    // Along the ground: a car settling on its springs beside someone does not knock him over.
+    engine::Vector3 closing = body->velocity() - mine;
+    closing.y = 0;
+    OnImpact(mass * closing.magnitude(), other.gameObject());
 }
 
 void Civilian::Hit(engine::GameObject* /*weapon*/, engine::GameObject* /*hitter*/) {

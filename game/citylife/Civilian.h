@@ -59,6 +59,11 @@ public:
     void OnEnable() override { Reset(); }
     void LateUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
+    // With a trigger for its body (as in the city), what runs into it bumps it with the
+    // momentum it takes to carry the civilian along: its mass × the closing speed.
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    static constexpr float DEFAULT_MASS = 70;  // kg, without a rigid body of its own
 
 private:
     engine::Routine Destinations();

@@ -19,9 +19,10 @@ namespace {
 const char* kPost = "\"Police Posts/Police Post North\"";
 
 // In the car on the street x = 0, 190 m south of the north post, then full throttle through it
-// (on an empty street: the traffic is switched off for the run).
+// (on an empty street: traffic and pedestrians are switched off for the run).
 std::string SpeedThroughThePost() {
-    return "call \"Traffic/Traffic Controller\" TrafficController SetPopulated false\n" +
+    return "call \"Traffic/Traffic Controller\" TrafficController SetPopulated false\n"
+           "call \"City Life/Pedestrians\" CivilianController SetPopulated false\n" +
            std::string(scenario::kGetIntoTheCar) +
            "teleport car 3 0.7 -80 0\nwait 1\nhold throttle 1\nwait 16\nhold throttle 0\n"
            "wait 2\ndump\ninspect " + kPost + "\nui\n";

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "game/citylife/AmbientSound.h"
 #include "game/citylife/CityLifeSounds.h"
+#include "game/core/GlobalEvents.h"
 
 namespace game::test {
 namespace {
@@ -55,6 +56,25 @@ TEST_F(Ambient, ZoneVolumeFadesBetweenItsDistances) {
         Frames(1);
         EXPECT_NEAR(zone->source->volume, c.volume, 1e-5f) << c.distance << " m";
     }
+}
+
+TEST_F(Ambient, InsideACarTheOutsideIsHeardAtItsShare) {
+    StaticAudioZone* zone = Zone(10, 50);
+    zone->insideCarVolume = 0.25f;
+    Listener(0);
+    StaticSoundManager* m = Manager("Music", {Clip("one", 5)});
+    m->insideCarVolume = 0;
+    Frames(2);
+    EXPECT_EQ(zone->source->volume, 1.0f);
+    EXPECT_EQ(m->Audio->volume, 1.0f);
+    GlobalEvents::OnPlayerInCarStateChanged(true, nullptr);
+    Frames(2);
+    EXPECT_EQ(zone->source->volume, 0.25f);
+    EXPECT_EQ(m->Audio->volume, 0.0f);
+    GlobalEvents::OnPlayerInCarStateChanged(false, nullptr);
+    Frames(2);
+    EXPECT_EQ(zone->source->volume, 1.0f);
+    EXPECT_EQ(m->Audio->volume, 1.0f);
 }
 
 TEST_F(Ambient, ZoneWithoutAFadeRangeIsFullInsideAndSilentOutside) {

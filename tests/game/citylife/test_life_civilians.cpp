@@ -94,6 +94,28 @@ TEST_F(Civilians, BumpTableKnocksDownAndGetsUpByTheImpact) {
     }
 }
 
+TEST_F(Civilians, ACarRunningIntoItsTriggerBumpsWithTheMomentumToCarryIt) {
+    Civilian* civ = Walker({0, 0, 0});
+    auto* civBody = civ->gameObject()->AddComponent<engine::Rigidbody>();
+    civBody->isKinematic = true;
+    civBody->mass = 70;
+    auto* car = engine::GameObject::Create("Car");
+    car->transform()->SetPosition({0, 0, -5});
+    auto* box = car->AddComponent<engine::BoxCollider>();
+    auto* body = car->AddComponent<engine::Rigidbody>();
+    body->mass = 1200;
+    body->useGravity = false;
+    Frames(1);
+    body->SetVelocity({0, 0, 1});  // 70 × 1 m/s: a nudge
+    civ->OnTriggerEnter(*box);
+    EXPECT_FALSE(civ->IsKnockedOut);
+    body->SetVelocity({0, 0, 3});  // 210: down for 30 × 210 / 2000 s
+    civ->OnTriggerEnter(*box);
+    EXPECT_TRUE(civ->IsKnockedOut);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_NEAR(civ->getUpDelay, 3.15f, 1e-3f);
+}
+
 TEST_F(Civilians, ABumpWhileDownChangesNothing) {
     Civilian* civ = Walker({0, 0, 0}, false);
     Frames(1);
@@ -142,6 +164,37 @@ TEST_F(Civilians, DestinationsAreThePedestrianPointsOnly) {
     Seconds(1);
     ASSERT_TRUE(civ->agent->hasPath());
     EXPECT_NEAR(Vector3::Distance(civ->agent->destination(), {0, 0, 20}), 0, 0.5f);
+}
+
+TEST_F(Civilians, AStandingAgentHasSpeedZeroNotNaN) {
+    Civilian* civ = Walker({0, 0, 0});
+    civ->agent->speed = 0;
+    Frames(2);
+    EXPECT_EQ(civ->speed(), 0.0f);
+    EXPECT_EQ(civ->animSpeed, 0.0f);
+}
+
+TEST_F(Civilians, ACrossingWhosePathIsLostIsSaidOnceAndWalkedOn) {
+    Plane({0, 0, 0}, 20);
+    Plane({34, 0, 0}, 20);
+    auto* link = engine::GameObject::Create("Crossing")->AddComponent<engine::OffMeshLink>();
+    link->start = {9, 0, 0};
+    link->end = {25, 0, 0};
+    ASSERT_TRUE(engine::NavMesh::BuildFromScene(*scene, "").ok);
+    Point({36, 0, 0});
+    Civilian* civ = Walker({-5, 0, 0});
+    civ->transform()->SetEulerAngles({0, 90, 0});
+    int guard = 0;
+    while (!civ->agent->isOnOffMeshLink() && ++guard < 1500) Frames(1);
+    ASSERT_TRUE(civ->agent->isOnOffMeshLink());
+    civ->agent->ResetPath();
+    Seconds(2);
+    EXPECT_TRUE(log.Contains("Walker : Civilian is on a crossing without a path",
+                             engine::LogLevel::Warning));
+    Seconds(20);
+    EXPECT_GT(civ->transform()->position().x, 24.0f) << "over the crossing";
+    EXPECT_TRUE(civ->agent->hasPath()) << "and on to a new destination";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
 }
 
 TEST_F(Civilians, CrossingsAreWalkedAtHalfSpeed) {
