@@ -166,7 +166,7 @@ void Civilian::OnTriggerEnter(engine::Collider& other) {
     OnImpact(mass * closing.magnitude(), other.gameObject());
 }
 
-void Civilian::Hit(engine::GameObject* /*weapon*/, engine::GameObject* /*hitter*/) {
+void Civilian::Hit(Weapon* /*weapon*/, engine::GameObject* /*hitter*/) {
     if (IsKnockedOut) return;
     KnockOut();
     getUpDelay = MAX_KNOCK_OUT_TIME;

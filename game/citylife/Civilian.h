@@ -12,10 +12,11 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/LayerMask.h"
+#include "game/vehicles/Hittable.h"
 
 namespace game {
 
-class Civilian : public engine::Component {
+class Civilian : public engine::Component, public Hittable {
 public:
     std::string TypeName() const override { return "Civilian"; }
 
@@ -49,7 +50,7 @@ public:
 
     void Reset();
     // Struck by a weapon: down for MAX_KNOCK_OUT_TIME, no event.
-    void Hit(engine::GameObject* weapon, engine::GameObject* hitter);
+    void Hit(Weapon* weapon, engine::GameObject* hitter) override;
     // A hit from scene controls or a script: no weapon object, the player as the hitter.
     void Hit() { Hit(nullptr, nullptr); }
     // A bump of `impulse` (also forwarded from the limbs) with `other`.

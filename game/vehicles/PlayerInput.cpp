@@ -15,6 +15,7 @@
 #include "game/vehicles/CarBehaviour.h"
 #include "game/vehicles/EnterExitCar.h"
 #include "game/vehicles/GameController.h"
+#include "game/vehicles/WeaponHolder.h"
 #include "game/vehicles/InputBindings.h"
 
 namespace game {
@@ -183,8 +184,9 @@ void PlayerInput::Drive(GameController& gc, engine::VehicleController& car) {
                 if (to.indicators == Indicators::Right) g->OnRightBlinkerEnabled(true);
                 if (to.indicators == Indicators::All) g->OnEmergencyEnabled(true);
                 if (to.indicators == Indicators::Off) {
-                    Indicators was = g->CurrentCar.controller ? g->CurrentCar.controller->indicators()
-                                                              : Indicators::Off;
+                    Indicators was = g->CurrentCar.controller
+                                         ? g->CurrentCar.controller->indicators()
+                                         : Indicators::Off;
                     if (was == Indicators::Left) g->OnLeftBlinkerEnabled(false);
                     if (was == Indicators::Right) g->OnRightBlinkerEnabled(false);
                     if (was == Indicators::All) g->OnEmergencyEnabled(false);
@@ -221,6 +223,8 @@ void PlayerInput::Walk(GameController&, FPSInputController& fps) {
     engine::Vector2 look = LookAxes();
     if (look.x != 0 || look.y != 0) fps.OnDrag(look * 10.0f);
     if (ActionDown(InputAction::Interact)) PressNearestShownThumb(fps.transform()->position());
+    if (ActionDown(InputAction::Swing))
+        if (auto* holder = fps.GetComponent<WeaponHolder>()) holder->Fire();
 }
 
 CD_REGISTER_COMPONENT(PlayerInput) {

@@ -12,8 +12,10 @@ import random
 
 import citylife
 from common import write_json
+import gear
 import menus
 import services
+import missions
 import traffic
 import ui
 from ui import screens, thumb_templates
@@ -333,8 +335,10 @@ def scene(n, seed):
         streets(grid),
         rim(grid),
         world_bounds(grid),
-        blocks(grid, rng),
+        gear.clear_sites(blocks(grid, rng)),
         parked_cars(grid),
+        *gear.objects(grid, walker),
+        *missions.city_missions(grid, SQUARE, walker),
         traffic.traffic(grid),
         spawn,
         walker,
@@ -364,6 +368,7 @@ def main():
     write_json(os.path.join(args.data, "scenes", "city.json"), scene(args.blocks, args.seed))
     citylife.write_templates(args.data)
     traffic.write_templates(args.data, write_json)
+    gear.write_templates(args.data, write_json)
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "CityLifeFixture.h"
+#include "engine/physics/Collider.h"
 #include "game/citylife/TrafficCar.h"
 #include "game/citylife/TrafficRoadPoint.h"
-#include "engine/physics/Collider.h"
 #include "game/core/GlobalEvents.h"
 
 namespace game::test {
@@ -28,13 +28,12 @@ TEST_F(TrafficCarTest, SteeringAndObstaclesSetTheSpeedAimedFor) {
         float steering, obstacleAt;  // obstacleAt < 0: nothing ahead
         float target;
     } cases[] = {
-        {0, -1, 8},         // straight on: full speed
-        {35, -1, 2},        // full lock either way: dot 0.5, a quarter of the speed
-        {-35, -1, 2},
-        {0, 10, 8},         // at the far end of the ray: no slow-down
-        {0, 5, 4},          // half-way: half the speed off
-        {0, 0, 0},          // at the bumper: standing
-        {35, 5, 0},         // slow-down larger than the speed: held at 0, never negative
+        {0, -1, 8},                // straight on: full speed
+        {35, -1, 2},               // full lock either way: dot 0.5, a quarter of the speed
+        {-35, -1, 2}, {0, 10, 8},  // at the far end of the ray: no slow-down
+        {0, 5, 4},                 // half-way: half the speed off
+        {0, 0, 0},                 // at the bumper: standing
+        {35, 5, 0},                // slow-down larger than the speed: held at 0, never negative
     };
     for (const Case& c : cases) {
         car->steeringAngle = c.steering;
@@ -47,6 +46,28 @@ TEST_F(TrafficCarTest, SteeringAndObstaclesSetTheSpeedAimedFor) {
     car->maxCarSpeed = 0;
     EXPECT_EQ(car->speed(), 0) << "no division by a zero top speed";
     EXPECT_EQ(car->TargetSpeed(), 0);
+}
+
+// Through the physics world: a wall ahead in the lane slows the car the more the nearer it is.
+TEST_F(TrafficCarTest, AnObstacleAheadSlowsTheCarMoreTheNearerItIs) {
+    TrafficCar* car = MakeCar();
+    car->maxCarSpeed = 8;
+    car->rayWidth = 10;
+    car->collisionMask.value = 1;  // "Default"
+    auto* wall = engine::GameObject::Create("Wall");
+    auto* box = wall->AddComponent<engine::BoxCollider>();
+    box->size = {4, 2, 1};
+    box->FieldsChanged();
+    struct Case {
+        float gap;  // from the car's nose to the wall's face
+        float stopping;
+    } cases[] = {{7.5f, 2}, {2.5f, 6}, {12, 0}};
+    for (const Case& c : cases) {
+        // The nose is 2 m ahead of a car without a body of its own.
+        wall->transform()->SetPosition({0, 0, 2 + c.gap + 0.5f});
+        Frames(20);
+        EXPECT_NEAR(car->stoppingSpeed, c.stopping, 0.05f) << "wall " << c.gap << " m ahead";
+    }
 }
 
 TEST_F(TrafficCarTest, ReusedCarsGetTheTemplateSpeedPlusAFreshVariation) {
