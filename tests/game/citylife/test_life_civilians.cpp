@@ -7,6 +7,7 @@
 #include "engine/nav/OffMeshLink.h"
 #include "game/citylife/Civilian.h"
 #include "game/core/GlobalEvents.h"
+#include "game/vehicles/Weapon.h"
 
 namespace game::test {
 namespace {
@@ -138,6 +139,23 @@ TEST_F(Civilians, WeaponHitKeepsDownForThirtySecondsWithoutTheEvent) {
     EXPECT_TRUE(civ->IsKnockedOut);
     Seconds(0.2f);
     EXPECT_FALSE(civ->IsKnockedOut);
+}
+
+TEST_F(Civilians, ABatSwingKnocksDownWithoutTheEvent) {
+    Civilian* civ = Walker({0, 0, 0.6f});
+    civ->ownCollider->isTrigger = true;  // as the city's pedestrians are
+    civ->ownCollider->FieldsChanged();
+    auto* go = engine::GameObject::Create("Bat");
+    go->SetActive(false);
+    auto* bat = go->AddComponent<WeaponMeele>();
+    bat->mask = engine::LayerMask{-1};
+    go->SetActive(true);
+    Frames(1);
+    bat->Fire();
+    Seconds(0.6f);  // the hit comes halfway through the swing
+    EXPECT_TRUE(civ->IsKnockedOut);
+    EXPECT_EQ(civ->getUpDelay, Civilian::MAX_KNOCK_OUT_TIME);
+    EXPECT_EQ(deaths, 0);
 }
 
 TEST_F(Civilians, OffTheMeshIsTheOneErrorLoggedOnceAndRetried) {
