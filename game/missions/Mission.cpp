@@ -9,6 +9,7 @@
 #include "game/core/GameTimer.h"
 #include "game/core/GlobalEvents.h"
 #include "game/core/PlayerMoney.h"
+#include "game/core/PrefsKeys.h"
 #include "game/missions/MissionObject.h"
 #include "game/missions/MissionTrigger.h"
 #include "game/missions/MissionUI.h"
@@ -27,7 +28,11 @@ void Mission::Log(const std::string& message) const {
 // --- derived values
 
 std::string Mission::FinishedDatePrefTag() const {
-    return engine::Format("{0}_finished", missionID);
+    return engine::Format(PrefsKeys::MissionFinished, missionID);
+}
+
+std::string Mission::TutorialPrefTag() const {
+    return engine::Format(PrefsKeys::MissionTutorial, missionID);
 }
 
 int64_t Mission::LastFinishedDate() const {
@@ -50,13 +55,13 @@ bool Mission::Available() const {
 }
 
 bool Mission::FirstTimeTutorialShown() const {
-    const int stored = engine::PlayerPrefs::GetInt(missionID + "_tutorial", -1);
+    const int stored = engine::PlayerPrefs::GetInt(TutorialPrefTag(), -1);
     if (stored == 1 && !alwaysShowTutorial) return true;
     return tutorialShown;
 }
 
 void Mission::SetFirstTimeTutorialShown(bool shown) {
-    engine::PlayerPrefs::SetInt(missionID + "_tutorial", shown ? 1 : -1);
+    engine::PlayerPrefs::SetInt(TutorialPrefTag(), shown ? 1 : -1);
 }
 
 // --- lifecycle

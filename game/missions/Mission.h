@@ -92,6 +92,7 @@ public:
     // --- derived
     CameraTarget* camTarget() const;
     std::string FinishedDatePrefTag() const;
+    std::string TutorialPrefTag() const;  // "{missionID}_tutorial"
     int64_t LastFinishedDate() const;
     void SetLastFinishedDate(int64_t ticks);
     int64_t TimeToUnlock() const;  // ticks, never below 0

@@ -47,7 +47,7 @@ engine::AudioSource* MissionHuman::CreateAudioSource(float volume) {
     return source;
 }
 
-void MissionHuman::Hit(engine::Component* /*weapon*/, engine::GameObject* /*hitter*/) {
+void MissionHuman::Hit(Weapon* /*weapon*/, engine::GameObject* /*hitter*/) {
     if (!hittable || IsDead) return;
     if (!initialized_) Initialize();
     if (animator) animator->SetInteger(AnimationUtil::STAGE_TAG, AnimationUtil::STAGE_DEAD);

@@ -15,6 +15,8 @@
 
 namespace game {
 
+class Weapon;
+
 class HumanAnimator : public engine::Component {
 public:
     std::string TypeName() const override { return "HumanAnimator"; }
@@ -46,8 +48,8 @@ public:
     engine::Ref<engine::AudioSource> audio;
     bool IsDead = false;
 
-    // What weapons strike: `weapon` is the weapon component, `hitter` the object carrying it.
-    virtual void Hit(engine::Component* weapon, engine::GameObject* hitter);
+    // What a weapon's swing strikes (the Hittable contract): `weapon` struck, carried by `hitter`.
+    virtual void Hit(Weapon* weapon, engine::GameObject* hitter);
     virtual void Reset();
     void SetStage(int stage);
     // Starts a walk to `position`. False when the human does not walk or the destination cannot

@@ -12,8 +12,10 @@ import random
 
 import citylife
 from common import write_json
+import economy
 import gear
 import menus
+import pickups
 import services
 import missions
 import traffic
@@ -308,7 +310,7 @@ def hud_screens(grid):
     ui.bind_joystick(fps)
     car["children"].append(menus.settings_button())
     menus.add_speed_unit(car)
-    pause = menus.pause_canvas(restart_scene=0)
+    pause = menus.pause_canvas(restart_scene=1)
     ui.restart_through_bus(pause)
     services.decorate_pause(pause)
     out += [menus.settings_canvas(), pause, menus.map_canvas(), menus.map_corners(grid.extent)]
@@ -335,9 +337,10 @@ def scene(n, seed):
         streets(grid),
         rim(grid),
         world_bounds(grid),
-        gear.clear_sites(blocks(grid, rng)),
+        gear.clear_sites(economy.clear_lots(blocks(grid, rng))),
         parked_cars(grid),
         *gear.objects(grid, walker),
+        *economy.objects(),
         *missions.city_missions(grid, SQUARE, walker),
         traffic.traffic(grid),
         spawn,
@@ -355,6 +358,7 @@ def scene(n, seed):
     citylife.decorate(objects)
     objects += hud_screens(grid)
     objects += services.objects()
+    pickups.add_to_city(objects, grid)
     return {"name": "City", "objects": objects}
 
 
@@ -371,6 +375,7 @@ def main():
     gear.write_templates(args.data, write_json)
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
+    pickups.write_templates(args.data)
 
 
 if __name__ == "__main__":
