@@ -23,8 +23,11 @@ const char* kWalker = "\"City Life/Pedestrians/Pedestrian 1\"";
 
 TEST(CityLife, PedestriansWalkAndAHitKeepsOneDownForThirtySeconds) {
     TempDir data;
+    // No traffic: the walker is down from the hit, not from a car.
     ScriptResult r = RunCity(data.path(),
-                             std::string("wait 6\nfind Civilian\ninspect ") + kWalker +
+                             std::string("call \"Traffic/Traffic Controller\" TrafficController "
+                                         "SetPopulated false\nwait 6\nfind Civilian\ninspect ") +
+                                 kWalker +
                                  "\ncall " + kWalker + " Civilian Hit\nwait 1\ninspect " + kWalker +
                                  "\nwait 28.5\ninspect " + kWalker + "\nwait 1\ninspect " + kWalker +
                                  "\n",

@@ -1,7 +1,7 @@
 // The police posts of the shipped city, played through the real game: speeding through the
 // north post's check zone stops the car once with the arrest event and the stop dialog; paying
 // from the starting money releases it for the rest of the pass; without enough money the pay
-// button opens the money shop hook instead; striking the officer costs 500.
+// button opens the money shop instead; striking the officer costs 500.
 #include <gtest/gtest.h>
 
 #include "LifeScript.h"
@@ -76,7 +76,7 @@ TEST(PolicePosts, TooLittleMoneyKeepsTheCarAndHittingTheOfficerCostsFiveHundred)
                              "wait 0.5\ncall Player Money PlayerMoney AddMoney -450\n" +
                                  SpeedThroughThePost() +
                                  "press Police Canvas/Stop Dialog/Pay Button\nwait 1\n"
-                                 "inspect " + kPost + "\ndump\n" +
+                                 "inspect " + kPost + "\ndump\nui\n" +
                                  "call \"Police Posts/Police Post South/Officer Spawn/Policeman\" "
                                  "Policeman Hit\nwait 0.5\nui\n",
                              {"--trace"});
@@ -92,7 +92,9 @@ TEST(PolicePosts, TooLittleMoneyKeepsTheCarAndHittingTheOfficerCostsFiveHundred)
     ASSERT_EQ(arrests.size(), 2u);
     EXPECT_EQ(arrests[1]["args"][0], "hit_police");
     auto uis = r.Lines("ui");
-    ASSERT_FALSE(uis.empty());
+    ASSERT_EQ(uis.size(), 2u);
+    EXPECT_TRUE(Shown(uis[0], "Shop Canvas/Shop Panel")) << "the failed payment opens the money shop";
+    EXPECT_TRUE(Shown(uis[0], "Police Canvas/Stop Dialog")) << "and the dialog stays";
     bool fiveHundred = false;
     for (const auto& e : uis.back()["ui"]["elements"])
         if (e["path"] == "Police Canvas/Stop Dialog/Price") fiveHundred = e["text"] == "500";

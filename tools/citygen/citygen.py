@@ -355,10 +355,10 @@ def scene(n, seed):
                         cull_distances("Car Camera")]},
         *citylife.city_life(n),
     ]
-    citylife.decorate(objects)
     objects += hud_screens(grid)
     objects += services.objects()
     pickups.add_to_city(objects, grid)
+    citylife.decorate(objects)
     return {"name": "City", "objects": objects}
 
 
