@@ -159,11 +159,11 @@ void Civilian::OnTriggerEnter(engine::Collider& other) {
     if (!body || body->isKinematic) return;
     const engine::Rigidbody* own = GetComponent<engine::Rigidbody>();
     const float mass = own ? own->mass : DEFAULT_MASS;
-    const engine::Vector3 mine = agent ? agent->velocity() : engine::Vector3{};
-    // Along the ground: a car settling on its springs beside someone does not knock him over.
-    engine::Vector3 closing = body->velocity() - mine;
-    closing.y = 0;
-    OnImpact(mass * closing.magnitude(), other.gameObject());
+    // The other's own motion along the ground: walking into a parked car, or a car settling on
+    // its springs beside someone, knocks nobody over.
+    engine::Vector3 moving = body->velocity();
+    moving.y = 0;
+    OnImpact(mass * moving.magnitude(), other.gameObject());
 }
 
 void Civilian::Hit(Weapon* /*weapon*/, engine::GameObject* /*hitter*/) {

@@ -61,7 +61,7 @@ public:
     void LateUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     // With a trigger for its body (as in the city), what runs into it bumps it with the
-    // momentum it takes to carry the civilian along: its mass × the closing speed.
+    // momentum it takes to carry the civilian along: its mass × the other's ground speed.
     void OnTriggerEnter(engine::Collider& other) override;
 
     static constexpr float DEFAULT_MASS = 70;  // kg, without a rigid body of its own
