@@ -92,9 +92,10 @@ TEST(PolicePosts, TooLittleMoneyKeepsTheCarAndHittingTheOfficerCostsFiveHundred)
     ASSERT_EQ(arrests.size(), 2u);
     EXPECT_EQ(arrests[1]["args"][0], "hit_police");
     auto uis = r.Lines("ui");
-    ASSERT_EQ(uis.size(), 2u);
-    EXPECT_TRUE(Shown(uis[0], "Shop Canvas/Shop Panel")) << "the failed payment opens the money shop";
-    EXPECT_TRUE(Shown(uis[0], "Police Canvas/Stop Dialog")) << "and the dialog stays";
+    ASSERT_EQ(uis.size(), 3u);  // stopped, after the failed payment, after the hit
+    EXPECT_FALSE(Shown(uis[0], "Shop Canvas/Shop Panel"));
+    EXPECT_TRUE(Shown(uis[1], "Shop Canvas/Shop Panel")) << "the failed payment opens the money shop";
+    EXPECT_TRUE(Shown(uis[1], "Police Canvas/Stop Dialog")) << "and the dialog stays";
     bool fiveHundred = false;
     for (const auto& e : uis.back()["ui"]["elements"])
         if (e["path"] == "Police Canvas/Stop Dialog/Price") fiveHundred = e["text"] == "500";
