@@ -15,9 +15,10 @@ from common import write_json
 import economy
 import gear
 import menus
+import missions
+import online
 import pickups
 import services
-import missions
 import traffic
 import ui
 from ui import screens, thumb_templates
@@ -328,6 +329,7 @@ def scene(n, seed):
         menus.localization_manager(),
         {"name": "GameController", "components": [{"type": "GameController"}, {"type": "PlayerInput"}]},
         *ui.gameplay_objects(),
+        *online.objects(),
         {"name": "Car Manager", "components": [{"type": "CarManager", "fields": {"carSpawn": "Car Spawn"}}]},
         # Behind the player's start, lighting the street he looks down; turned round he sees it.
         {"name": "Sun", "transform": {"rotation": [25, 40, 0]},

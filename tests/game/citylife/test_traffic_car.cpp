@@ -70,6 +70,25 @@ TEST_F(TrafficCarTest, AnObstacleAheadSlowsTheCarMoreTheNearerItIs) {
     }
 }
 
+TEST_F(TrafficCarTest, ARoadPointReachedOrMissingLeavesTheWheelStraightAndNoNaN) {
+    TrafficCar* car = MakeCar();
+    auto* here = engine::GameObject::Create("Here")->AddComponent<TrafficRoadPoint>();
+    car->updateDestinationDistance = -1;  // never counts as reached: it stays the destination
+    car->CurrentRoadPoint.Reset(here);    // exactly where the car stands: no direction to it
+    car->steeringAngle = 20;
+    Frames(150);
+    EXPECT_TRUE(std::isfinite(car->steeringAngle) && std::isfinite(car->dot));
+    EXPECT_NEAR(car->steeringAngle, 0, 0.01f) << "the wheel comes back straight";
+    // Off to the right: it steers right (negative, as the wheels turn) up to full lock.
+    here->transform()->SetPosition({30, 0, 1});
+    Frames(100);
+    EXPECT_NEAR(car->steeringAngle, -car->maxSteerAngle, 0.5f);
+    car->CurrentRoadPoint.Reset(nullptr);
+    Frames(50);
+    EXPECT_TRUE(std::isfinite(car->steeringAngle));
+    EXPECT_FALSE(std::isnan(car->TargetSpeed()));
+}
+
 TEST_F(TrafficCarTest, ReusedCarsGetTheTemplateSpeedPlusAFreshVariation) {
     TrafficCar* car = MakeCar();
     const float base = car->templateSpeed();
