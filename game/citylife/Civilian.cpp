@@ -67,8 +67,7 @@ engine::Routine Civilian::Destinations() {
                     engine::Log::Warning(engine::Format(
                         "{0} : Civilian is on a crossing without a path", gameObject()->name()));
                 reportedLink_ = true;
-            } else if (arrived || !agent->hasPath() || agent->isStopped() ||
-                       agent->isPathStale()) {
+            } else if (arrived || !agent->hasPath() || agent->isStopped() || agent->isPathStale()) {
                 reportedLink_ = false;
                 ChooseDestination();
             }
@@ -128,7 +127,8 @@ void Civilian::KnockOut() {
     if (agent) agent->SetEnabled(false);
     if (ownCollider) ownCollider->SetEnabled(false);
     if (dieAudio && !dieSounds.empty())
-        dieAudio->PlayOneShot(dieSounds[engine::Random::Range(0, static_cast<int>(dieSounds.size()))]);
+        dieAudio->PlayOneShot(
+            dieSounds[engine::Random::Range(0, static_cast<int>(dieSounds.size()))]);
 }
 
 engine::Routine Civilian::GetUpAfter(float seconds) {
@@ -139,7 +139,8 @@ engine::Routine Civilian::GetUpAfter(float seconds) {
 void Civilian::OnImpact(float impulse, engine::GameObject* other) {
     if (logCollisions)
         engine::Log::Info(engine::Format("{0} : Collision with {1} [impulse {2}]",
-                                         gameObject()->name(), other ? other->name() : "", impulse));
+                                         gameObject()->name(), other ? other->name() : "",
+                                         impulse));
     if (impulse <= IMPULSE_TO_KNOCK_OUT || IsKnockedOut) return;
     GlobalEvents::OnCivilianDead(gameObject(), other);
     KnockOut();

@@ -41,8 +41,8 @@ public:
     engine::Ref<engine::NavMeshAgent> agent;
     engine::Ref<engine::Collider> ownCollider;
     engine::Ref<engine::AudioSource> dieAudio;
-    int stage = 0;        // the animation's "stage": 0 walking, -1 knocked out
-    float animSpeed = 0;  // the animation's "speed"
+    int stage = 0;          // the animation's "stage": 0 walking, -1 knocked out
+    float animSpeed = 0;    // the animation's "speed"
     float getUpDelay = -1;  // seconds to the pending get-up; -1 for none
 
     // Agent velocity ÷ agent speed (0 for a standing agent), halved on a crossing.

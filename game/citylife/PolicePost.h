@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/scene/LayerMask.h"
-#include "game/vehicles/Hittable.h"
 #include "engine/scene/TemplateRef.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/ui/ColliderTrigger.h"
+#include "game/vehicles/Hittable.h"
 
 namespace game {
 

@@ -53,9 +53,10 @@ TEST(DayNightCity, AStreetAtNightWithItsLampsLit) {
     TempDir data;
     const std::string shot = data.path() + "/night.png";
     // Turned toward the street ahead of the start, the sky hurried on into the night.
-    auto run = scenario::PlayInWindow(data.path(), "set Sun Sun skySpeed 60\nwait 11\n"
-                                                   "set Sun Sun skySpeed 0\nwait 0.5\nscreenshot " +
-                                                       shot + "\nquit\n");
+    auto run = scenario::PlayInWindow(data.path(),
+                                      "set Sun Sun skySpeed 60\nwait 11\n"
+                                      "set Sun Sun skySpeed 0\nwait 0.5\nscreenshot " +
+                                          shot + "\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_TRUE(std::filesystem::exists(shot)) << run.err;
     const auto pixels = scenario::ReadPngRgb(shot);

@@ -25,7 +25,8 @@ std::string SpeedThroughThePost() {
            "call \"City Life/Pedestrians\" CivilianController SetPopulated false\n" +
            std::string(scenario::kGetIntoTheCar) +
            "teleport car 3 0.7 -80 0\nwait 1\nhold throttle 1\nwait 16\nhold throttle 0\n"
-           "wait 2\ndump\ninspect " + kPost + "\nui\n";
+           "wait 2\ndump\ninspect " +
+           kPost + "\nui\n";
 }
 
 bool Shown(const json& ui, const std::string& path) {
@@ -41,7 +42,9 @@ TEST(PolicePosts, SpeedingIsStoppedOncePayingReleasesTheCarForThePass) {
     ScriptResult r = RunCity(data.path(),
                              SpeedThroughThePost() +
                                  "press Police Canvas/Stop Dialog/Pay Button\nwait 1\n"
-                                 "inspect " + kPost + "\nui\n"
+                                 "inspect " +
+                                 kPost +
+                                 "\nui\n"
                                  // On through the rest of the zone at full throttle.
                                  "hold throttle 1\nwait 3\nhold throttle 0\ndump\n",
                              {"--trace"});
@@ -72,14 +75,15 @@ TEST(PolicePosts, SpeedingIsStoppedOncePayingReleasesTheCarForThePass) {
 TEST(PolicePosts, TooLittleMoneyKeepsTheCarAndHittingTheOfficerCostsFiveHundred) {
     TempDir data;
     // 50 left: the fine of 100 cannot be paid.
-    ScriptResult r = RunCity(data.path(),
-                             "wait 0.5\ncall Player Money PlayerMoney AddMoney -450\n" +
-                                 SpeedThroughThePost() +
-                                 "press Police Canvas/Stop Dialog/Pay Button\nwait 1\n"
-                                 "inspect " + kPost + "\ndump\nui\n" +
-                                 "call \"Police Posts/Police Post South/Officer Spawn/Policeman\" "
-                                 "Policeman Hit\nwait 0.5\nui\n",
-                             {"--trace"});
+    ScriptResult r =
+        RunCity(data.path(),
+                "wait 0.5\ncall Player Money PlayerMoney AddMoney -450\n" + SpeedThroughThePost() +
+                    "press Police Canvas/Stop Dialog/Pay Button\nwait 1\n"
+                    "inspect " +
+                    kPost + "\ndump\nui\n" +
+                    "call \"Police Posts/Police Post South/Officer Spawn/Policeman\" "
+                    "Policeman Hit\nwait 0.5\nui\n",
+                {"--trace"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto inspects = r.Lines("inspect");
     ASSERT_EQ(inspects.size(), 2u);
@@ -94,7 +98,8 @@ TEST(PolicePosts, TooLittleMoneyKeepsTheCarAndHittingTheOfficerCostsFiveHundred)
     auto uis = r.Lines("ui");
     ASSERT_EQ(uis.size(), 3u);  // stopped, after the failed payment, after the hit
     EXPECT_FALSE(Shown(uis[0], "Shop Canvas/Shop Panel"));
-    EXPECT_TRUE(Shown(uis[1], "Shop Canvas/Shop Panel")) << "the failed payment opens the money shop";
+    EXPECT_TRUE(Shown(uis[1], "Shop Canvas/Shop Panel"))
+        << "the failed payment opens the money shop";
     EXPECT_TRUE(Shown(uis[1], "Police Canvas/Stop Dialog")) << "and the dialog stays";
     bool fiveHundred = false;
     for (const auto& e : uis.back()["ui"]["elements"])

@@ -100,7 +100,8 @@ TEST_F(Ambient, PlaylistPlaysOneTwoThreeOneWithoutAGap) {
             continue;
         }
         silentFrames = 0;
-        if (heard.empty() || heard.back() != voice->clip->name()) heard.push_back(voice->clip->name());
+        if (heard.empty() || heard.back() != voice->clip->name())
+            heard.push_back(voice->clip->name());
     }
     ASSERT_GE(heard.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 4),

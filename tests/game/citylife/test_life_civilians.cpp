@@ -63,8 +63,11 @@ TEST_F(Civilians, BumpTableKnocksDownAndGetsUpByTheImpact) {
         bool alwaysAllive;
         bool down;
         float getUp;  // seconds; < 0 stays down
-    } cases[] = {{100, true, false, 0},  {150, true, true, 2.25f},  {1000, false, true, 15},
-                 {2500, true, true, 30}, {2500, false, true, -1}};
+    } cases[] = {{100, true, false, 0},
+                 {150, true, true, 2.25f},
+                 {1000, false, true, 15},
+                 {2500, true, true, 30},
+                 {2500, false, true, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.impulse << (c.alwaysAllive ? " always" : ""));
         Civilian* civ = Walker({0, 0, 0}, c.alwaysAllive);
@@ -243,8 +246,8 @@ TEST_F(Civilians, CrossingsAreWalkedAtHalfSpeed) {
     }
     ASSERT_GT(onLinkFrames, 0) << "the walker reached the crossing";
     const float linkSpeed = (endX - startX) / (onLinkFrames * 0.02f);
-    EXPECT_NEAR(linkSpeed, 1.0f, 0.15f) << "half of its walking speed of 2 m/s; " << startX << " to "
-                                         << endX << " in " << onLinkFrames << " frames";
+    EXPECT_NEAR(linkSpeed, 1.0f, 0.15f) << "half of its walking speed of 2 m/s; " << startX
+                                        << " to " << endX << " in " << onLinkFrames << " frames";
     EXPECT_NEAR(walkSpeed, 2.0f, 0.2f);
     EXPECT_NEAR(animOnLink, 0.5f, 0.08f) << "velocity ÷ speed, halved on the link";
     EXPECT_NEAR(civ->agent->speed, 2.0f, 1e-4f) << "back to its own speed after the crossing";
