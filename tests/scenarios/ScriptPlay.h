@@ -65,7 +65,8 @@ inline ScriptOutput PlayScript(const std::string& dataDir, const std::string& sc
     for (const std::string& line : r.OutLines()) {
         if (line.empty() || line[0] != '{') continue;
         nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        if (!j.is_discarded() && !j.contains("event")) out.dumps.push_back(j);
+        if (!j.is_discarded() && !j.contains("event") && !j.contains("call"))
+            out.dumps.push_back(j);
     }
     return out;
 }

@@ -185,9 +185,11 @@ TEST(FirstCity, TheSameSeedAndScriptGiveTheSamePosesAfterAMinute) {
 
 TEST(FirstCity, KeyboardAloneWalksOpensEntersDrivesAndLeaves) {
     // The keys of the desktop front end: W walk/throttle, D steer, S brake, F press the nearest
-    // interaction button, E get in / out.
+    // interaction button, E get in / out. No traffic car in the way of the measured drive.
     TempDir data;
-    ScriptRun run = Play(data.path(), R"(wait 0.5
+    ScriptRun run =
+        Play(data.path(), R"(call Traffic/Traffic Controller TrafficController SetPopulated false
+wait 0.5
 key W down
 wait 0.4
 key W up
