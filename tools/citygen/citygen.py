@@ -20,6 +20,7 @@ import online
 import pickups
 import services
 import traffic
+import races
 import ui
 from ui import screens, thumb_templates
 
@@ -359,6 +360,7 @@ def scene(n, seed):
     ]
     objects += hud_screens(grid)
     objects += services.objects()
+    objects += races.city_races(grid)
     pickups.add_to_city(objects, grid)
     citylife.decorate(objects)
     return {"name": "City", "objects": objects}
