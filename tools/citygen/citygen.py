@@ -344,6 +344,8 @@ def scene(n, seed):
         parked_cars(grid),
         *economy.objects(),
         *gear.objects(grid, walker),
+        *gear.objects(grid, walker),
+        *economy.objects(),
         *missions.city_missions(grid, SQUARE, walker),
         traffic.traffic(grid),
         spawn,
@@ -358,11 +360,11 @@ def scene(n, seed):
                         cull_distances("Car Camera")]},
         *citylife.city_life(n),
     ]
-    citylife.decorate(objects)
     objects += hud_screens(grid)
     objects += services.objects()
     objects += races.city_races(grid)
     pickups.add_to_city(objects, grid)
+    citylife.decorate(objects)
     return {"name": "City", "objects": objects}
 
 
