@@ -344,8 +344,6 @@ def scene(n, seed):
         parked_cars(grid),
         *economy.objects(),
         *gear.objects(grid, walker),
-        *gear.objects(grid, walker),
-        *economy.objects(),
         *missions.city_missions(grid, SQUARE, walker),
         traffic.traffic(grid),
         spawn,
