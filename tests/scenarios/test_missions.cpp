@@ -194,4 +194,29 @@ TEST(Missions, AfterARestartTheRunStartsWithoutItsPanelAndADriveToTheCheckpointP
     EXPECT_EQ(dumps[1]["money"].get<int>() - dumps[0]["money"].get<int>(), 1000);
 }
 
+TEST(Missions, ACarRollingThroughTheCheckpointDoesNotFinishTheRunAndOneStandingInItDoes) {
+    scenario::TempDir dir;
+    const std::string script =
+        "wait 0.5\n" + kAtRun + kStart + "press Mission Canvas/Run Tutorial/Go Button\n" +
+        scenario::kGetIntoTheCar +
+        // From 30 m before the checkpoint at full throttle: through it at some 60 km/h.
+        "teleport car -69.2 0.7 40 0\nwait 0.5\nhold throttle 1\nwait 5\nhold throttle 0\ndump\n" +
+        "hold handbrake 1\nwait 5\ninspect " + kRun + "\n" +
+        // Stopped, and put down inside it.
+        "teleport car -69.2 0.7 74 0\nwait 1.5\ninspect " + kRun + "\n";
+    auto run = scenario::RunScript(dir.path(), script, {"--scene", "city", "--trace"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto inspects = run.Lines("inspect");
+    auto dumps = run.Lines("money");
+    ASSERT_EQ(inspects.size(), 2u);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_GT(dumps[0]["car"]["position"][2].get<float>(), 79) << "the car went through";
+    EXPECT_TRUE(Field(inspects[0], "TimedRewardMission", "Started").get<bool>());
+    EXPECT_TRUE(Field(inspects[1], "TimedRewardMission", "Finished").get<bool>());
+    EXPECT_TRUE(Field(inspects[1], "TimedRewardMission", "Success").get<bool>());
+    int ends = 0;
+    for (const json& e : run.Lines("event")) ends += e["event"] == "onMissionEnd";
+    EXPECT_EQ(ends, 1) << "finished once, though the car stays inside";
+}
+
 #endif
