@@ -104,6 +104,7 @@ void Mission::OnDisable() {
 
 void Mission::ShowMission() {
     Log("Show");
+    hidden_ = false;
     StopAllRoutines();
     lockLeft_ = -1;
     if (Available())
@@ -193,6 +194,8 @@ engine::Routine Mission::LockCountdown(double t) {
         if (ui && ui->AttachedMission == this) ui->OnUpdateLockTimer(t);
     }
     lockLeft_ = -1;
+    // Hidden while another mission runs: it stays hidden; that mission's end shows it again.
+    if (hidden_) co_return;
     ResetMission();
     // The HUD may serve another mission by now: only then is it left alone.
     if (ui && ui->AttachedMission == this) {
@@ -203,6 +206,7 @@ engine::Routine Mission::LockCountdown(double t) {
 
 void Mission::HideMission() {
     Log("Hide");
+    hidden_ = true;
     Finished = true;
     Started = false;
     UpdateOwnedObjectsAndTriggers();

@@ -157,6 +157,7 @@ private:
     engine::Ref<engine::Button> tutorialButton_;
     engine::ListenerId tutorialListener_ = 0;
     double lockLeft_ = -1;
+    bool hidden_ = false;  // by HideMission, until the next ShowMission
 };
 
 }  // namespace game
