@@ -20,6 +20,7 @@
 namespace game {
 
 std::function<std::string()> Mission::gameServicesUserId;
+std::function<bool(const std::string&, std::function<void()>)> Mission::runMissionTutorial;
 
 void Mission::Log(const std::string& message) const {
     if (logs) engine::Log::Info(engine::Format("Mission [{0}] : {1}", name(), message));
@@ -287,6 +288,17 @@ engine::Button* Mission::TutorialButton(bool activeOnly) const {
 }
 
 bool Mission::ShowFirstTimeTutorial() {
+    if (!FirstTimeTutorialShown() && runMissionTutorial) {
+        // The tutorial stores its own viewed flag once it has been followed to the end.
+        engine::Ref<Mission> self(this);
+        if (runMissionTutorial(missionID, [self] {
+                if (Mission* m = self.Get()) m->StartMission();
+            })) {
+            Log("Show first time tutorial");
+            tutorialShown = true;
+            return true;
+        }
+    }
     if (FirstTimeTutorialShown() || !firstTimeTutorial) {
         if (engine::Button* b = tutorialButton_.Get(); b && tutorialListener_)
             b->onClick.RemoveListener(tutorialListener_);

@@ -65,6 +65,7 @@ protected:
         BuildHud();
     }
     void TearDown() override {
+        Mission::runMissionTutorial = nullptr;
         engine::World::Reset();
         engine::Clock::UseRealClock();
         engine::PlayerPrefs::Close();
