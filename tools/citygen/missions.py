@@ -135,7 +135,9 @@ def trigger(name, kind, position, size, colour, mask, extra=()):
             "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, half_h, 0], "size": size}},
                            {"type": "MissionTrigger", "fields": {"type": kind, "mask": mask}},
                            {"type": "PlaceMapProjectable",
-                            "fields": {"color": {"keys": [{"time": 0, "color": colour}]}, "scale": 0.8}}] + list(extra),
+                            "fields": {"color": {"keys": [{"time": 0, "color": colour}]}, "icon": "map_mission",
+                                       "scale": 1.2, "mainMap": "Map Canvas/Map Screen/Map",
+                                       "additionalMaps": ["Map Canvas/Minimap"]}}] + list(extra),
             "children": beacon(colour, min(size[0], size[2]) / 2)}
 
 
