@@ -12,6 +12,7 @@ import random
 
 from common import write_json
 import menus
+import pickups
 import services
 import missions
 import ui
@@ -348,6 +349,7 @@ def scene(n, seed):
     ]
     objects += hud_screens(grid)
     objects += services.objects()
+    pickups.add_to_city(objects, grid)
     return {"name": "City", "objects": objects}
 
 
@@ -361,6 +363,7 @@ def main():
     write_json(os.path.join(args.data, "scenes", "city.json"), scene(args.blocks, args.seed))
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
+    pickups.write_templates(args.data)
 
 
 if __name__ == "__main__":
