@@ -335,7 +335,7 @@ def scene(n, seed):
         world_bounds(grid),
         blocks(grid, rng),
         parked_cars(grid),
-        *missions.city_missions(grid, SQUARE, walker),
+        *missions.city_missions(grid, SQUARE),
         spawn,
         walker,
         {"name": "Car Camera", "active": False,

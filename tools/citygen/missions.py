@@ -179,20 +179,9 @@ def marker_manager():
                                           "fields": {"targetTemplate": "ui/TargetMarker"}}])
 
 
-def sense_walker(walker):
-    """Trigger volumes only notice rigid bodies: the walking player carries a kinematic trigger
-    capsule (his own sweeps and interaction scans pass through it) so a start circle notices him
-    on foot as well as in his car."""
-    walker.setdefault("children", []).append(
-        {"name": "Trigger Sensor", "layer": "Player",
-         "components": [{"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
-                        {"type": "CapsuleCollider", "fields": {"isTrigger": True, "center": [0, 0.9, 0],
-                                                               "radius": 0.35, "height": 1.8}}]})
-
-
-def city_missions(grid, square, walker):
-    """Everything above, for the city's object list (and the walker's trigger sensor)."""
-    sense_walker(walker)
+def city_missions(grid, square):
+    """Everything above, for the city's object list. Start circles notice the walking player
+    through his trigger body (pickups.player_body)."""
     # The manager gathers the missions when it is enabled: it comes after them.
     return [marker_manager(),
             hud(),
