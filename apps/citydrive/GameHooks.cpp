@@ -33,8 +33,8 @@ void InstallGameHooks() {
         game::TuningController::PrepareSpawnedCar(car);
     };
     InstallMissionHooks();
-    // PlayerMoney::showMoneyShop stays unset until the game has a money shop: a failed payment
-    // then only fails.
+    // The money shop, the ads behind the rewarded videos and the service stations' view of the
+    // city: game/monetization's InstallEconomyHooks (called next to this).
 }
 
 void RemoveGameHooks() {

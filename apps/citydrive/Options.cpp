@@ -72,8 +72,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) return std::nullopt;
             if (ParseNumber(v, scene) && scene >= 0) {
                 o.scene = scene;
+                o.sceneName.clear();  // the last --scene given counts
             } else if (!v.empty() && v.find_first_of("/\\.") == std::string::npos && v[0] != '-') {
                 o.sceneName = v;  // looked up in the build list when it has been read
+                o.scene.reset();
             } else {
                 error = "--scene needs a build index (0 or more) or a scene name, not '" + v + "'";
                 return std::nullopt;

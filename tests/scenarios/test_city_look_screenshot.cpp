@@ -36,10 +36,11 @@ struct Shot {
 // Runs `script` (which takes `png`) in a window and loads the picture.
 Shot Take(const std::string& dataDir, const std::string& script, const std::string& png) {
     std::ofstream(dataDir + "/look.txt") << script;
-    auto r = scenario::Run("/usr/bin/env",
-                           {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
-                            "--data-dir", dataDir, "--script", dataDir + "/look.txt"},
-                           180);
+    auto r =
+        scenario::Run("/usr/bin/env",
+                      {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
+                       "--data-dir", dataDir, "--scene", "city", "--script", dataDir + "/look.txt"},
+                      180);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     Shot s;
     int n = 0;

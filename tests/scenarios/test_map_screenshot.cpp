@@ -58,7 +58,7 @@ TEST(MapScreenshot, MKeyOpensAMapOfTheStreetsAndZoomStaysInsideItsFrame) {
     }
     auto r = scenario::Run("/usr/bin/env",
                            {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
-                            "--data-dir", data.path(), "--script", script},
+                            "--data-dir", data.path(), "--scene", "city", "--script", script},
                            180);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     Shot a, b;

@@ -11,6 +11,7 @@ import os
 import random
 
 from common import write_json
+import economy
 import menus
 import pickups
 import services
@@ -306,7 +307,7 @@ def hud_screens(grid):
     ui.bind_joystick(fps)
     car["children"].append(menus.settings_button())
     menus.add_speed_unit(car)
-    pause = menus.pause_canvas(restart_scene=0)
+    pause = menus.pause_canvas(restart_scene=1)
     ui.restart_through_bus(pause)
     services.decorate_pause(pause)
     out += [menus.settings_canvas(), pause, menus.map_canvas(), menus.map_corners(grid.extent)]
@@ -333,9 +334,10 @@ def scene(n, seed):
         streets(grid),
         rim(grid),
         world_bounds(grid),
-        blocks(grid, rng),
+        economy.clear_lots(blocks(grid, rng)),
         parked_cars(grid),
         *missions.city_missions(grid, SQUARE),
+        *economy.objects(),
         spawn,
         walker,
         {"name": "Car Camera", "active": False,
