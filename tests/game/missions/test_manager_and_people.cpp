@@ -133,8 +133,10 @@ TEST_F(ManagerAndPeople, HumansDieOnlyWhenHittableAndAliveAndResetBringsThemBack
     human->Hit(nullptr, nullptr);
     EXPECT_FALSE(human->IsDead);
     human->hittable = true;
-    human->Hit(nullptr, nullptr);
-    human->Hit(nullptr, nullptr);
+    // As a weapon strikes it: through the one-operation contract.
+    HumanHittable& struck = *human;
+    struck.Hit(nullptr, nullptr);
+    struck.Hit(nullptr, nullptr);
     EXPECT_TRUE(human->IsDead);
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(human->animator->stage, -1);
