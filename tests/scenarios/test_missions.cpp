@@ -88,9 +88,11 @@ TEST(Missions, TheCashBonusShowsItsPanelFirstPaysAtOnceAndLocksForHalfAnHour) {
     // Back in the (re-shown) circle while locked: the lock timer instead of the start button.
     const auto locked = Shown(uis[2]);
     EXPECT_TRUE(Has(locked, "Mission Canvas/Enter Dialog/Locked/Lock Timer"));
-    for (const json& e : uis[2]["ui"]["elements"])
-        if (e["path"] == "Mission Canvas/Enter Dialog/Locked/Lock Timer")
+    for (const json& e : uis[2]["ui"]["elements"]) {
+        if (e["path"] == "Mission Canvas/Enter Dialog/Locked/Lock Timer") {
             EXPECT_EQ(e["text"].get<std::string>().substr(0, 4), "29:5");
+        }
+    }
     EXPECT_FALSE(Has(locked, "Mission Canvas/Enter Dialog/Start/Start Button"));
     EXPECT_TRUE(Has(Shown(uis[3]), "Mission Canvas/Enter Dialog/Start/Start Button"));
 
