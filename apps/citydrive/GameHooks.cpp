@@ -32,9 +32,9 @@ void InstallGameHooks() {
     game::CarManager::onCarSpawned = [](engine::GameObject& car, const game::CarState&) {
         game::TuningController::PrepareSpawnedCar(car);
     };
-    InstallMissionHooks();
     // The money shop, the ads behind the rewarded videos and the service stations' view of the
     // city: game/monetization's InstallEconomyHooks (called next to this).
+    InstallMissionHooks();
 }
 
 void RemoveGameHooks() {

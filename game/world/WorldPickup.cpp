@@ -42,7 +42,9 @@ void WorldPickup::ForgetLostItems() {
     // its point (a switched-off copy may be handed out again by its pool).
     std::erase_if(activeItems_, [](const ActiveItem& a) {
         WorldPickupItem* item = a.item.Get();
-        return !item || !a.point || !item->gameObject()->activeSelf();
+        bool lost = !item || !a.point || !item->gameObject()->activeSelf();
+        if (lost && item) item->onItemPickedUp.Unsubscribe(a.listener);
+        return lost;
     });
 }
 
@@ -78,6 +80,8 @@ bool WorldPickup::CreateItem(engine::Transform* point) {
         go->SetActive(false);  // back to its pool rather than one stray copy per top-up
         return false;
     }
+    // Named after its point, so a look at the scene (or a script) tells which points are held.
+    go->SetName(item->TypeName() + " at " + point->gameObject()->name());
     // Placed before it wakes, so its trigger never meets anything at its old place.
     go->transform()->SetParent(transform(), true);
     go->transform()->SetPositionAndRotation(point->position(), point->rotation());

@@ -110,12 +110,13 @@ TEST(Drowning, ThePlayersCarInTheWaterWhileHeIsOnFootChangesNothing) {
 TEST(Drowning, DrivingOffTheOpenQuayDrownsTheDriver) {
     TempDir data;
     // Into the car, onto the street north of the harbour facing it, full throttle over the edge.
-    ScriptResult r = RunScript(data.path(),
-                               std::string(scenario::kGetIntoTheCar) +
-                                   "teleport car 185 0.7 -146 180\nwait 0.5\nhold throttle 1\n"
-                                   "wait 3\nhold throttle 0\ndump\nwait 6\ndump\nui\n"
-                                   "press Drowning Canvas/Drowned Screen/Restart Button\nwait 1\nui\n",
-                               kCity);
+    ScriptResult r =
+        RunScript(data.path(),
+                  std::string(scenario::kGetIntoTheCar) +
+                      "teleport car 185 0.7 -146 180\nwait 0.5\nhold throttle 1\n"
+                      "wait 3\nhold throttle 0\ndump\nwait 6\ndump\nui\n"
+                      "press Drowning Canvas/Drowned Screen/Restart Button\nwait 1\nui\n",
+                  kCity);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto dumps = r.Lines("scene");
     ASSERT_EQ(dumps.size(), 2u);

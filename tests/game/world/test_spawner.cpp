@@ -96,6 +96,8 @@ TEST_F(SpawnerTest, ItemsSwitchedOffOrDestroyedElsewhereFreeTheirPoints) {
     EXPECT_EQ(spawner->TopUp(), 2);
     EXPECT_EQ(spawner->ActiveItems(), 2);
     EXPECT_EQ(PointsHeld(*spawner).size(), 2u);
+    // The switched-off copy was handed out again: it is listened to once, not twice.
+    for (auto& a : spawner->activeItems()) EXPECT_EQ(a.item->onItemPickedUp.Count(), 1u);
 }
 
 TEST_F(SpawnerTest, ATemplateWithoutAPickupIsReportedAndPlacesNothing) {
