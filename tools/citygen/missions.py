@@ -1,10 +1,10 @@
 """The city's missions: the mission manager, the mission HUD (start dialog with the reward and
 the lock timer, the running panel with its objective, timer and give-up button, the finished and
-failed popups, the first-time tutorial panels) and two missions on the open square beside the
+failed popups, the first-time tutorial panels) and three missions on the open square beside the
 player's start:
 
 - "Cash Bonus" (cash_bonus): an INSTANT mission that pays 500 at once, then locks for 30 min.
-  Start circle on the square's pavement 8 m ahead-right of the player's start.
+  Start circle on the square's pavement 10 m ahead-right of the player's start.
 - "Checkpoint Run" (checkpoint_run): a SIDE, timed mission: 300 s to drive to the checkpoint on
   the crossing 111 m up the street beside the car spawn and stop inside it, for 1000. Start
   circle on the square's pavement 8 m right of the player's start.
