@@ -1,6 +1,7 @@
 #include "apps/citydrive/GameHooks.h"
 
 #include "apps/citydrive/MissionHooks.h"
+#include "apps/citydrive/OnlineHooks.h"
 #include "game/core/GamePause.h"
 #include "game/online/OnlineService.h"
 #include "game/service/TuningController.h"
@@ -35,11 +36,13 @@ void InstallGameHooks() {
     // The money shop, the ads behind the rewarded videos and the service stations' view of the
     // city: game/monetization's InstallEconomyHooks (called next to this).
     InstallMissionHooks();
+    InstallOnlineHooks();
 }
 
 void RemoveGameHooks() {
     RemoveMissionHooks();
     game::GamePause::isConnected = nullptr;
+    RemoveOnlineHooks();
     game::GameController::network = {};
     game::CarManager::onCarSpawned = nullptr;
 }

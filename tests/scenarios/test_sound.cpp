@@ -104,7 +104,12 @@ Signal Record(const TempDir& data, const std::string& script, const std::string&
 TEST(RecordedMix, IdleThrottleHornAndCrashAreHeardInTheRecordedMix) {
     TempDir data;
     const std::string wav = data.path() + "/drive.wav";
-    Signal s = Record(data, std::string(kGetIn) + kDrive, wav);
+    // On an empty street: no other car's horn or crash in the windows measured.
+    Signal s = Record(data,
+                      std::string("call Traffic/Traffic Controller TrafficController SetPopulated "
+                                  "false\n") +
+                          kGetIn + kDrive,
+                      wav);
     ASSERT_TRUE(s.clip);
     // The file is as long as the game ran, to a frame (the run ends a frame after its dump).
     ASSERT_GT(s.gameTime, 24.0);

@@ -13,9 +13,11 @@ import random
 from common import write_json
 import economy
 import menus
+import missions
+import online
 import pickups
 import services
-import missions
+import traffic
 import ui
 from ui import screens, thumb_templates
 
@@ -325,6 +327,7 @@ def scene(n, seed):
         menus.localization_manager(),
         {"name": "GameController", "components": [{"type": "GameController"}, {"type": "PlayerInput"}]},
         *ui.gameplay_objects(),
+        *online.objects(),
         {"name": "Car Manager", "components": [{"type": "CarManager", "fields": {"carSpawn": "Car Spawn"}}]},
         # Behind the player's start, lighting the street he looks down; turned round he sees it.
         {"name": "Sun", "transform": {"rotation": [25, 40, 0]},
@@ -338,6 +341,7 @@ def scene(n, seed):
         parked_cars(grid),
         *economy.objects(),
         *missions.city_missions(grid, SQUARE),
+        traffic.traffic(grid),
         spawn,
         walker,
         {"name": "Car Camera", "active": False,
@@ -363,6 +367,7 @@ def main():
     parser.add_argument("--blocks", type=int, default=6)
     args = parser.parse_args()
     write_json(os.path.join(args.data, "scenes", "city.json"), scene(args.blocks, args.seed))
+    traffic.write_templates(args.data, write_json)
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
     pickups.write_templates(args.data)

@@ -9,6 +9,7 @@ import os
 from common import write_json
 import servicescreen
 from ui import canvas, label, rect
+import online_menu
 
 CARS = 6        # toggles; those beyond the catalogue are hidden
 STAGES = 5      # daily bonus days
@@ -258,6 +259,7 @@ def scene():
         shop_canvas(),
         rate_canvas(),
         bonus_canvas(),
+        *online_menu.objects(),
     ]
     return {"name": "MainMenu", "objects": objects}
 
