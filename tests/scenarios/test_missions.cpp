@@ -28,6 +28,11 @@ const std::string kAtCash = StandAt("-58", "-32.5");
 const std::string kAtRun = StandAt("-56", "-39.5");
 const std::string kAway = "teleport player -64.5 0.2 -40 0\nwait 0.5\n";
 const char* kStart = "press Mission Canvas/Enter Dialog/Start/Start Button\n";
+// Drives up the street the car is parked on need it free of traffic, so every run is the same:
+// no traffic car is ever placed.
+const char* kNoTraffic =
+    "set \"Traffic/Traffic Controller\" TrafficController maxEntitysAroundCamera 0\n"
+    "set \"Traffic/Traffic Controller\" TrafficController radius 0\n";
 
 // The shown UI elements of a `ui` line by path.
 std::vector<std::string> Shown(const json& ui) {
@@ -174,8 +179,8 @@ TEST(Missions, AfterARestartTheRunStartsWithoutItsPanelAndADriveToTheCheckpointP
     // Second game, half an hour on: no panel, the run starts at the first press; into the car
     // and up the street to the checkpoint.
     std::string drive =
-        "wait 0.5\nclock +1801\n" + kAtRun + kStart + "ui\ninspect " + kRun + "\ndump\n" +
-        scenario::kGetIntoTheCar +
+        std::string(kNoTraffic) + "wait 0.5\nclock +1801\n" + kAtRun + kStart + "ui\ninspect " +
+        kRun + "\ndump\n" + scenario::kGetIntoTheCar +
         "hold throttle 1\nwait 6\nhold throttle 0\nhold brake 1\nwait 2.2\nhold brake 0\n"
         "hold handbrake 1\nwait 1.5\ndump\n"
         "inspect " +
@@ -202,8 +207,8 @@ TEST(Missions, AfterARestartTheRunStartsWithoutItsPanelAndADriveToTheCheckpointP
 TEST(Missions, ACarRollingThroughTheCheckpointDoesNotFinishTheRunAndOneStandingInItDoes) {
     scenario::TempDir dir;
     const std::string script =
-        "wait 0.5\n" + kAtRun + kStart + "press Mission Canvas/Run Tutorial/Go Button\n" +
-        scenario::kGetIntoTheCar +
+        std::string(kNoTraffic) + "wait 0.5\n" + kAtRun + kStart +
+        "press Mission Canvas/Run Tutorial/Go Button\n" + scenario::kGetIntoTheCar +
         // From 30 m before the checkpoint at full throttle: through it at some 60 km/h.
         "teleport car -69.2 0.7 40 0\nwait 0.5\nhold throttle 1\nwait 5\nhold throttle 0\ndump\n" +
         "hold handbrake 1\nwait 5\ninspect " + kRun + "\n" +

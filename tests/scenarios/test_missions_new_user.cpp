@@ -31,7 +31,13 @@ std::string TextAt(const json& ui, const std::string& path) {
 TEST(MissionsNewUser, FollowsTheTutorialDrivesTheCheckpointRunAndSeesTheMoneyRise) {
     scenario::TempDir dir;
     const std::string next = "press Tutorial Canvas/Overlay/Next Button\nwait 0.2\n";
-    std::string script = "wait 1\nui\n" + next + next + next + "ui\n";
+    // The street beside his car is kept free of traffic, so the walk to its door and the drive
+    // are the same in every run.
+    std::string script =
+        "set \"Traffic/Traffic Controller\" TrafficController maxEntitysAroundCamera 0\n"
+        "set \"Traffic/Traffic Controller\" TrafficController radius 0\n"
+        "wait 1\nui\n" +
+        next + next + next + "ui\n";
     // Turn right, towards the gold circle on the square, and walk into it.
     script +=
         "teleport player -64.5 0.2 -40 90\nhold move-y 1\nwait 2.1\nhold move-y 0\nwait 1.2\nui\n"
