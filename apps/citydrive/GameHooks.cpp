@@ -2,6 +2,9 @@
 
 #include "apps/citydrive/MissionHooks.h"
 #include "apps/citydrive/OnlineHooks.h"
+#include "apps/citydrive/OnlineHooks.h"
+
+#include "apps/citydrive/MissionHooks.h"
 #include "game/core/GamePause.h"
 #include "game/online/OnlineService.h"
 #include "game/service/TuningController.h"

@@ -28,11 +28,8 @@ const std::string kAtCash = StandAt("-58", "-32.5");
 const std::string kAtRun = StandAt("-56", "-39.5");
 const std::string kAway = "teleport player -64.5 0.2 -40 0\nwait 0.5\n";
 const char* kStart = "press Mission Canvas/Enter Dialog/Start/Start Button\n";
-// Drives up the street the car is parked on need it free of traffic, so every run is the same:
-// no traffic car is ever placed.
-const char* kNoTraffic =
-    "set \"Traffic/Traffic Controller\" TrafficController maxEntitysAroundCamera 0\n"
-    "set \"Traffic/Traffic Controller\" TrafficController radius 0\n";
+// Drives up the street the car is parked on need it free of traffic, so every run is the same.
+const char* kNoTraffic = "call Traffic/Traffic Controller TrafficController SetPopulated false\n";
 
 // The shown UI elements of a `ui` line by path.
 std::vector<std::string> Shown(const json& ui) {

@@ -34,8 +34,7 @@ TEST(MissionsNewUser, FollowsTheTutorialDrivesTheCheckpointRunAndSeesTheMoneyRis
     // The street beside his car is kept free of traffic, so the walk to its door and the drive
     // are the same in every run.
     std::string script =
-        "set \"Traffic/Traffic Controller\" TrafficController maxEntitysAroundCamera 0\n"
-        "set \"Traffic/Traffic Controller\" TrafficController radius 0\n"
+        "call Traffic/Traffic Controller TrafficController SetPopulated false\n"
         "wait 1\nui\n" +
         next + next + next + "ui\n";
     // Turn right, towards the gold circle on the square, and walk into it.

@@ -10,6 +10,7 @@ import argparse
 import os
 import random
 
+import citylife
 from common import write_json
 import economy
 import menus
@@ -18,6 +19,7 @@ import online
 import pickups
 import services
 import traffic
+import races
 import ui
 from ui import screens, thumb_templates
 
@@ -352,9 +354,12 @@ def scene(n, seed):
                         # interior view, for whatever switches audio on it.
                         {"type": "AudioManager", "fields": {"carCamera": "Car Camera"}},
                         cull_distances("Car Camera")]},
+        *citylife.city_life(n),
     ]
+    citylife.decorate(objects)
     objects += hud_screens(grid)
     objects += services.objects()
+    objects += races.city_races(grid)
     pickups.add_to_city(objects, grid)
     return {"name": "City", "objects": objects}
 
@@ -367,6 +372,7 @@ def main():
     parser.add_argument("--blocks", type=int, default=6)
     args = parser.parse_args()
     write_json(os.path.join(args.data, "scenes", "city.json"), scene(args.blocks, args.seed))
+    citylife.write_templates(args.data)
     traffic.write_templates(args.data, write_json)
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
