@@ -13,6 +13,7 @@ import random
 import citylife
 from common import write_json
 import economy
+import gear
 import menus
 import missions
 import online
@@ -339,9 +340,10 @@ def scene(n, seed):
         streets(grid),
         rim(grid),
         world_bounds(grid),
-        economy.clear_lots(blocks(grid, rng)),
+        gear.clear_sites(economy.clear_lots(blocks(grid, rng))),
         parked_cars(grid),
         *economy.objects(),
+        *gear.objects(grid, walker),
         *missions.city_missions(grid, SQUARE),
         traffic.traffic(grid),
         spawn,
@@ -356,11 +358,11 @@ def scene(n, seed):
                         cull_distances("Car Camera")]},
         *citylife.city_life(n),
     ]
-    citylife.decorate(objects)
     objects += hud_screens(grid)
     objects += services.objects()
     objects += races.city_races(grid)
     pickups.add_to_city(objects, grid)
+    citylife.decorate(objects)
     return {"name": "City", "objects": objects}
 
 
@@ -374,6 +376,7 @@ def main():
     write_json(os.path.join(args.data, "scenes", "city.json"), scene(args.blocks, args.seed))
     citylife.write_templates(args.data)
     traffic.write_templates(args.data, write_json)
+    gear.write_templates(args.data, write_json)
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
     pickups.write_templates(args.data)
