@@ -25,11 +25,11 @@ namespace game {
 class Weapon;
 
 #ifdef CD_MISSION_HUMAN_HITTABLE
-using HumanHittable = Hittable;
+using MissionHumanHittable = Hittable;
 #else
-class HumanHittable {
+class MissionHumanHittable {
 public:
-    virtual ~HumanHittable() = default;
+    virtual ~MissionHumanHittable() = default;
     virtual void Hit(Weapon* weapon, engine::GameObject* hitter) = 0;
 };
 #endif
@@ -45,7 +45,7 @@ public:
     void SetFloat(const std::string& parameter, float value);
 };
 
-class MissionHuman : public engine::Component, public HumanHittable {
+class MissionHuman : public engine::Component, public MissionHumanHittable {
 public:
     std::string TypeName() const override { return "MissionHuman"; }
 

@@ -134,7 +134,7 @@ TEST_F(ManagerAndPeople, HumansDieOnlyWhenHittableAndAliveAndResetBringsThemBack
     EXPECT_FALSE(human->IsDead);
     human->hittable = true;
     // As a weapon strikes it: through the one-operation contract.
-    HumanHittable& struck = *human;
+    MissionHumanHittable& struck = *human;
     struck.Hit(nullptr, nullptr);
     struck.Hit(nullptr, nullptr);
     EXPECT_TRUE(human->IsDead);
