@@ -344,7 +344,7 @@ def scene(n, seed):
         parked_cars(grid),
         *economy.objects(),
         *gear.objects(grid, walker),
-        *missions.city_missions(grid, SQUARE, walker),
+        *missions.city_missions(grid, SQUARE),
         traffic.traffic(grid),
         spawn,
         walker,
