@@ -41,6 +41,17 @@ void MixVoice(const Pick& p, int frames, int rate, std::vector<float>& out) {
 
 }  // namespace
 
+float Limit(float s) {
+    // Quiet and normal levels pass untouched; above the knee the level bends smoothly toward
+    // the ceiling instead of being cut flat at full scale (a loud crash over the engine and horn
+    // would otherwise clip audibly).
+    constexpr float kKnee = 0.7f, kCeiling = 0.98f, kRange = kCeiling - kKnee;
+    if (!std::isfinite(s)) return 0.0f;
+    const float a = std::fabs(s);
+    if (a <= kKnee) return s;
+    return std::copysign(kKnee + kRange * std::tanh((a - kKnee) / kRange), s);
+}
+
 void Mix(const std::vector<const AudioSource*>& sources, int frames, int rate, int maxVoices,
          std::vector<float>& out) {
     out.assign(static_cast<size_t>(std::max(frames, 0)) * 2, 0.0f);
@@ -61,7 +72,7 @@ void Mix(const std::vector<const AudioSource*>& sources, int frames, int rate, i
     if (static_cast<int>(picks.size()) > maxVoices)
         picks.resize(static_cast<size_t>(std::max(0, maxVoices)));
     for (const Pick& p : picks) MixVoice(p, frames, rate, out);
-    for (float& s : out) s = std::clamp(s, -1.0f, 1.0f);
+    for (float& s : out) s = Limit(s);
 }
 
 }  // namespace engine::AudioMixer

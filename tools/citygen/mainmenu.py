@@ -86,6 +86,13 @@ def car_toggles(path):
             "children": toggles}
 
 
+def side_buttons(shown):
+    """The menu's buttons on canvases of their own (online play, races) go with the menu while
+    the garage is open: they would cover its tabs."""
+    return [on(f"{online_menu.CANVAS}/Online Button", "GameObject", "SetActive", shown),
+            on("Races Canvas/Races Button", "GameObject", "SetActive", shown)]
+
+
 def menu_canvas():
     path = "Menu Canvas"
     stats = []
@@ -110,7 +117,8 @@ def menu_canvas():
         panel_group("Buy Car Label", [loc(label("Locked", 34), "garage_locked")], colour="#802020D0",
                     at=rect([1, 0], [-230, 250], [360, 100])),
         loc(button("Tuning Button", [1, 0], [-230, 130], [360, 100], "Tuning",
-               [on("Garage", "MenuService", "EnterService"), on("Menu Canvas", "GameObject", "SetActive", False)],
+               [on("Garage", "MenuService", "EnterService"), on("Menu Canvas", "GameObject", "SetActive", False)]
+               + side_buttons(False),
                extra=[{"type": "GUIGroup", "fields": {"fade": False}}]), "menu_tuning"),
         loc(button("Start Button", [0.5, 0], [0, 90], [420, 120], "Start",
                [on("Scene Loader", "SceneLoader", "LoadSceneBehaviour", CITY_SCENE)], colour="#40D060E0",
@@ -142,7 +150,8 @@ def garage_screen():
         servicescreen.apply_button(screen, "Apply Button", "Apply", [on(path, "CarServiceMenuUI", "OnApplyPressed")],
                                    "service_apply"),
         loc(button("Exit Button", [1, 1], [-150, -90], [240, 80], "Back",
-               [on(path, "CarServiceMenuUI", "OnExitPressed"), on("Menu Canvas", "GameObject", "SetActive", True)]), "menu_back"),
+               [on(path, "CarServiceMenuUI", "OnExitPressed"), on("Menu Canvas", "GameObject", "SetActive", True)]
+               + side_buttons(True)), "menu_back"),
     ]
     fields = servicescreen.screen_fields("Garage", f"{path}/Garage Screen", CATEGORIES)
     return canvas(path, 20, [{"type": "CarServiceMenuUI", "fields": fields}],

@@ -179,6 +179,10 @@ def pause_canvas(restart_scene):
                          [{"target": "Settings Canvas", "component": "GameSettings", "operation": "Show"}]),
                   button("Quit Button", [0.5, 0.5], [0, -195], [420, 110], "Quit", "pause_quit",
                          [{"target": path, "component": "ApplicationQuit", "operation": "Quit"}]),
+                  # Back to the garage and the main menu (build index 0), to change car or tuning.
+                  button("Main Menu Button", [0.5, 0.5], [0, -330], [420, 110], "Main menu", "pause_main_menu",
+                         [{"target": path, "component": "SceneLoader", "operation": "LoadSceneBehaviour",
+                           "arg": 0}]),
                   controls_hint(screen_path)]}
     pause = button("Pause Button", [0, 1], [280, -120], [120, 120], "II", "hud_pause", [bind("Pause")], back=True,
                    colour=HUD_BUTTON)

@@ -1,4 +1,6 @@
 // Effective gains against the listener, and what the mixer makes of them.
+#include <cmath>
+
 #include "AudioTestFixture.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/runtime/Log.h"
@@ -98,6 +100,21 @@ TEST_F(AudioTest, MixerAppliesGainAndPanAndKeepsTheMostImportantVoices) {
     AudioMixer::Mix({left, important}, 4, 1000, 1, out);
     EXPECT_NEAR(out[0], 0.25f, 1e-4f);  // only the priority-0 voice was mixed
     EXPECT_NEAR(out[1], 0.25f, 1e-4f);
+}
+
+TEST(AudioLimiter, NormalLevelsPassAndLoudOnesBendBelowFullScale) {
+    for (float v : {0.0f, 0.25f, -0.5f, 0.7f, -0.7f}) EXPECT_FLOAT_EQ(AudioMixer::Limit(v), v);
+    float previous = 0.7f;
+    for (float v : {0.75f, 0.9f, 1.0f, 1.5f, 3.0f, 50.0f}) {
+        const float limited = AudioMixer::Limit(v);
+        EXPECT_GE(limited, previous) << v;  // louder never turns quieter
+        EXPECT_LT(limited, 0.981f) << v;    // never flat at full scale
+        EXPECT_FLOAT_EQ(AudioMixer::Limit(-v), -limited);
+        previous = limited;
+    }
+    EXPECT_GT(AudioMixer::Limit(1.0f),
+              AudioMixer::Limit(0.9f));  // and still tells loud from louder
+    EXPECT_EQ(AudioMixer::Limit(std::nanf("")), 0.0f);
 }
 
 TEST_F(AudioTest, AMissingSoundDeviceIsReportedAndTheGameRunsOn) {
