@@ -364,8 +364,8 @@ void ServerCore::OnCall(Client& c, Room& r, const msg::Call& m) {
     if (m.view.owner == 0 && r.master != c.id) {
         const auto& open = config_.sceneCallsFromAnyone;
         if (std::find(open.begin(), open.end(), m.method) == open.end()) {
-            Refuse(c, m.kType, ErrorCode::NotMaster, "\"" + m.method + "\" on scene view " +
-                                                         ViewText(m.view));
+            Refuse(c, m.kType, ErrorCode::NotMaster,
+                   "\"" + m.method + "\" on scene view " + ViewText(m.view));
             return;
         }
     }

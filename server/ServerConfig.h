@@ -10,7 +10,7 @@ namespace server {
 
 struct ServerConfig {
     std::string bindAddress = "127.0.0.1";
-    uint16_t port = 5055;  // 0: pick a free port
+    uint16_t port = 5055;             // 0: pick a free port
     std::string appId = "citydrive";  // clients must name this application (empty: any)
     size_t maxConnections = 1024;
     size_t maxRooms = 4096;

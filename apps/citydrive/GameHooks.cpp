@@ -3,6 +3,8 @@
 #include "apps/citydrive/OnlineHooks.h"
 
 #include "apps/citydrive/MissionHooks.h"
+#include "apps/citydrive/MissionHooks.h"
+#include "apps/citydrive/OnlineHooks.h"
 #include "game/core/GamePause.h"
 #include "game/online/OnlineService.h"
 #include "game/service/TuningController.h"
@@ -40,6 +42,12 @@ void InstallGameHooks() {
     // then only fails.
     // The money shop, the ads behind the rewarded videos and the service stations' view of the
     // city: game/monetization's InstallEconomyHooks (called next to this).
+    // The money shop, the ads behind the rewarded videos and the service stations' view of the
+    // city: game/monetization's InstallEconomyHooks (called next to this).
+    InstallMissionHooks();
+    InstallOnlineHooks();
+    // PlayerMoney::showMoneyShop stays unset until the game has a money shop: a failed payment
+    // then only fails.
 }
 
 void RemoveGameHooks() {

@@ -38,8 +38,7 @@ public:
                 return;
             }
         if (frames_ == 300)
-            std::cout << "online: no online mission '" << mission << "' in this scene"
-                      << std::endl;
+            std::cout << "online: no online mission '" << mission << "' in this scene" << std::endl;
     }
     void FrameEnd() override {
         if (!pace) return;

@@ -1,7 +1,7 @@
 #include "apps/citydrive/Options.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 namespace app {
@@ -144,9 +144,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.online)) return std::nullopt;
             bool ok = !o.online.empty() && o.online.size() <= 64;
             for (char c : o.online)
-                if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) ok = false;
+                if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'))
+                    ok = false;
             if (!ok) {
-                error = "--online needs a mission id (letters, digits, _ and -), not '" + o.online + "'";
+                error = "--online needs a mission id (letters, digits, _ and -), not '" + o.online +
+                        "'";
                 return std::nullopt;
             }
         } else if (a == "--seconds") {

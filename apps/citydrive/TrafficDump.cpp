@@ -1,5 +1,4 @@
 #include "apps/citydrive/TrafficDump.h"
-
 #ifdef CD_HAVE_CITYLIFE
 #include "engine/runtime/World.h"
 #include "engine/vehicle/VehicleController.h"
@@ -21,7 +20,9 @@ nlohmann::json TrafficJson() {
     };
     for (game::TrafficCar* car : engine::FindObjectsOfType<game::TrafficCar>()) {
         engine::Transform* t = car->transform();
-        out["cars"].push_back({{"path", t->Path()},
+        // Pooled copies share their names: the serial tells them apart.
+        out["cars"].push_back({{"id", car->serial},
+                               {"path", t->Path()},
                                {"position", vec(t->position())},
                                {"yaw", t->eulerAngles().y},
                                {"speed", kmh(*car)},

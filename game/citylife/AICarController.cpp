@@ -77,8 +77,8 @@ void AICarController::Update() {
 
 void AICarController::SideRays() {
     steerInputOffset = 0;
-    dynamicRayWidth = Lerp(static_cast<float>(sideRayWidth), static_cast<float>(forwardRayWidth),
-                           rayAngleDot);
+    dynamicRayWidth =
+        Lerp(static_cast<float>(sideRayWidth), static_cast<float>(forwardRayWidth), rayAngleDot);
     if (!(dynamicRayWidth > 0)) return;
     auto cast = [&](float degrees) -> float {
         engine::Vector3 dir = engine::Quaternion::AngleAxis(degrees, up_) * forward_;
@@ -126,10 +126,10 @@ void AICarController::Navigate(float speed, bool changingGear, float) {
     // A zone that asks for 0 (or less) is a stop: full brake, no throttle.
     const bool stopZone = inBrakeZone && !(maximumSpeedInBrakeZone > 0);
     if (inBrakeZone) {
-        brakeInput = stopZone ? 1.0f
-                              : Clamp01((speed - maximumSpeedInBrakeZone) / maximumSpeedInBrakeZone);
-        gasInput = changingGear || stopZone ? 0.0f
-                                            : 1.0f - Clamp01(speed / maximumSpeedInBrakeZone);
+        brakeInput =
+            stopZone ? 1.0f : Clamp01((speed - maximumSpeedInBrakeZone) / maximumSpeedInBrakeZone);
+        gasInput =
+            changingGear || stopZone ? 0.0f : 1.0f - Clamp01(speed / maximumSpeedInBrakeZone);
     } else {
         brakeInput = speed >= 25 ? 0.85f * std::fabs(steerInput) : 0.0f;
         if (speed >= 10 && !changingGear)
@@ -184,7 +184,7 @@ void AICarController::OnTriggerExit(engine::Collider& other) {
 namespace {
 const bool cdAITypeRegistered = [] {
     engine::RegisterEnum<AICarController::AIType>("AICarController.AIType",
-                                                 {{"FollowWaypoints", 0}, {"ChasePlayer", 1}});
+                                                  {{"FollowWaypoints", 0}, {"ChasePlayer", 1}});
     return true;
 }();
 }  // namespace

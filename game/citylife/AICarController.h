@@ -52,7 +52,7 @@ public:
     float maximumSpeedInBrakeZone = 0;
     bool ignoreWaypointNow = false;
     float steerInputOffset = 0, rayAngleDot = 0, dynamicRayWidth = 0;
-    bool reversing = false;  // backing up after being stuck
+    bool reversing = false;           // backing up after being stuck
     engine::Vector3 desiredVelocity;  // the navigator's, world space (a unit vector)
 
     // One step of the physics rate with the given speed (km/h) and forward velocity (m/s);

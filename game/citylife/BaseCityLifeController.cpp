@@ -117,11 +117,12 @@ engine::GameObject* BaseCityLifeController::EntityAt(const engine::Collider* poi
 void BaseCityLifeController::LifeCamera_onEnter(engine::Collider* c) {
     if (!c || EntitysAroundCamera() >= maxEntitysAroundCamera || EntityAt(c)) return;
     if (entityPools.empty() || !Accepts(c)) return;
-    TemplatePool& pool =
-        entityPools[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(entityPools.size())))];
+    TemplatePool& pool = entityPools[static_cast<size_t>(
+        engine::Random::Range(0, static_cast<int>(entityPools.size())))];
     engine::GameObject* entity = pool.GetObject(container.Get());
     if (!entity) return;  // a template that cannot be copied was reported by the pool
-    entity->transform()->SetParent(container ? container.Get() : nullptr, true);
+    engine::Transform* parent = container ? container.Get() : nullptr;
+    if (entity->transform()->parent() != parent) entity->transform()->SetParent(parent, true);
     entity->transform()->SetPositionAndRotation(
         c->transform()->position(),
         engine::Quaternion::Euler(0, engine::Random::Range(0.0f, 360.0f), 0));

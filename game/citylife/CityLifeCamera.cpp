@@ -78,9 +78,8 @@ void CityLifeCamera::Sense() {
 }
 
 void CityLifeCamera::Forget(const engine::Collider* c) {
-    std::erase_if(colliders, [c](const engine::Ref<engine::Collider>& r) {
-        return !r || r.Get() == c;
-    });
+    std::erase_if(colliders,
+                  [c](const engine::Ref<engine::Collider>& r) { return !r || r.Get() == c; });
 }
 
 CD_REGISTER_COMPONENT(CityLifeCamera) {

@@ -21,7 +21,7 @@ void LifePointIndex::Add(engine::Collider* c) {
     Remove(c);
     engine::Vector3 p = c->transform()->TransformPoint(c->center);
     int64_t key = Key(CellOf(p.x), CellOf(p.z));
-    cells_[key].push_back({c, p, nextOrder_++});
+    cells_[key].push_back({engine::Ref<engine::Collider>(c), p, nextOrder_++});
     cellOf_[c] = key;
 }
 
@@ -51,17 +51,18 @@ void LifePointIndex::Query(engine::Vector3 centre, float radius, uint32_t mask,
             for (const Entry& e : it->second) {
                 float d2 = (e.point - centre).sqrMagnitude();
                 if (d2 > r2) continue;
-                int layer = e.collider->gameObject()->layer();
-                if (!((mask >> layer) & 1u) || !e.collider->gameObject()->activeInHierarchy())
-                    continue;
-                scratch_.emplace_back(d2, e);
+                engine::Collider* c = e.collider.Get();
+                if (!c) continue;  // destroyed without leaving
+                int layer = c->gameObject()->layer();
+                if (!((mask >> layer) & 1u) || !c->gameObject()->activeInHierarchy()) continue;
+                scratch_.push_back({d2, e.order, c});
             }
         }
     }
-    std::sort(scratch_.begin(), scratch_.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : a.second.order < b.second.order;
+    std::sort(scratch_.begin(), scratch_.end(), [](const Hit& a, const Hit& b) {
+        return a.d2 != b.d2 ? a.d2 < b.d2 : a.order < b.order;
     });
-    for (const auto& [d2, e] : scratch_) out.push_back(e.collider);
+    for (const Hit& h : scratch_) out.push_back(h.collider);
 }
 
 }  // namespace game

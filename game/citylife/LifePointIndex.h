@@ -3,12 +3,13 @@
 // that road and pavement points carry, so the camera's sensor finds those near it twice a
 // second without asking the physics world (whose queries build a new list each time) and
 // without touching the heap once the points are in. Points join when enabled and leave when
-// disabled or destroyed.
+// disabled; a collider destroyed without leaving is never reported (weak references).
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
 
 namespace engine {
 class Collider;
@@ -34,7 +35,7 @@ public:
 
 private:
     struct Entry {
-        engine::Collider* collider;
+        engine::Ref<engine::Collider> collider;
         engine::Vector3 point;
         uint64_t order;
     };
@@ -45,7 +46,12 @@ private:
 
     std::unordered_map<int64_t, std::vector<Entry>> cells_;
     std::unordered_map<const engine::Collider*, int64_t> cellOf_;
-    std::vector<std::pair<float, Entry>> scratch_;
+    struct Hit {
+        float d2;
+        uint64_t order;
+        engine::Collider* collider;
+    };
+    std::vector<Hit> scratch_;
     uint64_t nextOrder_ = 0;
 };
 

@@ -29,6 +29,8 @@ constexpr float kStandingMs = 0.5f;
 }  // namespace
 
 void TrafficCar::Awake() {
+    static int made = 0;
+    serial = ++made;
     car_ = GetComponent<engine::VehicleController>();
     if (car_) driver_ = engine::VehicleDriver::Of(*car_);
     horn_.Reset(GetComponentInChildren<Horn>(true));
@@ -44,6 +46,7 @@ void TrafficCar::OnEnable() {
 void TrafficCar::OnDisable() {
     if (horn_) horn_->Stop();
     if (driver_) driver_->Drive({.handbrake = 1}, engine::DriverKind::AI);
+    inService_ = false;
     StopAllRoutines();
 }
 
@@ -66,22 +69,24 @@ void TrafficCar::Reset() {
     stoppingSpeed = 0;
     if (car_) car_->StartEngine();
     StopAllRoutines();
-    StartRoutine(DestinationRoutine());
+    inService_ = true;
+    nextCheck_ = engine::Time::fixedDeltaTime();
 }
 
-engine::Routine TrafficCar::DestinationRoutine() {
-    // The point it was given is its destination: it moves on only when that point is reached
-    // (skipping it would cut corners across the other lane).
-    co_await engine::NextFrame();
-    for (;;) {
-        if (CurrentRoadPoint) {
-            engine::Vector3 to = CurrentRoadPoint->transform()->position() - transform()->position();
-            to.y = 0;
-            if (to.magnitude() <= updateDestinationDistance) UpdateDestination();
-        }
-        LookAhead();
-        co_await engine::Wait(UPDATE_TIME);
+// Every UPDATE_TIME from the step after (re)starting: the destination check and the look
+// ahead. A timer in the fixed step rather than a routine: nothing is scheduled per tick.
+void TrafficCar::DestinationTick(float dt) {
+    nextCheck_ -= dt;
+    if (nextCheck_ > 0) return;
+    nextCheck_ += UPDATE_TIME;
+    if (CurrentRoadPoint) {
+        // The point it was given is its destination: it moves on only when that point is
+        // reached (skipping it would cut corners across the other lane).
+        engine::Vector3 to = CurrentRoadPoint->transform()->position() - transform()->position();
+        to.y = 0;
+        if (to.magnitude() <= updateDestinationDistance) UpdateDestination();
     }
+    LookAhead();
 }
 
 void TrafficCar::UpdateDestination() {
@@ -92,7 +97,8 @@ void TrafficCar::LookAhead() {
     stoppingSpeed = 0;
     if (collisionMask.value == 0 || !(rayWidth > 0)) return;
     engine::Transform* t = transform();
-    engine::Vector3 origin = t->position() + t->up() * 0.5f + t->forward() * noseOffset_;
+    // At the body's middle height: a ray higher up would pass over a low car ahead.
+    engine::Vector3 origin = t->position() + t->forward() * noseOffset_;
     auto hit = engine::Physics::Raycast(origin, t->forward(), rayWidth, collisionMask.bits(),
                                         engine::QueryTriggerInteraction::Ignore);
     if (!hit) return;
@@ -100,7 +106,9 @@ void TrafficCar::LookAhead() {
 }
 
 void TrafficCar::FixedUpdate() {
-    Drive(engine::Time::fixedDeltaTime());
+    const float dt = engine::Time::fixedDeltaTime();
+    if (inService_ && !IsCarDestroyed) DestinationTick(dt);
+    Drive(dt);
 }
 
 void TrafficCar::Drive(float dt) {
@@ -111,9 +119,9 @@ void TrafficCar::Drive(float dt) {
         engine::Vector3 to = CurrentRoadPoint->transform()->position() - transform()->position();
         to.y = 0;
         if (to.sqrMagnitude() > 1e-6f)
-            target = Clamp((engine::Vector3::Angle(transform()->right(), to.normalized()) - 90.0f) *
-                               2.5f,
-                           -maxSteerAngle, maxSteerAngle);
+            target = Clamp(
+                (engine::Vector3::Angle(transform()->right(), to.normalized()) - 90.0f) * 2.5f,
+                -maxSteerAngle, maxSteerAngle);
     }
     steeringAngle = engine::Mathf::Lerp(steeringAngle, target, dt * 5.0f);
     dot = maxSteerAngle > 0 ? (2 * maxSteerAngle - std::fabs(steeringAngle)) / (2 * maxSteerAngle)
@@ -148,6 +156,7 @@ void TrafficCar::OnImpact(float impulse, engine::GameObject* other) {
     if (impulse > IMPULSE_TO_DESTROY) {
         GlobalEvents::OnTrafficCarDestroyed(gameObject(), other);
         IsCarDestroyed = true;
+        inService_ = false;
         StopAllRoutines();
         if (horn_) horn_->Stop();
         StartRoutine(ResetCar());

@@ -47,7 +47,8 @@ public:
     float dot = 1;
     float stoppingSpeed = 0;  // m/s
     bool IsCarDestroyed = false;
-    int honks = 0;  // horn blasts started, for whoever listens
+    int honks = 0;   // horn blasts started, for whoever listens
+    int serial = 0;  // 1, 2, ... in the order the cars were made: tells pooled copies apart
     engine::Ref<TrafficRoadPoint> CurrentRoadPoint;
 
     // The car's speed over maxCarSpeed (0 when maxCarSpeed is not positive).
@@ -73,7 +74,7 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:
-    engine::Routine DestinationRoutine();
+    void DestinationTick(float dt);
     void UpdateDestination();
     void LookAhead();
     void Drive(float dt);
@@ -84,6 +85,8 @@ private:
     float templateSpeed_ = 0;
     float noseOffset_ = 2.0f;  // from the car's centre to just past its front bumper
     engine::CarControls controls_;
+    bool inService_ = false;
+    float nextCheck_ = 0;
 };
 
 }  // namespace game

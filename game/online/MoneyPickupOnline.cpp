@@ -81,7 +81,8 @@ void MoneyPickupOnline::StartCountDown() {
 }
 
 void MoneyPickupOnline::OnItemPickedUp(MoneyPickupOnlineItem* item) {
-    if (!IsStarted() || !item) return;
+    // Money counts only once the hunt is on for everyone.
+    if (Stage() != MissionStage::PLAYING || !item) return;
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i] != item) continue;
         if (takenBy_[i] != 0) return;
@@ -114,7 +115,12 @@ void MoneyPickupOnline::OnRemoteCall(const engine::net::ViewId& id,
                                      const std::string& method, const engine::net::Values& args) {
     OnlineMission::OnRemoteCall(id, sender, method, args);
     NetworkView* view = View();
-    if (method != "OnItemPickedUp" || !view || !(view->id == id) || !IsStarted()) return;
+    if (method != "OnItemPickedUp" || !view || !(view->id == id)) return;
+    if (Stage() != MissionStage::PLAYING) {
+        Say("Ignored an item message from player " + std::to_string(sender.id) +
+            " before the hunt started");
+        return;
+    }
     if (args.size() != 1 || args[0].type() != ValueType::Int32) {
         Say("Ignored a malformed item message from player " + std::to_string(sender.id));
         return;

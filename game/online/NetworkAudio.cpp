@@ -22,8 +22,7 @@ engine::VehicleAudioSource* NetworkAudioBase::Source() const {
 }
 
 bool NetworkAudioBase::OnCopy() const {
-    return view && view->Assigned() && !view->IsSceneView() && view->Connected() &&
-           !view->IsMine();
+    return view && view->Assigned() && !view->IsSceneView() && view->Connected() && !view->IsMine();
 }
 
 // --- high engine layer
@@ -88,9 +87,10 @@ void NetworkEngineAudio::Update() {
     const float r = engineSpeed;
     s->playing = true;
     if (type == engine::AudioType::EngineLow) {
-        s->volume = r < b.peak
-                        ? Mathf::Lerp(b.minVolume, b.maxVolume, Mathf::InverseLerp(b.start, b.peak, r))
-                        : Mathf::Lerp(b.minVolume, b.maxVolume, Mathf::InverseLerp(b.end, b.peak, r));
+        s->volume =
+            r < b.peak
+                ? Mathf::Lerp(b.minVolume, b.maxVolume, Mathf::InverseLerp(b.start, b.peak, r))
+                : Mathf::Lerp(b.minVolume, b.maxVolume, Mathf::InverseLerp(b.end, b.peak, r));
         const float target =
             Mathf::Lerp(b.minPitch, b.maxPitch, Mathf::InverseLerp(b.start, b.end, r));
         s->pitch = Mathf::Lerp(s->pitch, target, engine::Time::fixedDeltaTime() * 30.0f);

@@ -72,8 +72,7 @@ bool ReadPacked(const engine::net::Values& in, size_t& at, std::vector<uint8_t>&
 // --- NetworkCarController
 
 bool NetworkCarController::IsCopy() const {
-    return view && view->Assigned() && !view->IsSceneView() && view->Connected() &&
-           !view->IsMine();
+    return view && view->Assigned() && !view->IsSceneView() && view->Connected() && !view->IsMine();
 }
 
 void NetworkCarController::Awake() {
@@ -195,8 +194,8 @@ void NetworkCarController::Smooth(float frameTime, double now) {
     t->SetPositionAndRotation(lastSnapped ? selfPos : candidate, rotation);
     if (fresh_ && lastCorrection > 1.0f)
         engine::Log::Info("Copy " + gameObject()->name() + " was " +
-                          engine::Format("{0:0.0}", lastCorrection) + " m from its record: " +
-                          (lastSnapped ? "jumped" : "slid"));
+                          engine::Format("{0:0.0}", lastCorrection) +
+                          " m from its record: " + (lastSnapped ? "jumped" : "slid"));
     fresh_ = false;
     if (conditionManager) {
         const Vector3 local = t->InverseTransformDirection(rigVelocity);
@@ -212,6 +211,7 @@ void NetworkCarController::Update() {
 // --- NetworkWheels
 
 void NetworkWheels::Awake() {
+    car_.Reset(GetComponent<NetworkCarController>());
     wheels_.clear();
     for (auto* w : gameObject()->GetComponentsInChildren<CarWheel>(true))
         wheels_.emplace_back(w->transform());
@@ -265,8 +265,7 @@ bool NetworkWheels::OnNetworkRead(const engine::net::Values& in, size_t& at) {
 }
 
 void NetworkWheels::Update() {
-    auto* car = GetComponent<NetworkCarController>();
-    if (!car || !car->IsCopy() || wheels_.size() < 4 || !heightsKnown_) return;
+    if (!heightsKnown_ || !car_ || !car_->IsCopy() || wheels_.size() < 4) return;
     const float k = engine::Mathf::Clamp01(engine::Time::deltaTime() * WHEEL_ROTATION_SPEED);
     const Quaternion targets[4] = {flWheelRot, frWheelRot, rlWheelRot, rrWheelRot};
     for (int i = 0; i < 4; ++i) {

@@ -109,6 +109,7 @@ public:
 private:
     // The wheels' visual mounts, front-left, front-right, rear-left, rear-right.
     std::vector<engine::Ref<engine::Transform>> wheels_;
+    engine::Ref<NetworkCarController> car_;
     bool heightsKnown_ = false;
 };
 

@@ -3,6 +3,8 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/World.h"
+#include "engine/vehicle/VehicleController.h"
+#include "engine/vehicle/VehicleDriver.h"
 #include "game/online/OnlineService.h"
 
 namespace game {
@@ -28,11 +30,11 @@ bool NetworkConditionManager::Apply(const std::string& method, bool enabled) {
 void NetworkConditionManager::SendBrakeLight(bool enabled) {
     auto* view = GetComponent<NetworkView>();
     if (!view || !view->Connected() || !view->IsMine()) return;
-    view->Call("Brake", engine::net::RpcTarget::Others, {engine::net::NetValue(enabled)});
+    if (view->Call("Brake", engine::net::RpcTarget::Others, {engine::net::NetValue(enabled)}))
+        engine::Log::Info(std::string("Car event Brake ") + (enabled ? "on" : "off"));
 }
 
-void NetworkConditionManager::OnNetworkCall(NetworkView& view,
-                                            const engine::net::NetPlayer& sender,
+void NetworkConditionManager::OnNetworkCall(NetworkView& view, const engine::net::NetPlayer& sender,
                                             const std::string& method,
                                             const engine::net::Values& args) {
     if (!view.Assigned() || view.IsSceneView() || view.IsMine()) return;
@@ -42,9 +44,22 @@ void NetworkConditionManager::OnNetworkCall(NetworkView& view,
                              " from player " + std::to_string(sender.id) + ", not its owner");
         return;
     }
-    if (Apply(method, args[0].asBool(false)))
-        engine::Log::Info("Copy " + gameObject()->name() + ": " + method + " " +
-                          (args[0].asBool(false) ? "on" : "off"));
+    if (!Apply(method, args[0].asBool(false))) return;
+    DriveCopy();
+    engine::Log::Info("Copy " + gameObject()->name() + ": " + method + " " +
+                      (args[0].asBool(false) ? "on" : "off"));
+}
+
+void NetworkConditionManager::DriveCopy() {
+    // The copy is driven like any car, by the network: its signals then read as its owner's.
+    auto* car = GetComponent<engine::VehicleController>();
+    if (!car) return;
+    engine::CarControls controls;
+    controls.brake = BrakeLight ? 1.0f : 0.0f;
+    controls.horn = HornSound;
+    controls.lights = HeadLight;
+    controls.indicators = static_cast<engine::Indicators>(Indicators);
+    engine::VehicleDriver::Of(*car)->Drive(controls, engine::DriverKind::Network);
 }
 
 // --- NetworkLight

@@ -34,6 +34,10 @@ public:
 
     void OnNetworkCall(NetworkView& view, const engine::net::NetPlayer& sender,
                        const std::string& method, const engine::net::Values& args) override;
+
+private:
+    // Hands the announced state to the copy's driver (a network driver).
+    void DriveCopy();
 };
 
 class NetworkLight : public engine::Component {

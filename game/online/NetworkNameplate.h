@@ -33,7 +33,7 @@ public:
     std::string TypeName() const override { return "NetworkUtility"; }
 
     std::string imagePlaceholder = "avatar_placeholder";  // sprite name
-    std::map<uint32_t, std::string> avatars;                // by player; kept empty
+    std::map<uint32_t, std::string> avatars;              // by player; kept empty
 
     static NetworkUtility* Instance();
     // Calls back at once with the placeholder (the sprite name; empty without a utility).

@@ -180,8 +180,8 @@ void NetworkScene::OnStream(const ViewId& id, uint32_t sender, const engine::net
     // lets through.
     if (sender != v->Owner()) {
         engine::Log::Warning("Ignored a record for view " + std::to_string(id.owner) + ":" +
-                             std::to_string(id.object) + " from player " +
-                             std::to_string(sender) + ", not its owner");
+                             std::to_string(id.object) + " from player " + std::to_string(sender) +
+                             ", not its owner");
         return;
     }
     size_t at = 0;

@@ -53,7 +53,7 @@ public:
     // views of network-created objects, which the room numbers.
     int sceneViewId = 0;
 
-    engine::net::ViewId id;                       // owner 0: a scene view
+    engine::net::ViewId id;                                // owner 0: a scene view
     std::vector<engine::Ref<engine::Component>> observed;  // NetworkObserved components
 
     void Observe(engine::Component* component);

@@ -26,6 +26,8 @@ void OnlineFreeRide::Awake() {
         if (!p || p->Find("Spawn Trigger")) continue;
         auto* go = engine::GameObject::Create("Spawn Trigger", p);
         go->SetActive(false);
+        if (const int layer = engine::LayerNames::Resolve("Trigger"); layer >= 0)
+            go->SetLayer(layer);
         auto* box = go->AddComponent<engine::BoxCollider>();
         box->isTrigger = true;
         box->size = {6, 2, 6};

@@ -1,9 +1,9 @@
 #include "game/online/OnlineFreeRideUI.h"
 
+#include <cctype>
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
 #include "game/core/DelayUtility.h"
-#include <cctype>
 #include "game/online/NetworkNameplate.h"
 #include "game/online/OnlineService.h"
 
@@ -74,8 +74,7 @@ void OnlineFreeRideUI::SendChatMessage() {
 
 void OnlineFreeRideUI::Chat(const std::string& message, const engine::net::NetPlayer& sender) {
     OnlineFreeRide* ride = FreeRide();
-    std::shared_ptr<OnlineService> service =
-        ride ? ride->ServicePtr() : OnlineService::Default();
+    std::shared_ptr<OnlineService> service = ride ? ride->ServicePtr() : OnlineService::Default();
     chatMessages.push_back({NetPlayerHolder::With(service, sender), message});
     if (chatMessages.size() > MAX_MESSAGES)
         chatMessages.erase(chatMessages.begin(),

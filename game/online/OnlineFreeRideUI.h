@@ -37,8 +37,8 @@ public:
 
     engine::Ref<GUIGroup> chatUI, newMessagesUI, emptyChatUI;
     engine::Ref<engine::Text> newMessagesText;
-    engine::Ref<engine::Button> chatButton;      // opens the panel
-    engine::Ref<engine::Button> sendButton;      // sends the line (resting for a second after)
+    engine::Ref<engine::Button> chatButton;  // opens the panel
+    engine::Ref<engine::Button> sendButton;  // sends the line (resting for a second after)
     engine::Ref<engine::InputField> messageField;
     std::vector<engine::Ref<ChatMessageHolder>> chatHolder;
     std::vector<ChatMessage> chatMessages;

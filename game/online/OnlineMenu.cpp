@@ -5,6 +5,7 @@
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/Log.h"
+#include "engine/scene/SceneManager.h"
 #include "game/core/SceneLoader.h"
 #include "game/core/SceneTransaction.h"
 #include "game/online/OnlineService.h"
@@ -53,11 +54,20 @@ void OnlineMenu::ShowAddress(const std::string& text) {
     engine::Log::Info("Online server " + text);
 }
 
+int OnlineMenu::SceneIndex(const std::string& name) {
+    return engine::SceneManager::Get().buildList().IndexOf(name);
+}
+
 void OnlineMenu::PlayOnline(const std::string& missionId) {
+    const int city = SceneIndex(cityScene);
+    if (city < 0) {
+        engine::Log::Error("No scene '" + cityScene + "' to play online in");
+        return;
+    }
     SceneTransaction::Instance()
         .Put(SceneTransaction::ONLINE_TAG, true)
         .Put(MISSION_TAG, missionId);
-    KV::SceneLoader::LoadSceneBehaviour(cityScene);
+    KV::SceneLoader::LoadSceneBehaviour(city);
 }
 
 void OnlineMenu::HostLocalGame() {

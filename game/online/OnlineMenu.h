@@ -14,13 +14,16 @@ class OnlineMenu : public engine::Component {
 public:
     std::string TypeName() const override { return "OnlineMenu"; }
 
-    static constexpr const char* SERVER_KEY = "online_server";  // "HOST:PORT" in the save
+    static constexpr const char* SERVER_KEY = "online_server";    // "HOST:PORT" in the save
     static constexpr const char* MISSION_TAG = "online_mission";  // hand-off to the city
     static constexpr uint16_t LOCAL_PORT = 5055;
 
     engine::Ref<engine::Text> addressText;  // the server in use, or the hosted game's address
     engine::Ref<engine::InputField> serverField;
-    int cityScene = 0;  // build index of the city
+    std::string cityScene = "city";  // the city's scene name in the build list
+
+    // Build index of a scene by name ("city", "mainmenu"); -1 when the build has none.
+    static int SceneIndex(const std::string& name);
 
     // Splits "HOST:PORT"; false when it is not a host name or IPv4 address and a port.
     static bool ParseAddress(const std::string& text, std::string& host, uint16_t& port);

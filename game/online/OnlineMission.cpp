@@ -9,6 +9,7 @@
 #include "game/core/DelayUtility.h"
 #include "game/core/GameState.h"
 #include "game/core/GlobalEvents.h"
+#include "game/online/OnlineMenu.h"
 #include "game/online/OnlineService.h"
 #include "game/service/TuningController.h"
 #include "game/settings/GameSettings.h"
@@ -56,7 +57,8 @@ void OnlineMission::OnEnable() {
     GlobalEvents::onRestartPressed.Add(this, &OnlineMission::OnRestart);
     GlobalEvents::onIntentToSwitchScene.Add(this, &OnlineMission::OnSceneSwitch);
     carListener_ = NetworkScene::onCarSpawned().Subscribe(
-        this, [this](engine::GameObject* car, const NetPlayer& owner) { OnCarSpawned(car, owner); });
+        this,
+        [this](engine::GameObject* car, const NetPlayer& owner) { OnCarSpawned(car, owner); });
 }
 
 void OnlineMission::OnDisable() {
@@ -150,7 +152,8 @@ void OnlineMission::OnMatchmakerEvent(MatchmakerEventType e, const MatchmakerArg
         case MatchmakerEventType::CONNECTED:
             if (stage_ != MissionStage::STARTED) break;
             SetStage(MissionStage::CONNECTED);
-            JoinRace(joinType, missionId, static_cast<uint8_t>(std::min<size_t>(spawn.size(), 255)));
+            JoinRace(joinType, missionId,
+                     static_cast<uint8_t>(std::min<size_t>(spawn.size(), 255)));
             if (maxWailingTime > 0) waiting_ = StartRoutine(WaitingRoutine());
             break;
         case MatchmakerEventType::ROOM_JOINED: {
@@ -356,7 +359,12 @@ void OnlineMission::FinishMission(bool success) {
     if (connectionLost_ && returnToMenuAfterLoss) {
         connectionLost_ = false;
         DelayUtility::Do(
-            this, [] { GlobalEvents::OnIntentToSwitchScene(1); }, 4.0f);
+            this,
+            [] {
+                if (const int menu = OnlineMenu::SceneIndex("mainmenu"); menu >= 0)
+                    GlobalEvents::OnIntentToSwitchScene(menu);
+            },
+            4.0f);
     }
 }
 

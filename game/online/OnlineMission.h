@@ -41,7 +41,7 @@ public:
     std::string popupTitleNoGame = "online_no_game_title";
     std::string popupMessageNoGame = "online_no_game_message";
     std::vector<engine::Ref<engine::Transform>> spawn;  // found under the mission when empty
-    float missionTime = 0;                                // seconds of play; 0: no limit
+    float missionTime = 0;                              // seconds of play; 0: no limit
     bool applyDayTime = false;
     bool night = false;
     bool logs = true;

@@ -5,6 +5,7 @@
 #include "engine/runtime/World.h"
 #include "game/core/GlobalEvents.h"
 #include "game/core/SceneTransaction.h"
+#include "game/online/OnlineMenu.h"
 #include "game/ui/TextLookup.h"
 
 namespace game {
@@ -31,8 +32,8 @@ void OnlineMissionUI::Awake() {
 
 void OnlineMissionUI::OnEnable() {
     if (OnlineMission* m = mission.Get())
-        stageListener_ = m->onMissionStageChanged.Subscribe(
-            this, [this](MissionStage s) { OnStageChanged(s); });
+        stageListener_ =
+            m->onMissionStageChanged.Subscribe(this, [this](MissionStage s) { OnStageChanged(s); });
 }
 
 void OnlineMissionUI::OnDisable() {
@@ -55,10 +56,12 @@ void OnlineMissionUI::StartMission() {
 
 void OnlineMissionUI::Exit() {
     if (OnlineMission* m = mission.Get()) m->FinishMission(false);
-    GlobalEvents::OnIntentToSwitchScene(1);
+    if (const int menu = OnlineMenu::SceneIndex("mainmenu"); menu >= 0)
+        GlobalEvents::OnIntentToSwitchScene(menu);
 }
 
 void OnlineMissionUI::OnStageChanged(MissionStage stage) {
+    SetShown(hudUI.Get(), stage != MissionStage::DISABLED && stage != MissionStage::FINISHED);
     switch (stage) {
         case MissionStage::COUNTDOWN:
             SetShown(countdownUI.Get(), true);
@@ -70,6 +73,7 @@ void OnlineMissionUI::OnStageChanged(MissionStage stage) {
             break;
         case MissionStage::FINISHED: {
             SetShown(countdownUI.Get(), false);
+            SetShown(gameUI.Get(), false);
             const bool won = mission && mission->Succeeded();
             SetShown(finishUI.Get(), won);
             SetShown(failUI.Get(), !won);
@@ -94,7 +98,7 @@ void OnlineMissionUI::Update() {
                 statusText->SetText(Localized("online_connecting", "Connecting..."));
                 break;
             case MissionStage::CONNECTED:
-                statusText->SetText(Localized("online_waiting", "Waiting for players..."));
+                statusText->SetText(Localized("online_waiting_players", "Waiting for players..."));
                 break;
             default:
                 statusText->SetText("");

@@ -18,6 +18,7 @@ public:
     engine::Ref<OnlineMission> mission;  // found among the parents or the scene when unset
     bool forceShowOnlineUI = false;
     engine::Ref<GUIGroup> countdownUI, gameUI, nicknameUI, finishUI, failUI;
+    engine::Ref<GUIGroup> hudUI;  // shown while the game is on (status, occupancy, leave)
     engine::Ref<engine::Text> countdownText;
     engine::Ref<engine::Text> statusText;  // what the mission is doing ("Connecting...")
     engine::Ref<engine::Component> localizationManager;

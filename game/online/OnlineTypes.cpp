@@ -13,7 +13,6 @@ std::string GameVersion() {
 #endif
 }
 
-
 const char* RoomTypeName(RoomType type) {
     switch (type) {
         case RoomType::UNDEFINED:

@@ -1,9 +1,9 @@
 // Scene names of the online modes and their screens.
 #include "engine/scene/TypeRegistry.h"
 #include "game/online/MoneyPickupOnline.h"
-#include "game/online/OnlineMenu.h"
 #include "game/online/OnlineFreeRide.h"
 #include "game/online/OnlineFreeRideUI.h"
+#include "game/online/OnlineMenu.h"
 #include "game/online/OnlineMission.h"
 #include "game/online/OnlineMissionUI.h"
 #include "game/online/OnlineWidgets.h"
@@ -63,6 +63,7 @@ CD_REGISTER_COMPONENT(OnlineMissionUI) {
         .Field("nicknameUI", &T::nicknameUI)
         .Field("finishUI", &T::finishUI)
         .Field("failUI", &T::failUI)
+        .Field("hudUI", &T::hudUI)
         .Field("countdownText", &T::countdownText)
         .Field("statusText", &T::statusText)
         .Operation("StartMission", &T::StartMission)

@@ -57,10 +57,12 @@ void NetworkObject::Awake() {
     auto* view = GetComponentInParent<NetworkView>(true);
     OnlineService* service = view ? view->Service() : OnlineService::Default().get();
     const bool connected = service->client().IsConnected();
-    // A car made from the catalogue gets its owner only once the room has created it: until
-    // then its own objects count as the local player's.
-    const bool mine = !view || view->id.owner == 0 || view->IsMine();
-    gameObject()->SetActive(ActiveFor(type, connected, view != nullptr, mine));
+    // A car made from the catalogue gets its owner only once the room has created it, which
+    // OnNetworkCreated then tells.
+    // A car the scene or the traffic placed has a view the room never numbered: no view.
+    const bool hasView = view && view->Assigned();
+    const bool mine = !hasView || view->IsMine();
+    gameObject()->SetActive(ActiveFor(type, connected, hasView, mine));
 }
 
 void NetworkObject::OnNetworkCreated(NetworkView&, const engine::net::NetPlayer&, bool mine) {

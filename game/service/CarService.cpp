@@ -75,6 +75,7 @@ void CarService::EnterService() {
     if (camTransform && defaultCategory() && defaultCategory()->cameraPos)
         camTransform->SetPositionAndRotation(defaultCategory()->cameraPos->position(),
                                              defaultCategory()->cameraPos->rotation());
+    CloseOpenedParts();
     if (door && door->IsOpened()) door->Interact();
     ServiceWorld::Send("enter_car_service");
 }

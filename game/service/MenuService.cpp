@@ -27,6 +27,7 @@ void MenuService::EnterService() {
         defaultCategory()->cameraPos->SetPositionAndRotation(camTransform->position(),
                                                              camTransform->rotation());
     OnServiceCategoryChanged(defaultCategory());
+    CloseOpenedParts();
     ServiceWorld::Send("enter_car_service");
 }
 

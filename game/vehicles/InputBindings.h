@@ -34,7 +34,7 @@ enum class InputAction : int {
 
 struct InputBinding {
     InputAction action;
-    std::string_view name;  // as a settings screen or a log would show it
+    std::string_view name;                 // as a settings screen or a log would show it
     std::array<std::string_view, 2> keys;  // empty names unused
     std::string_view scriptedAxis;  // held by scripts ("hold throttle 1"), wins when non-zero
     std::string_view deviceAxis;    // fed by the front end (sticks, triggers, arrow keys)
@@ -44,9 +44,9 @@ std::span<const InputBinding> InputBindings();
 const InputBinding& Binding(InputAction action);
 
 // Reads through the table.
-bool ActionDown(InputAction action);  // a key of it went down this frame
-bool ActionUp(InputAction action);    // a key of it went up this frame
-bool ActionHeld(InputAction action);  // a key of it is down
-float ActionAxis(InputAction action); // the scripted axis when held, else the device axis
+bool ActionDown(InputAction action);   // a key of it went down this frame
+bool ActionUp(InputAction action);     // a key of it went up this frame
+bool ActionHeld(InputAction action);   // a key of it is down
+float ActionAxis(InputAction action);  // the scripted axis when held, else the device axis
 
 }  // namespace game

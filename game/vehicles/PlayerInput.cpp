@@ -183,8 +183,9 @@ void PlayerInput::Drive(GameController& gc, engine::VehicleController& car) {
                 if (to.indicators == Indicators::Right) g->OnRightBlinkerEnabled(true);
                 if (to.indicators == Indicators::All) g->OnEmergencyEnabled(true);
                 if (to.indicators == Indicators::Off) {
-                    Indicators was = g->CurrentCar.controller ? g->CurrentCar.controller->indicators()
-                                                              : Indicators::Off;
+                    Indicators was = g->CurrentCar.controller
+                                         ? g->CurrentCar.controller->indicators()
+                                         : Indicators::Off;
                     if (was == Indicators::Left) g->OnLeftBlinkerEnabled(false);
                     if (was == Indicators::Right) g->OnRightBlinkerEnabled(false);
                     if (was == Indicators::All) g->OnEmergencyEnabled(false);

@@ -80,6 +80,8 @@ bool WorldPickup::CreateItem(engine::Transform* point) {
         go->SetActive(false);  // back to its pool rather than one stray copy per top-up
         return false;
     }
+    // Named after its point, so a look at the scene (or a script) tells which points are held.
+    go->SetName(item->TypeName() + " at " + point->gameObject()->name());
     // Placed before it wakes, so its trigger never meets anything at its old place.
     go->transform()->SetParent(transform(), true);
     go->transform()->SetPositionAndRotation(point->position(), point->rotation());

@@ -80,15 +80,16 @@ TEST(EconomyCity, DrivingThroughTheServiceDoorPutsTheCarOnTheLiftUnderTheService
     auto pos = dumps[0]["car"]["position"];
     EXPECT_NEAR(pos[0].get<double>(), -99, 0.2) << pos;
     EXPECT_NEAR(pos[2].get<double>(), -37, 0.2) << pos;
+    EXPECT_EQ(dumps[0]["car"]["doors"]["DOOR_FL"], false) << "the driver's door is closed";
     EXPECT_TRUE(Shown(uis[0], kScreen + "Title"));
-    EXPECT_FALSE(Shown(uis[0], "Car Canvas/Exit Car Button"));
+    EXPECT_FALSE(Shown(uis[0], "Car Canvas/Door Button"));
     EXPECT_EQ(TextOf(uis[0], kColors + "Option 1/Money/Label"), "500");
     EXPECT_TRUE(Shown(uis[0], kColors + "Option 0/Free"));
     // An undamaged car: no repair tab, nothing to pay yet.
     EXPECT_FALSE(Shown(uis[0], kScreen + "Repair Tab"));
     EXPECT_FALSE(Pressable(uis[0], kColors + "Apply Button"));
     // Leaving gives the car back to the player, the door open for it to drive out.
-    EXPECT_TRUE(Shown(uis[1], "Car Canvas/Exit Car Button"));
+    EXPECT_TRUE(Shown(uis[1], "Car Canvas/Door Button"));
     // Stopped dead on the lift, yet undamaged: the lift is no crash.
     EXPECT_FALSE(Shown(uis[1], "Car Canvas/Damage/Value"));
     EXPECT_FALSE(Shown(uis[1], kScreen + "Title"));

@@ -3,6 +3,7 @@
 // spawner (never more items than points, a freed point is filled again).
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "GameScript.h"
@@ -117,6 +118,25 @@ TEST(Pickups, TheStreetSpawnerFillsOnlyFreePointsAndNeverMoreThanItHas) {
     EXPECT_EQ(items(2), 8) << "every point, and no more";
     EXPECT_EQ(items(4), 7) << "the player collected the item on the first point";
     EXPECT_EQ(items(6), 8);
+    // Items are named after their points: one item on each point, and the freed first point
+    // is the one filled again.
+    auto points = [&](size_t k) {
+        std::multiset<std::string> out;
+        for (size_t f : {k, k + 1})
+            for (const json& p : finds[f]["paths"]) {
+                const std::string path = p.get<std::string>();
+                if (path.rfind("Street Pickups/", 0) == 0)
+                    out.insert(path.substr(path.find(" at ") + 4));
+            }
+        return out;
+    };
+    std::multiset<std::string> all;
+    for (int i = 1; i <= 8; ++i) all.insert("Point " + std::to_string(i));
+    EXPECT_EQ(points(2), all);
+    std::multiset<std::string> withoutFirst = all;
+    withoutFirst.erase("Point 1");
+    EXPECT_EQ(points(4), withoutFirst);
+    EXPECT_EQ(points(6), all);
     // Spawned items raise no bus event (that is for placed ones).
     EXPECT_EQ(Count(r, "onWorldItemPickedUp"), 0);
 }

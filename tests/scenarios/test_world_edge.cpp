@@ -71,8 +71,9 @@ TEST(WorldEdge, AFallenCarComesBackOnTheNearestRoadAtRest) {
         {"far below the square", -40, -60, -30, -40, 0},
     };
     // The car comes back on a street's centre line: with no traffic there to run into it.
-    std::string script = std::string("call Traffic/Traffic Controller TrafficController SetPopulated false\n") +
-                         scenario::kGetIntoTheCar;
+    std::string script =
+        std::string("call Traffic/Traffic Controller TrafficController SetPopulated false\n") +
+        scenario::kGetIntoTheCar;
     for (const Case& c : cases)
         script += "teleport car " + std::to_string(c.x) + " " + std::to_string(c.y) + " " +
                   std::to_string(c.z) + " 30\nwait 2\ndump\n";

@@ -333,10 +333,11 @@ def online_components():
 
 
 def nameplate(root, h):
-    """The owner's nickname above an online car (hidden offline)."""
+    """The owner's nickname above other players' cars online (hidden offline, on one's own car
+    and on cars nobody owns)."""
     hx, hy, hz = h["bodyHalfExtents"]
     return {"name": "Nameplate", "transform": {"position": [0, round(hy + 1.2, 3), 0]},
-            "components": [{"type": "NetworkObject", "fields": {"type": "NetworkOnly"}},
+            "components": [{"type": "NetworkObject", "fields": {"type": "NetworkOpponent"}},
                            {"type": "ProfileHolder", "fields": {"nicknameText": f"{root}/Nameplate/Name"}}],
             "children": [{"name": "Name", "components": [{"type": "Text", "fields": {"text": ""}}]}]}
 

@@ -22,6 +22,11 @@ import online
 import pickups
 import services
 import missions
+import missions
+import online
+import pickups
+import services
+import traffic
 import ui
 from ui import screens, thumb_templates
 
@@ -346,6 +351,9 @@ def scene(n, seed):
         *missions.city_missions(grid, SQUARE, walker),
         traffic.traffic(grid),
         *economy.objects(),
+        traffic.traffic(grid),
+        *economy.objects(),
+        *missions.city_missions(grid, SQUARE, walker),
         spawn,
         walker,
         {"name": "Car Camera", "active": False,

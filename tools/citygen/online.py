@@ -70,11 +70,14 @@ def nickname_dialog(path, ui_component):
 
 
 def common_screen(path, ui_component):
-    """What every online screen shows: what it is doing, how full the room is, the way out."""
+    """What every online screen shows while its game is on: what it is doing, how full the room
+    is, the way out; and the countdown, the end and the nickname dialog."""
     return [
-        text("Status", ([0.5, 1], [0, -60], [1000, 60]), "", 34),
-        text("Players", ([1, 1], [-140, -60], [240, 60]), "-", 34),
-        button("Exit", ([0, 1], [120, -60], [200, 80]), "Leave", "online_leave", path, ui_component, "Exit"),
+        group("HUD", [], [
+            text("Status", ([0.5, 1], [0, -60], [1000, 60]), "", 34),
+            text("Players", ([1, 1], [-140, -60], [240, 60]), "-", 34),
+            button("Exit", ([1, 1], [-140, -240], [200, 80]), "Leave", "online_leave", path, ui_component, "Exit"),
+        ]),
         group("Countdown", [], [text("Count", ([0.5, 0.5], [0, 0], [400, 240]), "", 160)]),
         group("Finished", [], [text("Text", ([0.5, 0.5], [0, 200], [900, 80]), "Well done!", 48, "online_finished")]),
         group("Failed", [], [text("Text", ([0.5, 0.5], [0, 200], [900, 80]), "Game over", 48, "online_failed")]),
@@ -86,7 +89,7 @@ def ui_fields(path, mission):
     return {"mission": mission, "countdownUI": f"{path}/Countdown", "gameUI": f"{path}/Game",
             "nicknameUI": f"{path}/Nickname Dialog", "finishUI": f"{path}/Finished",
             "failUI": f"{path}/Failed", "countdownText": f"{path}/Countdown/Count",
-            "statusText": f"{path}/Status"}
+            "statusText": f"{path}/HUD/Status", "hudUI": f"{path}/HUD"}
 
 
 def chat_panel(path):
@@ -120,15 +123,16 @@ def free_ride_canvas():
                    "newMessagesText": f"{path}/Game/Chat Button/Badge/Count",
                    "emptyChatUI": f"{path}/Game/Chat/Empty", "chatButton": f"{path}/Game/Chat Button",
                    "sendButton": f"{path}/Game/Chat/Send", "messageField": f"{path}/Game/Chat/Message"})
-    chat_button = button("Chat Button", ([0, 0.5], [90, 340], [140, 80]), "Chat", "online_chat", path,
+    chat_button = button("Chat Button", ([0, 0.5], [90, 150], [140, 80]), "Chat", "online_chat", path,
                          "OnlineFreeRideUI", "ShowChat")
     chat_button["children"].append(group("Badge", [], [
         {"name": "Dot", "layer": "UI", "components": [stretch(), {"type": "Image", "fields": {"color": "#D02020"}}]},
         text("Count", ([0.5, 0.5], [0, 0], [80, 44]), "", 26)], at=([1, 1], [0, 0], [70, 44])))
     game = group("Game", [], [chat_button, chat_panel(path)])
     out = canvas(path, 40, [{"type": "OnlineFreeRideUI", "fields": fields}], common_screen(path, "OnlineFreeRideUI"))
-    out["children"].insert(3, game)
-    out["children"][1]["components"].append({"type": "NetworkPlayersText", "fields": {"text": f"{path}/Players"}})
+    out["children"].insert(1, game)
+    out["children"][0]["children"][1]["components"].append(
+        {"type": "NetworkPlayersText", "fields": {"text": f"{path}/HUD/Players"}})
     return out
 
 
@@ -144,8 +148,9 @@ def money_hunt_canvas():
     ])
     out = canvas(path, 41, [{"type": "MoneyPickupOnlineUI", "fields": fields}],
                  common_screen(path, "MoneyPickupOnlineUI"))
-    out["children"].insert(3, game)
-    out["children"][1]["components"].append({"type": "NetworkPlayersText", "fields": {"text": f"{path}/Players"}})
+    out["children"].insert(1, game)
+    out["children"][0]["children"][1]["components"].append(
+        {"type": "NetworkPlayersText", "fields": {"text": f"{path}/HUD/Players"}})
     return out
 
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "CityLifeFixture.h"
-#include "game/citylife/AICarController.h"
 #include "engine/vehicle/VehicleController.h"
+#include "game/citylife/AICarController.h"
 #include "game/citylife/AIWaypoints.h"
 
 namespace game::test {
@@ -31,10 +31,10 @@ TEST_F(AICarTest, BrakeZonesAndTurnsSetBrakeAndThrottle) {
         float zoneSpeed, speed, steer;  // steer: the sideways part of the way to go
         float brake, gas;
     } cases[] = {
-        {true, 40, 60, 0, 0.5f, 0},   // too fast for the zone: brake by the excess, no throttle
-        {true, 40, 20, 0, 0, 0.5f},   // below it: throttle for the rest
+        {true, 40, 60, 0, 0.5f, 0},  // too fast for the zone: brake by the excess, no throttle
+        {true, 40, 20, 0, 0, 0.5f},  // below it: throttle for the rest
         {true, 40, 40, 0, 0, 0},
-        {true, 0, 30, 0, 1, 0},       // a stop zone: full brake, never NaN
+        {true, 0, 30, 0, 1, 0},  // a stop zone: full brake, never NaN
         {true, 0, 0, 0, 1, 0},
         {false, 0, 30, 1, 0.85f, 0.9f},  // full steering at speed: brake in the turn
         {false, 0, 20, 1, 0, 0.9f},      // slower: no brake, throttle held at inputInTurn

@@ -74,8 +74,9 @@ TEST_F(PopulationTest, TwentyFivePointsAtOnceGiveTwentyEntitiesOnTheFirstTwentyI
         ASSERT_TRUE(p.entity);
         EXPECT_TRUE(p.entity->activeSelf());
         EXPECT_EQ(p.entity->transform()->parent(), c->container.Get());
-        EXPECT_LT((p.entity->transform()->position() - p.point->transform()->position()).magnitude(),
-                  1e-4f);
+        EXPECT_LT(
+            (p.entity->transform()->position() - p.point->transform()->position()).magnitude(),
+            1e-4f);
     }
     // The five left over are still inside: nothing more happens while they stay.
     Seconds(2);
@@ -185,6 +186,22 @@ TEST_F(PopulationTest, ATemplateThatCannotBeCopiedPlacesNothing) {
     Frames(30);
     EXPECT_EQ(c->EntitysAroundCamera(), 0);
     EXPECT_TRUE(log.Contains("missing"));
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// A point destroyed without leaving the index (a scene torn down under it) is never reported.
+TEST_F(PopulationTest, APointDestroyedWithoutLeavingIsNeverReported) {
+    engine::Collider* gone = Point({0, 0, 20});
+    engine::Collider* kept = Point({3, 0, 20});
+    engine::DestroyImmediate(gone->gameObject());
+    std::vector<engine::Collider*> found;
+    LifePointIndex::Get().Query({0, 0, 20}, 10, 1u << kPointLayer, found);
+    EXPECT_EQ(found, std::vector<engine::Collider*>{kept});
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "CityLifeFixture.h"
+#include "engine/physics/Collider.h"
 #include "game/citylife/TrafficCar.h"
 #include "game/citylife/TrafficRoadPoint.h"
-#include "engine/physics/Collider.h"
 #include "game/core/GlobalEvents.h"
 
 namespace game::test {
@@ -28,13 +28,12 @@ TEST_F(TrafficCarTest, SteeringAndObstaclesSetTheSpeedAimedFor) {
         float steering, obstacleAt;  // obstacleAt < 0: nothing ahead
         float target;
     } cases[] = {
-        {0, -1, 8},         // straight on: full speed
-        {35, -1, 2},        // full lock either way: dot 0.5, a quarter of the speed
-        {-35, -1, 2},
-        {0, 10, 8},         // at the far end of the ray: no slow-down
-        {0, 5, 4},          // half-way: half the speed off
-        {0, 0, 0},          // at the bumper: standing
-        {35, 5, 0},         // slow-down larger than the speed: held at 0, never negative
+        {0, -1, 8},                // straight on: full speed
+        {35, -1, 2},               // full lock either way: dot 0.5, a quarter of the speed
+        {-35, -1, 2}, {0, 10, 8},  // at the far end of the ray: no slow-down
+        {0, 5, 4},                 // half-way: half the speed off
+        {0, 0, 0},                 // at the bumper: standing
+        {35, 5, 0},                // slow-down larger than the speed: held at 0, never negative
     };
     for (const Case& c : cases) {
         car->steeringAngle = c.steering;

@@ -69,9 +69,7 @@ TEST_F(DriverTest, SignalsChangeOnlyWhenTheRecordDiffersFromTheCar) {
 
     // A routed driver (the player's car) sees each change once, and nothing for a repeat.
     std::vector<VehicleDriver::Signal> seen;
-    driver->signalHandler = [&](VehicleDriver::Signal s, const CarControls&) {
-        seen.push_back(s);
-    };
+    driver->signalHandler = [&](VehicleDriver::Signal s, const CarControls&) { seen.push_back(s); };
     CarControls same = driver->SignalsNow();
     driver->Drive(same, DriverKind::Player);
     EXPECT_TRUE(seen.empty());
