@@ -63,6 +63,7 @@ void MultiplayerRace::OrderLeaderboard(std::vector<std::shared_ptr<NetRacer>>& b
 
 void MultiplayerRace::Awake() {
     OnlineMission::Awake();
+    joinType = RoomType::LAP_RACE;  // racers of one circuit meet in a lap race's room
     if (!waypoints)
         if (auto* found = GetComponentInChildren<WaypointsContainer>(true))
             waypoints = engine::Ref<WaypointsContainer>(found);
