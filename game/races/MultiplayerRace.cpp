@@ -12,9 +12,9 @@
 #include "game/citylife/AIWaypoints.h"
 #include "game/core/PlayerMoney.h"
 #include "game/online/OnlineService.h"
+#include "game/races/BaseRace.h"
 #include "game/races/RaceUI.h"
 #include "game/races/RaceWaypoint.h"
-#include "game/races/BaseRace.h"
 #include "game/vehicles/GameController.h"
 #include "game/vehicles/Gasoline.h"
 
@@ -70,13 +70,15 @@ void MultiplayerRace::Awake() {
     raceWaypoints.clear();
     for (RaceWaypoint* w : GetComponentsInChildren<RaceWaypoint>(true))
         raceWaypoints.emplace_back(w);
-    if (auto* found = GetComponent<engine::AudioSource>()) audio = engine::Ref<engine::AudioSource>(found);
+    if (auto* found = GetComponent<engine::AudioSource>())
+        audio = engine::Ref<engine::AudioSource>(found);
 }
 
 void MultiplayerRace::OnEnable() {
     OnlineMission::OnEnable();
     spawnListener_ = NetworkScene::onCarSpawned().Subscribe(
-        this, [this](engine::GameObject* car, const NetPlayer& owner) { OnRaceCarSpawned(car, owner); });
+        this,
+        [this](engine::GameObject* car, const NetPlayer& owner) { OnRaceCarSpawned(car, owner); });
     UpdateWaypoints();  // no checkpoint shows until a race is on
 }
 

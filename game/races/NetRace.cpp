@@ -17,7 +17,8 @@ NetRacer::NetRacer(const std::shared_ptr<OnlineService>& service,
     isPlayer = player.isLocal;
     userName = this->player.Nickname();
     if (!this->player.GameServicesID().empty())
-        NetworkUtility::GetAvatar(player.id, [this](const std::string& image) { userImage = image; });
+        NetworkUtility::GetAvatar(player.id,
+                                  [this](const std::string& image) { userImage = image; });
 }
 
 float NetRacer::Distance() {

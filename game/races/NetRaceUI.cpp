@@ -1,10 +1,10 @@
 // The race screen's leaderboard rows for an online race (the rest of RaceUI is in RaceUI.cpp).
 #include <cmath>
 
+#include <algorithm>
 #include "engine/runtime/Format.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
-#include <algorithm>
 #include "engine/ui/CanvasGroup.h"
 #include "game/races/MultiplayerRace.h"
 #include "game/races/RaceUI.h"

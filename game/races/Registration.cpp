@@ -1,6 +1,6 @@
 // Scene data names of the race types.
-#include "engine/scene/TypeRegistry.h"
 #include "engine/audio/AudioClipField.h"
+#include "engine/scene/TypeRegistry.h"
 #include "game/citylife/AIWaypoints.h"
 #include "game/races/LevelSelection.h"
 #include "game/races/MultiplayerRace.h"

@@ -12,9 +12,8 @@ const std::string kRace = "race_waterfront_online";
 const std::string kBoard = "\"Waterfront circuit online Canvas/Race Panel/Leaderboard/Row ";
 
 // The circuit's route points, then its finish line: one lap when the race is on.
-const char* kLap[] = {"0 0.7 -158",   "0 0.7 -148",   "74 0.7 -148", "148 0.7 -148",
-                      "148 0.7 -185", "148 0.7 -222", "74 0.7 -222", "0 0.7 -222",
-                      "0 0.7 -192"};
+const char* kLap[] = {"0 0.7 -158",   "0 0.7 -148",  "74 0.7 -148", "148 0.7 -148", "148 0.7 -185",
+                      "148 0.7 -222", "74 0.7 -222", "0 0.7 -222",  "0 0.7 -192"};
 
 // Drives the lap again and again by teleports, standing `pause` seconds before the line each
 // time: a racer with a longer pause finishes later, whenever the race starts.
@@ -48,10 +47,10 @@ struct Room {
     // Starts each game once the one before it has joined.
     bool Fill(const std::vector<std::pair<std::string, std::string>>& players) {
         for (size_t i = 0; i < players.size(); ++i) {
-            games.push_back(std::make_unique<Game>(server->Port(), kRace, players[i].first,
-                                                   players[i].second));
-            const std::string joined = "Joined room as player " + std::to_string(i + 1) +
-                                       " of " + std::to_string(i + 1);
+            games.push_back(
+                std::make_unique<Game>(server->Port(), kRace, players[i].first, players[i].second));
+            const std::string joined =
+                "Joined room as player " + std::to_string(i + 1) + " of " + std::to_string(i + 1);
             if (!games.back()->Line({joined}, kStart)) return false;
         }
         return true;
@@ -79,13 +78,13 @@ TEST(MultiplayerRace, FullRoomCountsDownAndThePlacesPayByOrderOfFinish) {
     const char* paid[] = {"Race finished in place 1, reward 500",
                           "Race finished in place 2, reward 250",
                           "Race finished in place 3, reward 125"};
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_TRUE(room[i].Line({paid[i]}, kWait)) << room[i].Output();
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(room[i].Line({paid[i]}, kWait)) << room[i].Output();
 }
 
 TEST(MultiplayerRace, ARacerKilledMidRaceStaysOnTheBoardDisconnected) {
     Room room;
-    ASSERT_TRUE(room.Fill({{"Alpha", Watcher()}, {"Bravo", "wait 120\n"}, {"Charlie", "wait 120\n"}}))
+    ASSERT_TRUE(
+        room.Fill({{"Alpha", Watcher()}, {"Bravo", "wait 120\n"}, {"Charlie", "wait 120\n"}}))
         << room[room.games.size() - 1].Output();
     for (size_t i = 0; i < 3; ++i)
         ASSERT_TRUE(room[i].Line({"Stage changed PLAYING"}, kWait)) << room[i].Output();
@@ -124,7 +123,8 @@ TEST(MultiplayerRace, ARacerKilledMidRaceStaysOnTheBoardDisconnected) {
 
 TEST(MultiplayerRace, TheOthersStartWhenTheMasterIsKilledDuringTheCountdown) {
     Room room;
-    ASSERT_TRUE(room.Fill({{"Alpha", "wait 120\n"}, {"Bravo", "wait 120\n"}, {"Charlie", "wait 120\n"}}))
+    ASSERT_TRUE(
+        room.Fill({{"Alpha", "wait 120\n"}, {"Bravo", "wait 120\n"}, {"Charlie", "wait 120\n"}}))
         << room[room.games.size() - 1].Output();
     ASSERT_TRUE(room[1].Line({"Countdown 3"}, kWait)) << room[1].Output();
     room[0].Kill();
