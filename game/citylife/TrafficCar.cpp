@@ -112,7 +112,6 @@ void TrafficCar::FixedUpdate() {
 }
 
 void TrafficCar::Drive(float dt) {
-    if (!car_ || !driver_) return;
     currentDotSpeed = speed();
     float target = 0;
     if (CurrentRoadPoint) {
@@ -126,6 +125,7 @@ void TrafficCar::Drive(float dt) {
     steeringAngle = engine::Mathf::Lerp(steeringAngle, target, dt * 5.0f);
     dot = maxSteerAngle > 0 ? (2 * maxSteerAngle - std::fabs(steeringAngle)) / (2 * maxSteerAngle)
                             : 1.0f;
+    if (!car_ || !driver_) return;
     // With no road point ahead the car stands where it is.
     const float wanted = CurrentRoadPoint ? TargetSpeed() : 0.0f;
     const float now = car_->speed() / 3.6f;

@@ -1,6 +1,7 @@
 """The city's traffic: the road graph (right-hand lanes with points along every street and the
 turning choices at each junction), the traffic controller that fills it around the camera, an
-AI-driven car on a loop with brake zones before its corners, and the traffic variants of the
+AI-driven car on a loop with brake zones before its corners, a blimp going round above the
+roofs (moving scenery), and the traffic variants of the
 catalogue cars (data/templates/traffic/*.json: the same body, wheels and handling, without the
 player's parts: doors that open, interior, radio, fuel, tuning, lamps).
 
@@ -198,10 +199,28 @@ def ai_loop(grid):
     return [route_obj, {"name": "Brake Zones", "children": zones}, car]
 
 
+def blimp():
+    """Moving scenery: an advertising blimp going round the city high above the roofs."""
+    r, y = 150.0, 70.0
+    points = [{"name": f"Point {m}", "transform": {"position": [_r(x), y, _r(z)]}}
+              for m, (x, z) in enumerate([(-r, -r), (r, -r), (r, r), (-r, r)])]
+    route = {"name": "Blimp Route", "components": [{"type": "Waypoints"}], "children": points}
+    body = {"name": "Blimp", "layer": "TransparentFX",
+            "transform": {"position": [-r, y, -r], "scale": [8, 8, 26]},
+            "components": [{"type": "MeshFilter", "fields": {"primitive": "Capsule"}},
+                           {"type": "MeshRenderer", "fields": {"shader": "Standard", "color": "#D9D4C8"}},
+                           {"type": "Rigidbody", "fields": {"mass": 100, "drag": 1.0, "angularDrag": 5.0,
+                                                            "useGravity": False}},
+                           {"type": "BoxCollider"},
+                           {"type": "WaypointsMoveObject", "fields": {
+                               "waypoints": "Traffic/Blimp Route", "speed": 12.0, "angularSpeed": 0.5}}]}
+    return [route, body]
+
+
 def traffic(grid):
     """Everything of the traffic under one root "Traffic"."""
     controller = {"name": "Traffic Controller", "components": [{"type": "TrafficController", "fields": {
         "container": "Traffic/Traffic Cars", "maxEntitysAroundCamera": 20, "radius": 50.0,
         "mask": [POINT_LAYER], "entityTemplates": [f"traffic/{c}" for c in TRAFFIC_CARS]}}]}
     return {"name": "Traffic", "children": [road_graph(grid), {"name": "Traffic Cars"}, controller,
-                                            *ai_loop(grid)]}
+                                            *ai_loop(grid), *blimp()]}

@@ -48,6 +48,47 @@ TEST_F(TrafficCarTest, SteeringAndObstaclesSetTheSpeedAimedFor) {
     EXPECT_EQ(car->TargetSpeed(), 0);
 }
 
+// Through the physics world: a wall ahead in the lane slows the car the more the nearer it is.
+TEST_F(TrafficCarTest, AnObstacleAheadSlowsTheCarMoreTheNearerItIs) {
+    TrafficCar* car = MakeCar();
+    car->maxCarSpeed = 8;
+    car->rayWidth = 10;
+    car->collisionMask.value = 1;  // "Default"
+    auto* wall = engine::GameObject::Create("Wall");
+    auto* box = wall->AddComponent<engine::BoxCollider>();
+    box->size = {4, 2, 1};
+    box->FieldsChanged();
+    struct Case {
+        float gap;  // from the car's nose to the wall's face
+        float stopping;
+    } cases[] = {{7.5f, 2}, {2.5f, 6}, {12, 0}};
+    for (const Case& c : cases) {
+        // The nose is 2 m ahead of a car without a body of its own.
+        wall->transform()->SetPosition({0, 0, 2 + c.gap + 0.5f});
+        Frames(20);
+        EXPECT_NEAR(car->stoppingSpeed, c.stopping, 0.05f) << "wall " << c.gap << " m ahead";
+    }
+}
+
+TEST_F(TrafficCarTest, ARoadPointReachedOrMissingLeavesTheWheelStraightAndNoNaN) {
+    TrafficCar* car = MakeCar();
+    auto* here = engine::GameObject::Create("Here")->AddComponent<TrafficRoadPoint>();
+    car->updateDestinationDistance = -1;  // never counts as reached: it stays the destination
+    car->CurrentRoadPoint.Reset(here);    // exactly where the car stands: no direction to it
+    car->steeringAngle = 20;
+    Frames(150);
+    EXPECT_TRUE(std::isfinite(car->steeringAngle) && std::isfinite(car->dot));
+    EXPECT_NEAR(car->steeringAngle, 0, 0.01f) << "the wheel comes back straight";
+    // Off to the right: it steers right (negative, as the wheels turn) up to full lock.
+    here->transform()->SetPosition({30, 0, 1});
+    Frames(100);
+    EXPECT_NEAR(car->steeringAngle, -car->maxSteerAngle, 0.5f);
+    car->CurrentRoadPoint.Reset(nullptr);
+    Frames(50);
+    EXPECT_TRUE(std::isfinite(car->steeringAngle));
+    EXPECT_FALSE(std::isnan(car->TargetSpeed()));
+}
+
 TEST_F(TrafficCarTest, ReusedCarsGetTheTemplateSpeedPlusAFreshVariation) {
     TrafficCar* car = MakeCar();
     const float base = car->templateSpeed();
