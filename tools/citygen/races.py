@@ -8,7 +8,8 @@ Both run clockwise: north up the west street from a start grid of four slots beh
 line, then east, south and west. Each has an AI route (WaypointsContainer) along the street
 centres, checkpoints at the three far crossings and the finish line (RaceWaypoint triggers with
 a floating arrow and a chequered banner), a start circle beside the grid with its map icon.
-The level selection of the main menu starts either one directly (scene hand-off "race")."""
+The level selection of the main menu starts either one directly (scene hand-off "race"); it
+also lists their online versions (online_races.py)."""
 from menus import button, localized
 from ui import canvas, label, rect
 import online_races
