@@ -16,7 +16,8 @@ const char* kLap[] = {"0 0.7 -158",   "0 0.7 -148",  "74 0.7 -148", "148 0.7 -14
                       "148 0.7 -222", "74 0.7 -222", "0 0.7 -222",  "0 0.7 -192"};
 
 // Drives the lap again and again by teleports, standing `pause` seconds before the line each
-// time: a racer with a longer pause finishes later, whenever the race starts.
+// time. Whenever the race starts in a loop, the finish comes between pause + 1 and
+// 2 × (pause + 1) seconds later: pauses of 0, 3.5 and 10 s keep the finishes apart by seconds.
 std::string Laps(double pause) {
     std::string s = "wait 3\n";
     for (int i = 0; i < 150; ++i) {
@@ -62,7 +63,7 @@ struct Room {
 
 TEST(MultiplayerRace, FullRoomCountsDownAndThePlacesPayByOrderOfFinish) {
     Room room;
-    ASSERT_TRUE(room.Fill({{"Alpha", Laps(0)}, {"Bravo", Laps(2.5)}, {"Charlie", Laps(7.5)}}))
+    ASSERT_TRUE(room.Fill({{"Alpha", Laps(0)}, {"Bravo", Laps(3.5)}, {"Charlie", Laps(10)}}))
         << room[room.games.size() - 1].Output();
     auto joined = room[2].Line({"Joined room as player 3 of 3"});
     ASSERT_TRUE(joined);
