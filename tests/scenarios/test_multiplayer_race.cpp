@@ -11,9 +11,10 @@ namespace {
 const std::string kRace = "race_waterfront_online";
 const std::string kBoard = "\"Waterfront circuit online Canvas/Race Panel/Leaderboard/Row ";
 
-// The circuit's route points, then its finish line: one lap when the race is on.
+// The circuit's route points (the last one taken 5 m short, so the car stays clear of the
+// finish line's trigger while it stands there), then its finish line: one lap when the race is on.
 const char* kLap[] = {"0 0.7 -158",   "0 0.7 -148",  "74 0.7 -148", "148 0.7 -148", "148 0.7 -185",
-                      "148 0.7 -222", "74 0.7 -222", "0 0.7 -222",  "0 0.7 -192"};
+                      "148 0.7 -222", "74 0.7 -222", "0 0.7 -222",  "0 0.7 -197"};
 
 // Drives the lap again and again by teleports, standing `pause` seconds before the line each
 // time. Whenever the race starts in a loop, the finish comes between pause + 1 and
