@@ -114,13 +114,17 @@ void MultiplayerRace::OnStageChanged(MissionStage stage) {
             screen->OnUpdateTimer(0, bestTime);
         }
         UpdateWaypoints();
-        SetPlayerControl(false);
     } else if (stage == MissionStage::COUNTDOWN || stage == MissionStage::PLAYING) {
         if (RaceUI* screen = ui.Get()) screen->ShowOnlineRace(stage == MissionStage::PLAYING);
         if (stage == MissionStage::PLAYING) UpdateWaypoints();
     } else if (stage == MissionStage::FINISHED) {
         if (RaceUI* screen = ui.Get()) screen->ShowOnlineResult(Succeeded());
     }
+}
+
+void MultiplayerRace::OnNetworkCarReady() {
+    // Only once he sits in the race car: while the room fills he may still walk about.
+    SetPlayerControl(false);
 }
 
 void MultiplayerRace::StartCountDown() {

@@ -91,6 +91,7 @@ protected:
     void OnStageChanged(MissionStage stage) override;
     void OnMissionEnd(bool success) override;
     bool StaysConnectedAfterFinish() const override { return true; }
+    void OnNetworkCarReady() override;
 
 private:
     void OnRaceCarSpawned(engine::GameObject* car, const engine::net::NetPlayer& owner);
