@@ -85,6 +85,8 @@ void MultiplayerRace::OnEnable() {
 void MultiplayerRace::OnDisable() {
     NetworkScene::onCarSpawned().Unsubscribe(spawnListener_);
     StopListening();
+    // Leaving the scene from the result: the room kept for it goes too.
+    if (Stage() == MissionStage::FINISHED && Service().client().IsConnected()) Disconnect();
     OnlineMission::OnDisable();
 }
 
@@ -314,7 +316,7 @@ void MultiplayerRace::ExitRace() {
     cars.clear();
     leaderboard.clear();
     PlayerCar = {};
-    if (RaceUI* screen = ui.Get()) screen->StopLeaderboardUpdate();
+    if (RaceUI* screen = ui.Get()) screen->HideOnlineRace();
     DestroyNetworkPlayer();
     exiting_ = false;
     if (Service().client().IsConnected()) Disconnect();

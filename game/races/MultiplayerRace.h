@@ -90,7 +90,8 @@ public:
 protected:
     void OnStageChanged(MissionStage stage) override;
     void OnMissionEnd(bool success) override;
-    bool StaysConnectedAfterFinish() const override { return true; }
+    // A won race keeps its room until the player leaves the result; a lost one leaves at once.
+    bool StaysConnectedAfterFinish() const override { return Succeeded(); }
     void OnNetworkCarReady() override;
 
 private:

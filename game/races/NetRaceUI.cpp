@@ -98,4 +98,11 @@ void RaceUI::ShowOnlineResult(bool success) {
     Show(success ? finishUI.Get() : failUI.Get(), true);
 }
 
+void RaceUI::HideOnlineRace() {
+    StopLeaderboardUpdate();
+    for (GUIGroup* panel : {mainUI.Get(), finishUI.Get(), failUI.Get()})
+        if (panel) panel->gameObject()->SetActive(false);
+    race = {};
+}
+
 }  // namespace game

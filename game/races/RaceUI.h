@@ -52,6 +52,7 @@ public:
     // The online race's panels: the race panel from the countdown on, the result at the end.
     void ShowOnlineRace(bool playing);
     void ShowOnlineResult(bool success);
+    void HideOnlineRace();
 
     // "{0}:{1:00}" and ".{0:000}" of a time in seconds (both truncated).
     static std::string Minutes(float seconds);
