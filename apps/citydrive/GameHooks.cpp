@@ -1,10 +1,10 @@
 #include "apps/citydrive/GameHooks.h"
 
+#include "apps/citydrive/MissionHooks.h"
+#include "apps/citydrive/OnlineHooks.h"
 #include "apps/citydrive/OnlineHooks.h"
 
 #include "apps/citydrive/MissionHooks.h"
-#include "apps/citydrive/MissionHooks.h"
-#include "apps/citydrive/OnlineHooks.h"
 #include "game/core/GamePause.h"
 #include "game/online/OnlineService.h"
 #include "game/service/TuningController.h"
@@ -36,18 +36,18 @@ void InstallGameHooks() {
     game::CarManager::onCarSpawned = [](engine::GameObject& car, const game::CarState&) {
         game::TuningController::PrepareSpawnedCar(car);
     };
-    InstallOnlineHooks();
-    InstallMissionHooks();
-    // PlayerMoney::showMoneyShop stays unset until the game has a money shop: a failed payment
-    // then only fails.
-    // The money shop, the ads behind the rewarded videos and the service stations' view of the
-    // city: game/monetization's InstallEconomyHooks (called next to this).
     // The money shop, the ads behind the rewarded videos and the service stations' view of the
     // city: game/monetization's InstallEconomyHooks (called next to this).
     InstallMissionHooks();
     InstallOnlineHooks();
     // PlayerMoney::showMoneyShop stays unset until the game has a money shop: a failed payment
     // then only fails.
+    InstallOnlineHooks();
+    InstallMissionHooks();
+    // PlayerMoney::showMoneyShop stays unset until the game has a money shop: a failed payment
+    // then only fails.
+    // The money shop, the ads behind the rewarded videos and the service stations' view of the
+    // city: game/monetization's InstallEconomyHooks (called next to this).
 }
 
 void RemoveGameHooks() {

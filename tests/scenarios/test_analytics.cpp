@@ -121,7 +121,9 @@ TEST(Analytics, ShareInAWindowAttachesThisFramesCaptureAndOpensTheFolder) {
 
 TEST(Analytics, ADriveThatHonksRefuelsFinishesAMissionAndDrownsWritesExactlyItsLines) {
     scenario::TempDir data;
-    std::string script = scenario::kGetIntoTheCar;
+    // No traffic: the teleports below would drop the car on traffic cars ("traffic_destroyed").
+    std::string script = "call Traffic/Traffic Controller TrafficController SetPopulated false\n";
+    script += scenario::kGetIntoTheCar;
     script += R"(key H down
 wait 0.3
 key H up

@@ -13,20 +13,14 @@ import random
 import citylife
 from common import write_json
 import economy
+import gear
 import menus
-import services
 import missions
+import online
+import pickups
+import services
+import traffic
 import races
-import traffic
-import online
-import pickups
-import services
-import missions
-import missions
-import online
-import pickups
-import services
-import traffic
 import ui
 from ui import screens, thumb_templates
 
@@ -346,9 +340,10 @@ def scene(n, seed):
         streets(grid),
         rim(grid),
         world_bounds(grid),
-        economy.clear_lots(blocks(grid, rng)),
+        gear.clear_sites(economy.clear_lots(blocks(grid, rng))),
         parked_cars(grid),
         *economy.objects(),
+        *gear.objects(grid, walker),
         *missions.city_missions(grid, SQUARE, walker),
         traffic.traffic(grid),
         spawn,
@@ -381,6 +376,7 @@ def main():
     write_json(os.path.join(args.data, "scenes", "city.json"), scene(args.blocks, args.seed))
     citylife.write_templates(args.data)
     traffic.write_templates(args.data, write_json)
+    gear.write_templates(args.data, write_json)
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
     pickups.write_templates(args.data)
