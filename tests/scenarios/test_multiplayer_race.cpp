@@ -1,7 +1,11 @@
 // The online race through the shipped server: three games fill the waterfront circuit's room
 // (1 lap), the master counts everyone down 2 s after the third joins, the places pay 500 / 250
 // / 125; a racer killed mid-race stays on the others' boards, disconnected, at half opacity;
-// and the master killed during the countdown leaves the others to start the race.
+// and the master killed during the countdown leaves the others to start the race. The main
+// menu's online entry brings the player to that circuit's nickname dialog.
+#include <algorithm>
+
+#include "GameScript.h"
 #include "test_online_support.h"
 
 using namespace onlinescenario;
@@ -132,4 +136,35 @@ TEST(MultiplayerRace, TheOthersStartWhenTheMasterIsKilledDuringTheCountdown) {
     room[0].Kill();
     for (size_t i = 1; i < 3; ++i)
         EXPECT_TRUE(room[i].Line({"Stage changed PLAYING"}, 20)) << room[i].Output();
+}
+
+TEST(MultiplayerRace, TheMenusOnlineEntryOpensTheCircuitsNicknameDialogInTheCity) {
+    scenario::TempDir data;
+    const std::string menu = "Races Canvas/Level Selection/";
+    const std::string screen = "Waterfront circuit online Canvas/Nickname Dialog/";
+    const auto r = scenario::RunScript(data.path(),
+                                       "wait 1.2\n"
+                                       "press Privacy Canvas/Privacy Policy/Accept Button\n"
+                                       "press Bonus Canvas/Daily Bonus/Close Button\n"
+                                       "press Races Canvas/Races Button\n"
+                                       "press " +
+                                           menu +
+                                           "Waterfront circuit online Toggle\n"
+                                           "press " +
+                                           menu +
+                                           "Start Button\n"
+                                           "wait 4\n"
+                                           "ui\n",
+                                       {"--scene", "mainmenu"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto uis = r.Lines("ui");
+    ASSERT_EQ(uis.size(), 1u);
+    std::vector<std::string> shown;
+    for (const auto& e : uis[0]["ui"]["elements"]) shown.push_back(e["path"].get<std::string>());
+    auto has = [&](const std::string& path) {
+        return std::find(shown.begin(), shown.end(), path) != shown.end();
+    };
+    EXPECT_TRUE(has(screen + "OK")) << "the online circuit asks the nickname first";
+    EXPECT_FALSE(has("Online Free Ride Canvas/Nickname Dialog/OK"));
+    EXPECT_FALSE(has("Race Canvas/Race Panel/Time")) << "the offline race stays off";
 }
