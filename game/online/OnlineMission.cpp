@@ -354,7 +354,7 @@ void OnlineMission::FinishMission(bool success) {
     SetStage(MissionStage::FINISHED);
     onMissionFinished.Invoke(success);
     Say(success ? "Finished" : "Failed");
-    if (Service().client().IsConnected()) Disconnect();
+    if (Service().client().IsConnected() && !StaysConnectedAfterFinish()) Disconnect();
     // A lost connection sends the player back to the menu once he has read why.
     if (connectionLost_ && returnToMenuAfterLoss) {
         connectionLost_ = false;

@@ -99,6 +99,8 @@ protected:
     virtual void OnStageChanged(MissionStage stage);
     virtual void OnMissionEnd(bool success);
     virtual void OnNetworkCarReady() {}
+    // A race keeps its room and car after the finish, until the player leaves its screen.
+    virtual bool StaysConnectedAfterFinish() const { return false; }
     // A message the master sends to everyone, in the room's one order.
     void SendToAll(const std::string& method, const engine::net::Values& args = {});
     bool IsMaster() const;

@@ -4,6 +4,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/SceneLoader.h"
 #include "game/core/SceneTransaction.h"
+#include "game/online/OnlineMenu.h"
 
 namespace game {
 
@@ -24,6 +25,8 @@ void LevelSelection::LoadSelectedLevel() {
     handOff.Clear();
     handOff.Put(SceneTransaction::ONLINE_TAG, Online);
     if (!SelectedRace.empty()) handOff.Put("race", SelectedRace);
+    // An online circuit is an online mission: its screen asks the nickname and joins.
+    if (Online && !SelectedRace.empty()) handOff.Put(OnlineMenu::MISSION_TAG, SelectedRace);
     KV::SceneLoader::LoadSceneBehaviour(SelectedLevel);  // with the preloader, replacing this scene
 }
 

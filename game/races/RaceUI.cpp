@@ -6,6 +6,7 @@
 #include "engine/runtime/Format.h"
 #include "engine/runtime/GameObject.h"
 #include "game/races/BaseRace.h"
+#include "game/races/MultiplayerRace.h"
 #include "game/races/RaceCar.h"
 
 namespace game {
@@ -71,6 +72,10 @@ void RaceUI::AttachedMission_onMissionStageChanged(Mission::Stage stage, Mission
 }
 
 void RaceUI::ExitRace() {
+    if (MultiplayerRace* online = race.Get()) {
+        online->ExitRace();
+        return;
+    }
     auto* race = dynamic_cast<BaseRace*>(AttachedMission.Get());
     if (!race) race = lastRace_.Get();
     if (race) {

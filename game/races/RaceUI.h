@@ -12,6 +12,7 @@
 namespace game {
 
 class BaseRace;
+class MultiplayerRace;
 
 class PlayerUI : public engine::Component {
 public:
@@ -38,6 +39,20 @@ public:
     engine::Ref<engine::Text> lapText;
     engine::Ref<engine::Text> placeText;
     std::vector<engine::Ref<PlayerUI>> leaderboard;
+    engine::Ref<MultiplayerRace> race;  // set while the screen shows an online race
+    engine::Color playerRowColor = engine::Color(0.3f, 0.9f, 0.3f, 1);
+    engine::Color defaultRowColor = engine::Color::white();
+    std::string avatarPlaceholder = "avatar_placeholder";
+
+    // The online race's leaderboard rows, refreshed every other frame while it runs.
+    void StartLeaderboardUpdate();
+    void StopLeaderboardUpdate();
+    engine::Routine UpdateLeaderboard();
+    void ShowLeaderboardRows();
+    // The online race's panels: the race panel from the countdown on, the result at the end.
+    void ShowOnlineRace(bool playing);
+    void ShowOnlineResult(bool success);
+    void HideOnlineRace();
 
     // "{0}:{1:00}" and ".{0:000}" of a time in seconds (both truncated).
     static std::string Minutes(float seconds);
@@ -54,6 +69,7 @@ public:
 private:
     // The race last shown: its result panel stays after the race lets the screen go.
     engine::Ref<BaseRace> lastRace_;
+    engine::RoutineId leaderboardRoutine_ = 0;
 };
 
 }  // namespace game

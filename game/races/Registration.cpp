@@ -1,6 +1,10 @@
 // Scene data names of the race types.
+#include "engine/audio/AudioClipField.h"
 #include "engine/scene/TypeRegistry.h"
+#include "game/citylife/AIWaypoints.h"
 #include "game/races/LevelSelection.h"
+#include "game/races/MultiplayerRace.h"
+#include "game/races/NetRace.h"
 #include "game/races/RaceCar.h"
 #include "game/races/RaceUI.h"
 #include "game/races/RaceWaypoint.h"
@@ -66,6 +70,7 @@ CD_REGISTER_COMPONENT(RaceUI) {
         .Field("bestLapMillsText", &T::bestLapMillsText)
         .Field("lapText", &T::lapText)
         .Field("placeText", &T::placeText)
+        .Field("race", &T::race)
         .Operation("ExitRace", &T::ExitRace);
 }
 
@@ -80,6 +85,27 @@ CD_REGISTER_COMPONENT(LevelSelection) {
 CD_REGISTER_COMPONENT(LevelSelectionToggle) {
     using T = LevelSelectionToggle;
     type.Field("level", &T::level).Field("online", &T::online).Field("race", &T::race);
+}
+
+CD_REGISTER_COMPONENT(NetRaceCar) {
+    type.Base<RaceCar>().Field("view", &NetRaceCar::view);
+}
+
+CD_REGISTER_COMPONENT(MultiplayerRace) {
+    using T = MultiplayerRace;
+    type.Base<OnlineMission>()
+        .Field("reward", &T::reward)
+        .Field("laps", &T::laps)
+        .Field("navigationAreaMask", &T::navigationAreaMask)
+        .Field("obstacle", &T::obstacle)
+        .Field("checkpointClip", &T::checkpointClip)
+        .Field("ui", &T::ui)
+        .Field("waypoints", &T::waypoints)
+        .Field("currentWaypoint", &T::currentWaypoint)
+        .Field("playerLaps", &T::playerLaps)
+        .Field("timer", &T::timer)
+        .Field("bestTime", &T::bestTime)
+        .Operation("ExitRace", &T::ExitRace);
 }
 
 }  // namespace game

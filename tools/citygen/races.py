@@ -8,9 +8,11 @@ Both run clockwise: north up the west street from a start grid of four slots beh
 line, then east, south and west. Each has an AI route (WaypointsContainer) along the street
 centres, checkpoints at the three far crossings and the finish line (RaceWaypoint triggers with
 a floating arrow and a chequered banner), a start circle beside the grid with its map icon.
-The level selection of the main menu starts either one directly (scene hand-off "race")."""
+The level selection of the main menu starts either one directly (scene hand-off "race"); it
+also lists their online versions (online_races.py)."""
 from menus import button, localized
 from ui import canvas, label, rect
+import online_races
 
 CANVAS = "Race Canvas"
 ROOT = "Races"
@@ -158,19 +160,19 @@ def circuit(grid, race_id, title_key, title, blocks, laps, reward, path):
 
 
 def city_races(grid):
-    return [race_canvas(),
-            {"name": ROOT, "children": [circuit(grid, *c, path=f"{ROOT}/{c[2]}") for c in CIRCUITS]}]
+    offline = {"name": ROOT, "children": [circuit(grid, *c, path=f"{ROOT}/{c[2]}") for c in CIRCUITS]}
+    return [race_canvas(), offline] + online_races.city_objects(offline, "Online Races")
 
 
 def level_selection(city_scene, path):
     """The main menu's race list: a toggle per circuit and Start (LevelSelection)."""
-    def toggle(k, race_id, key, title):
+    def toggle(k, race_id, key, title, is_online=False):
         name = f"{title} Toggle"
         return {"name": name, "layer": "UI",
-                "components": [rect([0.5, 0.5], [0, 90 - 110 * k], [520, 90]),
-                               {"type": "Image", "fields": {"color": "#2A3A4CE0"}},
+                "components": [rect([0.5, 0.5], [0, 165 - 95 * k], [520, 82]),
+                               {"type": "Image", "fields": {"color": "#1F4A3CE0" if is_online else "#2A3A4CE0"}},
                                {"type": "Toggle", "fields": {"graphic": f"{path}/{name}/Check"}},
-                               {"type": "LevelSelectionToggle", "fields": {"level": city_scene, "online": False,
+                               {"type": "LevelSelectionToggle", "fields": {"level": city_scene, "online": is_online,
                                                                            "race": race_id}}],
                 "children": [{"name": "Check", "layer": "UI",
                               "components": [rect([0, 0.5], [45, 0], [40, 40]),
@@ -179,10 +181,12 @@ def level_selection(city_scene, path):
 
     children = [localized("Races", "race_level_title", 48, "Title", ([0.5, 1], [0, -60], [700, 80]))]
     children += [toggle(k, c[0], c[1], c[2]) for k, c in enumerate(CIRCUITS)]
+    children += [toggle(len(CIRCUITS) + k, c[0], c[1], c[2], True)
+                 for k, c in enumerate(online_races.ONLINE_CIRCUITS)]
     children.append(button("Start Button", [0.5, 0], [0, 90], [320, 90], "Start", "race_level_start",
                            [{"target": path, "component": "LevelSelection", "operation": "LoadSelectedLevel"}]))
     return {"name": path.split("/")[-1], "active": False, "layer": "UI",
-            "components": [rect([0.5, 0.5], [0, 0], [760, 620]), {"type": "Image", "fields": {"color": "#101820F0"}},
+            "components": [rect([0.5, 0.5], [0, 0], [760, 760]), {"type": "Image", "fields": {"color": "#101820F0"}},
                            {"type": "LevelSelection", "fields": {"startButton": f"{path}/Start Button"}}],
             "children": children}
 

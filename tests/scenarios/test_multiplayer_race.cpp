@@ -1,0 +1,170 @@
+// The online race through the shipped server: three games fill the waterfront circuit's room
+// (1 lap), the master counts everyone down 2 s after the third joins, the places pay 500 / 250
+// / 125; a racer killed mid-race stays on the others' boards, disconnected, at half opacity;
+// and the master killed during the countdown leaves the others to start the race. The main
+// menu's online entry brings the player to that circuit's nickname dialog.
+#include <algorithm>
+
+#include "GameScript.h"
+#include "test_online_support.h"
+
+using namespace onlinescenario;
+
+namespace {
+
+const std::string kRace = "race_waterfront_online";
+const std::string kBoard = "\"Waterfront circuit online Canvas/Race Panel/Leaderboard/Row ";
+
+// The circuit's route points (the last one taken 5 m short, so the car stays clear of the
+// finish line's trigger while it stands there), then its finish line: one lap when the race is on.
+const char* kLap[] = {"0 0.7 -158",   "0 0.7 -148",  "74 0.7 -148", "148 0.7 -148", "148 0.7 -185",
+                      "148 0.7 -222", "74 0.7 -222", "0 0.7 -222",  "0 0.7 -197"};
+
+// Drives the lap again and again by teleports, standing `pause` seconds before the line each
+// time. Whenever the race starts in a loop, the finish comes between pause + 1 and
+// 2 × (pause + 1) seconds later: pauses of 0, 3.5 and 10 s keep the finishes apart by seconds.
+std::string Laps(double pause) {
+    std::string s = "wait 3\n";
+    for (int i = 0; i < 150; ++i) {
+        for (const char* at : kLap) s += std::string("teleport car ") + at + "\nwait 0.1\n";
+        if (pause > 0) s += "wait " + std::to_string(pause) + "\n";
+        s += "teleport car 0 0.7 -188\nwait 0.1\n";
+    }
+    return s;
+}
+
+// Looks at the leaderboard rows (and their disconnected markers) every second.
+std::string Watcher() {
+    std::string s = "wait 3\n";
+    for (int i = 0; i < 120; ++i) {
+        for (int row = 1; row <= 3; ++row) {
+            const std::string path = kBoard + std::to_string(row);
+            s += "inspect " + path + "\"\ninspect " + path + "/Name\"\ninspect " + path +
+                 "/Disconnected\"\n";
+        }
+        s += "wait 1\n";
+    }
+    return s;
+}
+
+struct Room {
+    std::unique_ptr<nettest::ServerProcess> server = StartServer();
+    std::vector<std::unique_ptr<Game>> games;
+    // Starts each game once the one before it has joined.
+    bool Fill(const std::vector<std::pair<std::string, std::string>>& players) {
+        for (size_t i = 0; i < players.size(); ++i) {
+            games.push_back(
+                std::make_unique<Game>(server->Port(), kRace, players[i].first, players[i].second));
+            const std::string joined =
+                "Joined room as player " + std::to_string(i + 1) + " of " + std::to_string(i + 1);
+            if (!games.back()->Line({joined}, kStart)) return false;
+        }
+        return true;
+    }
+    Game& operator[](size_t i) { return *games[i]; }
+};
+
+}  // namespace
+
+TEST(MultiplayerRace, FullRoomCountsDownAndThePlacesPayByOrderOfFinish) {
+    Room room;
+    ASSERT_TRUE(room.Fill({{"Alpha", Laps(0)}, {"Bravo", Laps(3.5)}, {"Charlie", Laps(10)}}))
+        << room[room.games.size() - 1].Output();
+    auto joined = room[2].Line({"Joined room as player 3 of 3"});
+    ASSERT_TRUE(joined);
+    for (size_t i = 0; i < 3; ++i) {
+        auto countdown = room[i].Line({"Mission [" + kRace + "] : Stage changed COUNTDOWN"});
+        ASSERT_TRUE(countdown) << room[i].Output();
+        if (i == 2) {
+            EXPECT_NEAR(double(Stamp(*countdown) - Stamp(*joined)), 2000.0, 900.0);
+        }
+    }
+    EXPECT_NE(room.server->Log().find("closed to joins by player"), std::string::npos);
+
+    const char* paid[] = {"Race finished in place 1, reward 500",
+                          "Race finished in place 2, reward 250",
+                          "Race finished in place 3, reward 125"};
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(room[i].Line({paid[i]}, kWait)) << room[i].Output();
+}
+
+TEST(MultiplayerRace, ARacerKilledMidRaceStaysOnTheBoardDisconnected) {
+    Room room;
+    ASSERT_TRUE(
+        room.Fill({{"Alpha", Watcher()}, {"Bravo", "wait 120\n"}, {"Charlie", "wait 120\n"}}))
+        << room[room.games.size() - 1].Output();
+    for (size_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(room[i].Line({"Stage changed PLAYING"}, kWait)) << room[i].Output();
+    room[2].Kill();
+    ASSERT_TRUE(room[0].Line({"Racer Charlie disconnected"}, kWait)) << room[0].Output();
+    room[0].Drain(3);
+
+    // The newest look at each row: all three racers are listed; Charlie's row alone is marked
+    // and faded to half.
+    auto newest = [&](const std::string& suffix) {
+        const auto lines = room[0].Lines(suffix);
+        return lines.empty() ? nlohmann::json() : nlohmann::json::parse(lines.back());
+    };
+    int marked = 0;
+    for (int row = 1; row <= 3; ++row) {
+        const std::string path = kBoard + std::to_string(row);
+        const auto self = newest(path + "\"");
+        const auto name = newest(path + "/Name\"");
+        const auto marker = newest(path + "/Disconnected\"");
+        ASSERT_FALSE(self.is_null() || name.is_null() || marker.is_null()) << room[0].Output();
+        EXPECT_TRUE(self["active"].get<bool>()) << "row " << row;
+        const bool charlie = Field(name, "Text", "text") == "Charlie";
+        EXPECT_EQ(marker["active"].get<bool>(), charlie) << "row " << row;
+        EXPECT_FLOAT_EQ(Field(self, "CanvasGroup", "alpha").get<float>(), charlie ? 0.5f : 1.0f)
+            << "row " << row;
+        marked += charlie ? 1 : 0;
+    }
+    EXPECT_EQ(marked, 1);
+
+    // No crash: the game goes on looking, and the race goes on.
+    const size_t seen = room[0].Lines("\"inspect\"").size();
+    room[0].Drain(2);
+    EXPECT_GT(room[0].Lines("\"inspect\"").size(), seen);
+    EXPECT_FALSE(room[0].Has({"Mission [" + kRace + "] : Failed"}));
+}
+
+TEST(MultiplayerRace, TheOthersStartWhenTheMasterIsKilledDuringTheCountdown) {
+    Room room;
+    ASSERT_TRUE(
+        room.Fill({{"Alpha", "wait 120\n"}, {"Bravo", "wait 120\n"}, {"Charlie", "wait 120\n"}}))
+        << room[room.games.size() - 1].Output();
+    ASSERT_TRUE(room[1].Line({"Countdown 3"}, kWait)) << room[1].Output();
+    room[0].Kill();
+    for (size_t i = 1; i < 3; ++i)
+        EXPECT_TRUE(room[i].Line({"Stage changed PLAYING"}, 20)) << room[i].Output();
+}
+
+TEST(MultiplayerRace, TheMenusOnlineEntryOpensTheCircuitsNicknameDialogInTheCity) {
+    scenario::TempDir data;
+    const std::string menu = "Races Canvas/Level Selection/";
+    const std::string screen = "Waterfront circuit online Canvas/Nickname Dialog/";
+    const auto r = scenario::RunScript(data.path(),
+                                       "wait 1.2\n"
+                                       "press Privacy Canvas/Privacy Policy/Accept Button\n"
+                                       "press Bonus Canvas/Daily Bonus/Close Button\n"
+                                       "press Races Canvas/Races Button\n"
+                                       "press " +
+                                           menu +
+                                           "Waterfront circuit online Toggle\n"
+                                           "press " +
+                                           menu +
+                                           "Start Button\n"
+                                           "wait 4\n"
+                                           "ui\n",
+                                       {"--scene", "mainmenu"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto uis = r.Lines("ui");
+    ASSERT_EQ(uis.size(), 1u);
+    std::vector<std::string> shown;
+    for (const auto& e : uis[0]["ui"]["elements"]) shown.push_back(e["path"].get<std::string>());
+    auto has = [&](const std::string& path) {
+        return std::find(shown.begin(), shown.end(), path) != shown.end();
+    };
+    EXPECT_TRUE(has(screen + "OK")) << "the online circuit asks the nickname first";
+    EXPECT_FALSE(has("Online Free Ride Canvas/Nickname Dialog/OK"));
+    EXPECT_FALSE(has("Race Canvas/Race Panel/Time")) << "the offline race stays off";
+}
