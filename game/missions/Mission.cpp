@@ -245,6 +245,9 @@ void Mission::ShowStartTriggers() {
 
 void Mission::OnPlayerInMissionTrigger(MissionTriggerType triggerType, bool inTrigger) {
     if (!ui) return;
+    // Leaving the circle before starting puts away the first-time panel it opened.
+    if (!inTrigger && triggerType == MissionTriggerType::START && !Started && firstTimeTutorial)
+        firstTimeTutorial->SetActive(false);
     ui->AttachMission(inTrigger ? this : nullptr);
     if (triggerType == MissionTriggerType::START) {
         if (ui->enterDialog) ui->enterDialog->SetVisible(inTrigger);
@@ -308,6 +311,8 @@ bool Mission::ShowFirstTimeTutorial() {
     }
     Log("Show first time tutorial");
     firstTimeTutorial->SetActive(true);
+    // The panel replaces the start dialog it was opened from.
+    if (ui && ui->enterDialog) ui->enterDialog->SetVisible(false);
     // One listener however often the panel is shown.
     if (!tutorialListener_) {
         if (engine::Button* b = TutorialButton(true)) {

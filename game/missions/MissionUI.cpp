@@ -37,6 +37,8 @@ void MissionUI::AttachMission(Mission* mission) {
 }
 
 void MissionUI::UpdateMissionUI() {
+    if (Mission* a = AttachedMission.Get(); a && a->Started && !a->Finished)
+        running_ = engine::Ref<Mission>(a);
     Mission* m = AttachedMission.Get();
     if (!m) return;
     SetPanel(mainUI, m->Started && !m->Finished);
@@ -50,6 +52,7 @@ void MissionUI::OnStartMission() {
     SetObjectActive(timerUI.Get(), false);
     Mission* m = AttachedMission.Get();
     if (m && !m->Started) m->StartMission();
+    if (m && m->Started && !m->Finished) running_ = engine::Ref<Mission>(m);
 }
 
 void MissionUI::OnFinishMission() {
@@ -59,6 +62,9 @@ void MissionUI::OnFinishMission() {
 
 void MissionUI::OnExitMission() {
     Mission* m = AttachedMission.Get();
+    // The give-up button belongs to the run in progress even when the HUD has let it go (the
+    // player drove out of its start circle, or through another mission's).
+    if (!m || !m->Started || m->Finished) m = running_.Get();
     if (m && m->Started && !m->Finished) m->FinishMission(false);
 }
 

@@ -161,3 +161,29 @@ TEST_F(HudAndTimer, ACheckpointRunTakesTheHudBackWhenFreeAndAtItsEnd) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+class HudDuringARun : public MissionFixture {};
+
+TEST_F(HudDuringARun, GiveUpEndsTheRunAfterThePlayerDroveOutOfItsCircleAndThroughAnother) {
+    auto* run = AddMission<PlainMission>("run");
+    auto* other = AddMission<PlainMission>("other");
+    run->OnPlayerInMissionTrigger(MissionTriggerType::START, true);
+    ui->OnStartMission();
+    run->OnPlayerInMissionTrigger(MissionTriggerType::START, false);
+    ASSERT_TRUE(run->Started);
+    other->OnPlayerInMissionTrigger(MissionTriggerType::START, true);
+    other->OnPlayerInMissionTrigger(MissionTriggerType::START, false);
+
+    ui->OnExitMission();  // give up
+    EXPECT_TRUE(run->Finished);
+    EXPECT_FALSE(run->Success);
+    EXPECT_FALSE(other->Started);
+    ui->OnExitMission();  // nothing left to give up
+    EXPECT_FALSE(other->Finished);
+}
+
+}  // namespace
+}  // namespace game::testing
