@@ -4,9 +4,12 @@
 #include "game/analytics/AnalyticsService.h"
 #include "game/core/GlobalEvents.h"
 #include "game/missions/Mission.h"
+#include "game/missions/jobs/VictimMission.h"
 #include "game/online/NetPlayerHolder.h"
 #include "game/vehicles/CarState.h"
 #include "game/vehicles/MusicPlayer.h"
+#include "game/vehicles/Weapon.h"
+#include "game/vehicles/WeaponHolder.h"
 #include "game/world/WorldPickupItem.h"
 
 namespace game {
@@ -46,6 +49,8 @@ void AnalyticsManager::OnEnable() {
     GlobalEvents::onCarHorn.Add(this, &AnalyticsManager::OnCarHorn);
     GlobalEvents::onCarMusic.Add(this, &AnalyticsManager::OnCarMusic);
     GlobalEvents::onChatMessageSent.Add(this, &AnalyticsManager::OnChatMessageSent);
+    weaponListener_ = WeaponHolder::onWeaponChanged.AddListener(
+        this, [this](Weapon* weapon) { OnWeaponChanged(weapon); });
 }
 
 void AnalyticsManager::OnDisable() {
@@ -67,6 +72,8 @@ void AnalyticsManager::OnDisable() {
     GlobalEvents::onCarHorn.Remove(this, &AnalyticsManager::OnCarHorn);
     GlobalEvents::onCarMusic.Remove(this, &AnalyticsManager::OnCarMusic);
     GlobalEvents::onChatMessageSent.Remove(this, &AnalyticsManager::OnChatMessageSent);
+    WeaponHolder::onWeaponChanged.RemoveListener(weaponListener_);
+    weaponListener_ = 0;
 }
 
 void AnalyticsManager::OnCivilianDead(engine::GameObject*, engine::GameObject*) {
@@ -80,8 +87,12 @@ void AnalyticsManager::OnMissionStart(Mission* mission) {
 
 void AnalyticsManager::OnMissionEnd(Mission* mission, bool success) {
     if (!mission) return;
-    Send(success ? "mission_complete" : "mission_fail",
-         AnalyticsParameterBuilder().Add("mission", mission->missionID));
+    AnalyticsParameterBuilder parameters;
+    parameters.Add("mission", mission->missionID);
+    // The rescue says whether the player took the victim's side.
+    if (const auto* rescue = dynamic_cast<const VictimMission*>(mission))
+        parameters.Add("victim_helped", rescue->stage == VictimMission::MissionState::HELP_VICTIM);
+    Send(success ? "mission_complete" : "mission_fail", parameters);
 }
 
 void AnalyticsManager::OnTrafficCarDestroyed(engine::GameObject*, engine::GameObject*) {
@@ -139,8 +150,9 @@ void AnalyticsManager::OnChatMessageSent(std::string message, NetPlayerHolder* s
                                   .Add("is owner", owner ? "True" : "False"));
 }
 
-void AnalyticsManager::OnWeaponChanged(engine::Component* weapon) {
-    (void)weapon;
+void AnalyticsManager::OnWeaponChanged(Weapon* weapon) {
+    Send("gun_changed",
+         AnalyticsParameterBuilder().Add("gun", weapon ? weapon->id : std::string("none")));
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/runtime/Component.h"
+#include "engine/runtime/Events.h"
 
 namespace engine {
 class VehicleController;
@@ -16,6 +17,7 @@ class Mission;
 struct CarState;
 class WorldPickupItem;
 class NetPlayerHolder;
+class Weapon;
 
 class AnalyticsManager : public engine::Component {
 public:
@@ -43,9 +45,10 @@ private:
     void OnCarHorn(engine::VehicleController* car);
     void OnCarMusic(MusicPlayer* player, bool playing);
     void OnChatMessageSent(std::string message, NetPlayerHolder* sender);
-    void OnWeaponChanged(engine::Component* weapon);
+    void OnWeaponChanged(Weapon* weapon);
 
     bool subscribed_ = false;
+    engine::ListenerId weaponListener_ = 0;
 };
 
 }  // namespace game

@@ -9,6 +9,9 @@
 #include "game/analytics/GameServicesAchievements.h"
 #include "game/core/GlobalEvents.h"
 #include "game/missions/Mission.h"
+#include "game/missions/jobs/VictimMission.h"
+#include "game/vehicles/Weapon.h"
+#include "game/vehicles/WeaponHolder.h"
 #include "game/world/WorldPickupItem.h"
 
 namespace analytics_test {
@@ -79,6 +82,29 @@ TEST_F(MissionReportsTest, RaceAndGirlMissionEndsUnlockByExactTypeAndScoreTheBes
     EXPECT_EQ(game::GameServicesClient::Progress(ids.achievement_macho), 0.0);
     game::GlobalEvents::OnMissionEnd(MakeMission("GirlMission", "girl"), true);
     EXPECT_EQ(game::GameServicesClient::Progress(ids.achievement_macho), 100.0);
+}
+
+TEST_F(MissionReportsTest, TheRescueSaysWhichSideAndWeaponsTheirId) {
+    engine::GameObject::Create("Analytics")->AddComponent<game::AnalyticsManager>();
+    auto* rescue = engine::GameObject::Create("Rescue")->AddComponent<game::VictimMission>();
+    rescue->missionID = "victim";
+    rescue->stage = game::VictimMission::MissionState::HELP_VICTIM;
+    game::GlobalEvents::OnMissionEnd(rescue, true);
+    rescue->stage = game::VictimMission::MissionState::HELP_MAFIA;
+    game::GlobalEvents::OnMissionEnd(rescue, true);
+    auto* bat = engine::GameObject::Create("Bat")->AddComponent<game::WeaponMeele>();
+    bat->id = "bat";
+    game::WeaponHolder::onWeaponChanged.Invoke(bat);
+    game::WeaponHolder::onWeaponChanged.Invoke(nullptr);
+    EXPECT_EQ(
+        Lines(),
+        (std::vector<std::string>{
+            Line(
+                R"("event":"mission_complete","params":{"mission":"victim","victim_helped":true}})"),
+            Line(
+                R"("event":"mission_complete","params":{"mission":"victim","victim_helped":false}})"),
+            Line(R"("event":"gun_changed","params":{"gun":"bat"}})"),
+            Line(R"("event":"gun_changed","params":{"gun":"none"}})")}));
 }
 
 }  // namespace
