@@ -146,6 +146,8 @@ void PhysicsWorld::SyncCollider(Collider* c, unsigned change) {
         reattach = phys::FindBody(c) != c->owner_;
     if (!reattach && (moved || (change & TransformListener::kParent)))
         reattach = phys::Abs(c->transform()->lossyScale()) != c->scale_;
+    // Moved into another cell: both cells are built again.
+    if (!reattach && moved && c->cell_) reattach = !(CellKeyOf(c) == c->cell_->key);
     if (reattach) {
         Detach(c);
         Attach(c);
@@ -174,6 +176,7 @@ void PhysicsWorld::SyncQueued() {
         rb->queued_ = false;
         if (rb->body_) SyncBody(rb);
     }
+    BuildCells();
     // Keep the buffers' memory for the next round.
     if (changedColliders_.empty()) {
         colliders.clear();
@@ -198,6 +201,12 @@ void PhysicsWorld::Sync() {
             if (c->object_) {
                 world_->removeCollisionObject(c->object_.get());
                 AddObject(c);
+            }
+        for (auto& [key, cell] : cells_)
+            if (cell->inWorld) {
+                world_->removeCollisionObject(cell->object.get());
+                world_->addCollisionObject(cell->object.get(), phys::kSolidGroup,
+                                           btBroadphaseProxy::AllFilter);
             }
         for (Rigidbody* rb : bodies_)
             for (auto& set : rb->triggerSets_)
