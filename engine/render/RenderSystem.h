@@ -43,9 +43,14 @@ public:
 
 private:
     void RebuildTracked();
+    // Drops the emptied places of the renderer list (order kept).
+    void CompactRenderers();
 
     std::vector<Ref<Camera>> cameras_;
+    // In registration order. Leaving empties a place (found through the renderer's slot), so
+    // renderers coming and going cost the same in a large scene as in a small one.
     std::vector<Ref<Renderer>> renderers_;
+    size_t emptied_ = 0;
     std::vector<Ref<Renderer>> tracked_;
     bool listenersDirty_ = true;
     uint64_t componentsVersion_ = 0;
