@@ -27,8 +27,9 @@ struct StaticCellKey {
 };
 
 struct StaticCell {
-    // Side of a cell in metres (a navigation tile's).
-    static constexpr float kSize = 76.8f;
+    // Side of a cell in metres (four navigation tiles): few objects for Bullet to loop over
+    // each step, while a cell built again stays quick.
+    static constexpr float kSize = 307.2f;
 
     StaticCellKey key;
     std::vector<Collider*> members;  // after a build: by instance id, child index = position

@@ -95,10 +95,10 @@ void PhysicsWorld::BuildCell(StaticCell* cell) {
         return;
     }
     // Children in instance order, so the same scene gives the same compound every run.
-    std::sort(cell->members.begin(), cell->members.end(),
-              [](const Collider* a, const Collider* b) { return a->InstanceId() < b->InstanceId(); });
-    auto compound =
-        std::make_unique<btCompoundShape>(true, static_cast<int>(cell->members.size()));
+    std::sort(cell->members.begin(), cell->members.end(), [](const Collider* a, const Collider* b) {
+        return a->InstanceId() < b->InstanceId();
+    });
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(cell->members.size()));
     int index = 0;
     for (Collider* c : cell->members) {
         // The cell sits at the origin: each child's transform is its world pose, as exact
@@ -118,8 +118,7 @@ void PhysicsWorld::BuildCell(StaticCell* cell) {
     cell->shape = std::move(compound);
     cell->object->setWorldTransform(btTransform::getIdentity());
     cell->object->setInterpolationWorldTransform(btTransform::getIdentity());
-    world_->addCollisionObject(cell->object.get(), phys::kSolidGroup,
-                               btBroadphaseProxy::AllFilter);
+    world_->addCollisionObject(cell->object.get(), phys::kSolidGroup, btBroadphaseProxy::AllFilter);
     cell->inWorld = true;
     ++cellBuilds_;
     ++staticsAdded_;

@@ -5,9 +5,13 @@
 
 #include "PhysicsFixture.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/StaticCell.h"
 
 namespace engine::test {
 namespace {
+
+// A place in another cell than the origin's.
+constexpr float kFar = StaticCell::kSize * 1.5f;
 
 std::string HitName(Vector3 from, Vector3 direction, uint32_t mask = Physics::AllLayers) {
     auto hit = Physics::Raycast(from, direction, 200, mask, QueryTriggerInteraction::Ignore);
@@ -24,7 +28,7 @@ TEST_F(PhysicsTest, RaysAndOverlapsNameTheStaticColliderAndHonourItsLayer) {
     Box("Post", {4, 1, 4}, {1, 2, 1});
     Box("Shed", {8, 1, 4}, {1, 2, 1})->SetLayer(Layer("Building"));
     Box("Bin", {12, 1, 4}, {1, 2, 1})->SetLayer(Layer("Pickup"));
-    Box("Far", {500, 1, 500}, {1, 2, 1});
+    Box("Far", {kFar, 1, kFar}, {1, 2, 1});
     Steps(1);
     // Default near, Building, Pickup, Default far.
     EXPECT_EQ(PhysicsWorld::Get().staticCellCount(), 4u);
@@ -36,10 +40,9 @@ TEST_F(PhysicsTest, RaysAndOverlapsNameTheStaticColliderAndHonourItsLayer) {
         uint32_t mask;
         const char* hit;
     } cases[] = {
-        {4, 4, everything, "Post"},   {8, 4, everything, "Shed"},
-        {8, 4, noBuildings, "Floor"}, {12, 4, everything, "Bin"},
-        {15, 15, everything, "Floor"}, {500, 500, everything, "Far"},
-        {300, 300, everything, ""},
+        {4, 4, everything, "Post"}, {8, 4, everything, "Shed"},    {8, 4, noBuildings, "Floor"},
+        {12, 4, everything, "Bin"}, {15, 15, everything, "Floor"}, {kFar, kFar, everything, "Far"},
+        {kFar, 0, everything, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(DownAt(c.x, c.z, c.mask), c.hit) << c.x << "," << c.z;
 
@@ -76,7 +79,7 @@ TEST_F(PhysicsTest, AStaticColliderGoneStopsBeingHitAndOnlyItsCellIsBuiltAgain) 
         World::Reset();
         Box("Near", {2, 0.5f, 2}, {1, 1, 1});
         GameObject* target = Box("Target", {5, 0.5f, 2}, {1, 1, 1});
-        Box("Far", {400, 0.5f, 2}, {1, 1, 1});
+        Box("Far", {kFar, 0.5f, 2}, {1, 1, 1});
         Steps(1);
         PhysicsWorld& w = PhysicsWorld::Get();
         const int64_t built = w.staticCellBuilds();
@@ -86,7 +89,7 @@ TEST_F(PhysicsTest, AStaticColliderGoneStopsBeingHitAndOnlyItsCellIsBuiltAgain) 
         Steps(1);
         EXPECT_EQ(DownAt(5, 2), "") << c.what;
         EXPECT_EQ(DownAt(2, 2), "Near") << c.what << ": its neighbour stays";
-        EXPECT_EQ(DownAt(400, 2), "Far") << c.what;
+        EXPECT_EQ(DownAt(kFar, 2), "Far") << c.what;
         EXPECT_EQ(w.staticCellBuilds(), built + 1) << c.what << ": the far cell stays as built";
         if (!c.restore) continue;
         c.restore(target);
@@ -148,7 +151,7 @@ TEST_F(PhysicsTest, AStaticColliderMovedFromCodeIsSeenAtItsNewPlace) {
     } cases[] = {
         {"within its area", slab->transform(), {5, 0, 5}, {5, 0, 5}, 0},
         {"by its parent", holder->transform(), {3, 0, 0}, {8, 0, 5}, 0},
-        {"into another area", slab->transform(), {300, 0, 40}, {300, 0, 40}, 2},
+        {"into another area", slab->transform(), {kFar, 0, 40}, {kFar, 0, 40}, 2},
         {"back (the emptied area goes)", slab->transform(), {0, 0, 0}, {0, 0, 0}, 1},
     };
     Vector3 before = {0, 0, 0};
