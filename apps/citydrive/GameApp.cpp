@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "apps/citydrive/AnalyticsHooks.h"
 #include "apps/citydrive/SaveProblemNotice.h"
 #include "apps/citydrive/StopSignal.h"
 #include "engine/audio/AudioSystem.h"
@@ -99,6 +100,7 @@ bool GameApp::Start() {
 #ifdef CD_HAVE_GAME
     InstallGameHooks();
 #endif
+    InstallAnalyticsHooks(dataDir_, ContentRoot(options_));
 #ifdef CD_HAVE_MONETIZATION
     game::InstallEconomyHooks();
     game::AdsSettingsV2::forceFailure = options_.adsFail;
@@ -146,6 +148,7 @@ void GameApp::Shutdown() {
     engine::AudioSystem::Get().StopCapture();
     engine::World::Get().RemoveSystem(&prefsCommit_);
     engine::World::Reset();
+    RemoveAnalyticsHooks();
 #ifdef CD_HAVE_GAME
     RemoveGameHooks();
 #endif

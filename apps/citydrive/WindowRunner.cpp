@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "apps/citydrive/AnalyticsHooks.h"
 #include "apps/citydrive/GameApp.h"
 #include "apps/citydrive/HeadlessRunner.h"
 #include "apps/citydrive/Script.h"
@@ -55,6 +56,10 @@ int RunWindowed(const Options& options) {
 #endif
     GameApp game(options);  // destroyed before the window, as its World references the front end
     if (!game.Start()) return 2;
+    // Sharing hands on what the window shows (cleared when the game shuts down).
+    SetShareCapture([&frontend](const std::string& path, std::string& why) {
+        return frontend.Screenshot(path, why);
+    });
 #ifdef CD_HAVE_SCRIPTS
     if (script) {
         // A script in a window: the same fixed frame time as headless, and `screenshot` works.

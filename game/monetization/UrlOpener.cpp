@@ -67,6 +67,15 @@ bool OpenUrl(const std::string& url) {
     return SpawnXdgOpen(url);
 }
 
+bool OpenLocalFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!folder.is_absolute() || !std::filesystem::is_directory(folder, ec)) return false;
+    const std::string path = folder.string();
+    if (path.find_first_of("\r\n") != std::string::npos) return false;
+    if (Launcher()) return Launcher()(path);
+    return SpawnXdgOpen(path);
+}
+
 void SetUrlLauncher(std::function<bool(const std::string&)> launcher) {
     Launcher() = std::move(launcher);
 }

@@ -12,6 +12,7 @@ import random
 
 from common import write_json
 import menus
+import services
 import ui
 from ui import screens, thumb_templates
 
@@ -305,6 +306,7 @@ def hud_screens(grid):
     menus.add_speed_unit(car)
     pause = menus.pause_canvas(restart_scene=0)
     ui.restart_through_bus(pause)
+    services.decorate_pause(pause)
     out += [menus.settings_canvas(), pause, menus.map_canvas(), menus.map_corners(grid.extent)]
     menus.localize_labels(out)
     return out
@@ -343,6 +345,7 @@ def scene(n, seed):
                         cull_distances("Car Camera")]},
     ]
     objects += hud_screens(grid)
+    objects += services.objects()
     return {"name": "City", "objects": objects}
 
 
