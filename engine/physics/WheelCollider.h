@@ -87,6 +87,16 @@ private:
     void LeaveRig();
     void PreStep(float dt);
     void PostStep(float dt);
+    // Where the wheel hangs on its body, in the body's centre-of-mass frame; worked out again
+    // only when the wheel moved on the body (the body moving it changes nothing), so a step
+    // reads no transform of the car.
+    struct Mount {
+        uint64_t stamp = ~uint64_t{0}, hierarchy = 0;
+        Vector3 center, centerOfMass, bodyScale;
+        Vector3 point, direction, axle;
+        Quaternion relative;  // the wheel's rotation relative to the body's
+    };
+    const Mount& MountOn(Rigidbody& rb);
 
     Ref<Rigidbody> body_;
     int index_ = -1;  // wheel index in the rig
@@ -97,6 +107,7 @@ private:
     float suspensionLength_ = 0;
     bool grounded_ = false;
     WheelHit hit_;
+    Mount mount_;
 };
 
 // One btRaycastVehicle per rigid body, owned by the Rigidbody (internal).
