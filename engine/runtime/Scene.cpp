@@ -32,12 +32,24 @@ void Scene::FinishLoading() {
     bool all = pendingAll_;
     pendingAll_ = false;
     std::vector<Ref<GameObject>> order;
-    if (all)
+    if (all) {
         ForEachObject([&](GameObject* go) { order.emplace_back(go); }, false);
-    else
+    } else {
+        // Called from a wake-up under way (an Awake put a copy in): what that one has not
+        // reached yet wakes now as well, as a walk of the whole scene would wake it.
+        if (waking_)
+            for (size_t i = wakingAt_ + 1; i < waking_->size(); ++i)
+                pending.push_back((*waking_)[i]);
         order = PendingInHierarchyOrder(std::move(pending));
-    for (auto& r : order)
-        if (GameObject* go = r.Get(); go && go->activeInHierarchy()) go->ActivateComponents();
+    }
+    auto* outer = waking_;
+    size_t outerAt = wakingAt_;
+    waking_ = &order;
+    for (wakingAt_ = 0; wakingAt_ < order.size(); ++wakingAt_)
+        if (GameObject* go = order[wakingAt_].Get(); go && go->activeInHierarchy())
+            go->ActivateComponents();
+    waking_ = outer;
+    wakingAt_ = outerAt;
 }
 
 GameObject* Scene::FindByPath(const std::string& path) const {

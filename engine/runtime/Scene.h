@@ -71,6 +71,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Ref<GameObject>> pending_;  // since BeginLoading, unless pendingAll_
     bool pendingAll_ = false;               // so many came in that the whole scene is walked
+    const std::vector<Ref<GameObject>>* waking_ = nullptr;  // the wake-up under way
+    size_t wakingAt_ = 0;
 };
 
 }  // namespace engine

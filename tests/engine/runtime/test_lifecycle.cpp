@@ -91,6 +91,39 @@ TEST_F(RuntimeTest, LoadIntoALargeSceneWakesWhatCameInInHierarchyOrder) {
                                         "sleeper.OnEnable", "z.Awake", "z.OnEnable"}));
 }
 
+// A copy put in from an Awake during such a wake-up: when it is done, whatever the outer
+// wake-up had still to reach is awake too (as a walk of the whole scene leaves it).
+class CopyOnAwake : public Recorder {
+public:
+    void Awake() override {
+        Recorder::Awake();
+        Scene* scene = gameObject()->scene();
+        scene->BeginLoading();
+        auto r = std::make_unique<Recorder>();
+        r->log = log;
+        r->id = "copy";
+        scene->CreateGameObject("copy")->AddComponentInstance(std::move(r));
+        scene->FinishLoading();
+        log->Add(id, "copied");
+    }
+};
+
+TEST_F(RuntimeTest, ACopyPutInFromAwakeFindsTheRestOfTheLoadAwake) {
+    CallLog& log = log_;
+    Scene* scene = World::Get().CreateScene("s", 0);
+    for (int i = 0; i < 300; ++i) scene->CreateGameObject("r" + std::to_string(i));
+    scene->BeginLoading();
+    auto copier = std::make_unique<CopyOnAwake>();
+    copier->log = &log;
+    copier->id = "first";
+    scene->CreateGameObject("first")->AddComponentInstance(std::move(copier));
+    AddRecorder(scene->CreateGameObject("second"), log, "second");
+    scene->FinishLoading();
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"first.Awake", "second.Awake", "second.OnEnable",
+                                                   "copy.Awake", "copy.OnEnable", "first.copied",
+                                                   "first.OnEnable"}));
+}
+
 TEST_F(RuntimeTest, AddComponentAwakensAndEnablesAtOnceAndStartsBeforeFirstUpdate) {
     CallLog& log = log_;
     GameObject* go = GameObject::Create("go");
