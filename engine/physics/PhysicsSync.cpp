@@ -56,7 +56,8 @@ void Collider::PoseWatch::OnTransformChanged(Transform&, unsigned change, const 
     w->Queue(self, change);
 }
 
-void Rigidbody::PoseWatch::OnTransformChanged(Transform&, unsigned, const Transform&) {
+void Rigidbody::PoseWatch::OnTransformChanged(Transform&, unsigned change, const Transform&) {
+    if (self->writing_ && change == kPose) return;
     if (auto* w = PhysicsWorld::IfExists(); w && self->body_) w->Queue(self);
 }
 

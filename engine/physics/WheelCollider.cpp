@@ -144,7 +144,18 @@ void WheelCollider::OnDisable() {
     rpm_ = 0;
 }
 
+void WheelCollider::MountWatch::OnTransformChanged(Transform&, unsigned change,
+                                                   const Transform& origin) {
+    Rigidbody* rb = self->body_.Get();
+    if (change == kPose && rb) {
+        const Transform* body = rb->transform();
+        if (&origin == body || body->IsChildOf(&origin)) return;  // carried by its body
+    }
+    self->mount_.stale = true;
+}
+
 void WheelCollider::LeaveRig() {
+    mountWatch_.Watch(nullptr);
     Rigidbody* rb = body_.Get();
     if (rb && rb->vehicle_ && index_ >= 0) rb->vehicle_->Remove(this);
     index_ = -1;
@@ -199,17 +210,19 @@ void WheelCollider::PreStep(float dt) {
 }
 
 const WheelCollider::Mount& WheelCollider::MountOn(Rigidbody& rb) {
-    // Local changes between the wheel and its body (their counts only grow), a new parent
-    // anywhere, or new settings of the wheel or body call for a new mount.
-    uint64_t stamp = 0;
-    for (const Transform* t = transform(); t && t != rb.transform(); t = t->parent())
-        stamp += t->localChangeCount();
     Mount& m = mount_;
+    if (!mountWatch_.watched()) {
+        mountWatch_.self = this;
+        mountWatch_.Watch(transform(), true);
+        m.stale = true;
+    }
+    // A move on the body, a new parent anywhere, or new settings of the wheel or body call for
+    // a new mount.
     Vector3 com = PhysicsAccess::CenterOfMass(&rb), scale = rb.transform()->localScale();
-    if (stamp == m.stamp && Transform::hierarchyVersion() == m.hierarchy && center == m.center &&
+    if (!m.stale && Transform::hierarchyVersion() == m.hierarchy && center == m.center &&
         com == m.centerOfMass && scale == m.bodyScale)
         return m;
-    m.stamp = stamp;
+    m.stale = false;
     m.hierarchy = Transform::hierarchyVersion();
     m.center = center;
     m.centerOfMass = com;
