@@ -36,7 +36,7 @@ if [ -n "${CORES:-}" ]; then
   export LP_NUM_THREADS=$CORES
 fi
 # A first run builds the navigation cache, so the measured run loads like a normal start.
-"$game" --headless --data-dir "$data" --seconds 0 >/dev/null 2>&1
+"$game" --headless --data-dir "$data" --scene city --seconds 0 >/dev/null 2>&1
 CITYDRIVE_FRAME_STATS=1 SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 $pin \
-  xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$data" --script "$script" 2>/dev/null \
+  xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$data" --scene city --script "$script" 2>/dev/null \
   | grep "^frame stats"

@@ -50,7 +50,7 @@ void ServerCore::OnJoinRandom(Client& c, const msg::JoinRandomRoom& m) {
         Room& r = rooms_.at(name);
         if (!(r.lobby == m.lobby) || r.appVersion != c.appVersion || !r.open || !r.visible)
             continue;
-        if (r.players.size() >= r.maxPlayers) continue;
+        if (!HasSpace(r)) continue;
         if (m.expectedMaxPlayers != 0 && r.maxPlayers != m.expectedMaxPlayers) continue;
         // Only properties the room lists in the lobby can be matched on.
         bool ok = true;
@@ -93,16 +93,16 @@ void ServerCore::OnCreate(Client& c, const msg::CreateRoom& m) {
     r.name = o.name.empty() ? NewRoomName() : o.name;
     r.lobby = m.lobby;
     r.appVersion = c.appVersion;
-    r.maxPlayers = (o.maxPlayers == 0 || o.maxPlayers > config_.maxPlayersPerRoom)
-                       ? config_.maxPlayersPerRoom
-                       : o.maxPlayers;
+    // The room keeps the number asked for, so later random joins that expect it find it.
+    r.maxPlayers = o.maxPlayers;
     r.open = o.open;
     r.visible = o.visible;
     r.properties = o.properties;
     r.lobbyProperties = o.lobbyProperties;
     const std::string name = r.name;
     Log::Info("server: player " + std::to_string(c.id) + " created room " + Quoted(name) + " " +
-              ToString(r.properties) + " for " + std::to_string(r.maxPlayers));
+              ToString(r.properties) + " for " +
+              (r.maxPlayers ? std::to_string(r.maxPlayers) : std::string("any number")));
     rooms_.emplace(name, std::move(r));
     roomOrder_.push_back(name);
     stats_.rooms = rooms_.size();
@@ -121,7 +121,7 @@ void ServerCore::OnJoinByName(Client& c, const msg::JoinRoom& m) {
         SendTo(c.id, msg::OperationFailed{m.kType, ErrorCode::RoomClosed, "room closed"});
         return;
     }
-    if (r.players.size() >= r.maxPlayers) {
+    if (!HasSpace(r)) {
         SendTo(c.id, msg::OperationFailed{m.kType, ErrorCode::RoomFull, "room full"});
         return;
     }
@@ -153,7 +153,8 @@ void ServerCore::Enter(Client& c, Room& r, const PlayerInit& init, MsgType op) {
     for (const auto& object : r.objects) SendTo(c.id, msg::Instantiated{object});
     SendToRoom(r, msg::PlayerEntered{PlayerOf(c)}, c.id);
     Log::Info("server: player " + std::to_string(c.id) + " joined room " + Quoted(r.name) + " (" +
-              std::to_string(r.players.size()) + "/" + std::to_string(r.maxPlayers) + ")");
+              std::to_string(r.players.size()) + "/" +
+              (r.maxPlayers ? std::to_string(r.maxPlayers) : std::string("no limit")) + ")");
 }
 
 void ServerCore::Leave(Client& c, bool notifyLeaver) {
@@ -290,9 +291,43 @@ void ServerCore::OnDestroy(Client& c, Room& r, const msg::Destroy& m) {
     SendToRoom(r, msg::Destroyed{c.id, m.object});
 }
 
+bool ServerCore::HasSpace(const Room& r) const {
+    const size_t cap = config_.maxPlayersPerRoom;
+    const size_t limit = r.maxPlayers == 0 ? cap : std::min<size_t>(r.maxPlayers, cap);
+    return r.players.size() < limit;
+}
+
+bool ServerCore::IsSceneView(const ViewId& view) const {
+    return view.owner == 0 && view.object >= 1 && view.object <= config_.maxSceneViews &&
+           view.index == 0;
+}
+
+bool ServerCore::ChatAllowed(Client& c, const msg::Call& m) {
+    const bool shaped = m.args.size() == 2 && m.args[0].type() == ValueType::String &&
+                        m.args[1].type() == ValueType::Int32 &&
+                        static_cast<uint32_t>(m.args[1].asInt(0)) == c.id;
+    if (!shaped) {
+        Refuse(c, m.kType, ErrorCode::BadRequest, "chat line not (text, own id)");
+        return false;
+    }
+    if (m.args[0].asString().size() > config_.maxChatBytes) {
+        Refuse(c, m.kType, ErrorCode::LimitExceeded, "chat line too long");
+        return false;
+    }
+    if (!c.chat.Allow(now_, 0)) {
+        Refuse(c, m.kType, ErrorCode::LimitExceeded, "chatting too fast");
+        return false;
+    }
+    return true;
+}
+
 bool ServerCore::MayUseView(Client& c, Room& r, const ViewId& view, MsgType op) {
     const bool reply = op != MsgType::Stream;
-    if (view.owner == 0) return true;  // scene views: callers checked what they need
+    if (view.owner == 0) {
+        if (IsSceneView(view)) return true;  // callers checked who may use it
+        Refuse(c, op, ErrorCode::NoSuchObject, "scene view " + ViewText(view), reply);
+        return false;
+    }
     if (view.owner != c.id) {
         Refuse(c, op, ErrorCode::NotOwner, "view " + ViewText(view), reply);
         return false;
@@ -326,6 +361,15 @@ void ServerCore::OnCall(Client& c, Room& r, const msg::Call& m) {
         return;
     }
     if (!MayUseView(c, r, m.view, m.kType)) return;
+    if (m.view.owner == 0 && r.master != c.id) {
+        const auto& open = config_.sceneCallsFromAnyone;
+        if (std::find(open.begin(), open.end(), m.method) == open.end()) {
+            Refuse(c, m.kType, ErrorCode::NotMaster,
+                   "\"" + m.method + "\" on scene view " + ViewText(m.view));
+            return;
+        }
+    }
+    if (m.method == config_.chatMethod && !ChatAllowed(c, m)) return;
     const msg::CallRelay relay{m.view, c.id, m.method, m.args};
     switch (m.target) {
         case RpcTarget::Others:

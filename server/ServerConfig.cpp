@@ -36,6 +36,26 @@ bool ReadString(const json& j, const char* key, std::string& out, std::string& e
     out = j[key].get<std::string>();
     return true;
 }
+bool ReadNameList(const json& j, const char* key, std::vector<std::string>& out,
+                  std::string& error) {
+    if (!j.contains(key)) return true;
+    const json& list = j[key];
+    const std::string problem = std::string("\"") + key + "\" must be a list of names";
+    if (!list.is_array()) {
+        error = problem;
+        return false;
+    }
+    std::vector<std::string> names;
+    for (const auto& name : list) {
+        if (!name.is_string()) {
+            error = problem;
+            return false;
+        }
+        names.push_back(name.get<std::string>());
+    }
+    out = std::move(names);
+    return true;
+}
 }  // namespace
 
 bool ParseServerConfig(const std::string& jsonText, ServerConfig& c, std::string& error) {
@@ -50,7 +70,7 @@ bool ParseServerConfig(const std::string& jsonText, ServerConfig& c, std::string
         ReadNumber(j, "port", c.port, 0, 65535, error) && ReadString(j, "appId", c.appId, error) &&
         ReadNumber(j, "maxConnections", c.maxConnections, 1, 4000, error) &&
         ReadNumber(j, "maxRooms", c.maxRooms, 1, big, error) &&
-        ReadNumber(j, "maxPlayersPerRoom", c.maxPlayersPerRoom, 1, 64, error) &&
+        ReadNumber(j, "maxPlayersPerRoom", c.maxPlayersPerRoom, 1, 255, error) &&
         ReadNumber(j, "maxObjectsPerPlayer", c.maxObjectsPerPlayer, 1, 4096, error) &&
         ReadNumber(j, "maxObjectsPerRoom", c.maxObjectsPerRoom, 1, 65536, error) &&
         ReadNumber(j, "maxPropertyBytes", c.maxPropertyBytes, 64, 64 * 1024, error) &&
@@ -67,24 +87,15 @@ bool ParseServerConfig(const std::string& jsonText, ServerConfig& c, std::string
                    1024.0 * 1024 * 1024, error) &&
         ReadNumber(j, "joinsPerSecond", c.joinsPerSecond, 0.01, big, error) &&
         ReadNumber(j, "burstJoins", c.burstJoins, 1, big, error) &&
-        ReadNumber(j, "seed", c.seed, 0, 9.007199254740992e15, error);
+        ReadNumber(j, "seed", c.seed, 0, 9.007199254740992e15, error) &&
+        ReadNumber(j, "maxSceneViews", c.maxSceneViews, 0, 65536, error) &&
+        ReadString(j, "chatMethod", c.chatMethod, error) &&
+        ReadNumber(j, "maxChatBytes", c.maxChatBytes, 1, 4096, error) &&
+        ReadNumber(j, "chatPerSecond", c.chatPerSecond, 0.01, big, error) &&
+        ReadNumber(j, "burstChat", c.burstChat, 1, big, error);
     if (!ok) return false;
-    if (j.contains("masterOnlyCalls")) {
-        const json& list = j["masterOnlyCalls"];
-        if (!list.is_array()) {
-            error = "\"masterOnlyCalls\" must be a list of names";
-            return false;
-        }
-        c.masterOnlyCalls.clear();
-        for (const auto& name : list) {
-            if (!name.is_string()) {
-                error = "\"masterOnlyCalls\" must be a list of names";
-                return false;
-            }
-            c.masterOnlyCalls.push_back(name.get<std::string>());
-        }
-    }
-    return true;
+    if (!ReadNameList(j, "sceneCallsFromAnyone", c.sceneCallsFromAnyone, error)) return false;
+    return ReadNameList(j, "masterOnlyCalls", c.masterOnlyCalls, error);
 }
 
 bool LoadServerConfig(const std::string& path, ServerConfig& config, std::string& error) {

@@ -10,11 +10,13 @@ namespace server {
 
 struct ServerConfig {
     std::string bindAddress = "127.0.0.1";
-    uint16_t port = 5055;  // 0: pick a free port
-    std::string appId;     // when set, clients must name this application
+    uint16_t port = 5055;             // 0: pick a free port
+    std::string appId = "citydrive";  // clients must name this application (empty: any)
     size_t maxConnections = 1024;
     size_t maxRooms = 4096;
-    uint8_t maxPlayersPerRoom = 32;  // cap, also used for rooms that ask for no limit
+    // Most players one room holds, whatever it asked for. A room keeps the maximum it asked for
+    // (0: no limit), so random joins match on that number; this cap only stops further joins.
+    uint8_t maxPlayersPerRoom = 255;
     size_t maxObjectsPerPlayer = 64;
     size_t maxObjectsPerRoom = 1024;
     size_t maxPropertyBytes = 16 * 1024;  // encoded size of one room's or player's table
@@ -37,6 +39,16 @@ struct ServerConfig {
     double joinsPerSecond = 2;
     double burstJoins = 10;
     std::vector<std::string> masterOnlyCalls = {"StartCountDown", "OnRaceStart"};
+    // Scene views (owner 0) are numbered 1..maxSceneViews by the scene; they belong to the
+    // master. Other players may call on them only the methods listed here.
+    uint32_t maxSceneViews = 64;
+    std::vector<std::string> sceneCallsFromAnyone = {"Chat", "OnItemPickedUp"};
+    // Chat lines ("Chat": text, sender) are relayed in one order to everyone; longer lines and
+    // lines over the rate are refused, and the sender argument must be the sender itself.
+    std::string chatMethod = "Chat";
+    size_t maxChatBytes = 280;
+    double chatPerSecond = 1;
+    double burstChat = 5;
     uint64_t seed = 1;  // random join picks among matching rooms with it
 };
 

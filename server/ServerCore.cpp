@@ -37,6 +37,7 @@ void ServerCore::OnConnected(ConnectionId id, double now) {
         RateLimiter(config_.messagesPerSecond, config_.burstMessages, config_.bytesPerSecond);
     // Joins carry no size limit of their own: the message bucket bounds their bytes.
     c.joins = RateLimiter(config_.joinsPerSecond, config_.burstJoins, 1e18);
+    c.chat = RateLimiter(config_.chatPerSecond, config_.burstChat, 1e18);
     clients_[id] = std::move(c);
     awaitingHello_.emplace_back(now, id);
     stats_.connections = clients_.size();

@@ -73,6 +73,7 @@ private:
         std::string room;  // empty: not in a room
         RateLimiter limiter;
         RateLimiter joins;
+        RateLimiter chat;
         uint32_t malformed = 0;
         uint32_t refusals = 0;
         double floodWindowStart = -1;
@@ -83,7 +84,7 @@ private:
         std::string name;
         engine::net::LobbyRef lobby;
         std::string appVersion;
-        uint8_t maxPlayers = 0;
+        uint8_t maxPlayers = 0;  // as asked for; 0: no limit
         bool open = true;
         bool visible = true;
         engine::net::Properties properties;
@@ -112,6 +113,12 @@ private:
     bool JoinChecks(Client& c, engine::net::MsgType op);
     // Checks that `view` exists and that `c` may drive it; refuses and logs otherwise.
     bool MayUseView(Client& c, Room& r, const engine::net::ViewId& view, engine::net::MsgType op);
+    // A scene view the scene can have (1..maxSceneViews, index 0).
+    bool IsSceneView(const engine::net::ViewId& view) const;
+    // A chat line the room may relay: text within the cap, sender argument the sender, rate.
+    bool ChatAllowed(Client& c, const engine::net::msg::Call& m);
+    // Whether the room has space for one more player (its own maximum and the server's cap).
+    bool HasSpace(const Room& r) const;
 
     void Refuse(Client& c, engine::net::MsgType op, engine::net::ErrorCode code,
                 const std::string& detail, bool reply = true);

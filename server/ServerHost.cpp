@@ -22,6 +22,7 @@ constexpr int kMaxEventsPerService = 8192;
 // output cap bounds the memory really held, not only the payload.
 constexpr size_t kPerMessageOverhead = 160;
 constexpr size_t kMaxEnetPeerId = 4095;
+constexpr size_t kFullHeadroom = 8;  // peers past the limit that hear why they are refused
 
 ConnectionId IdOf(const ENetPeer* peer) {
     return static_cast<ConnectionId>(reinterpret_cast<uintptr_t>(peer->data));
@@ -61,7 +62,11 @@ bool ServerHost::Start(std::string& error) {
         error = "cannot resolve bind address " + config_.bindAddress;
         return false;
     }
-    host_ = enet_host_create(&address, config_.maxConnections, kChannelCount, 0, 0);
+    // A few peers beyond the limit, so a player who comes when the server is full is told so
+    // (cause 6) instead of waiting for an answer that never comes.
+    host_ =
+        enet_host_create(&address, std::min(config_.maxConnections + kFullHeadroom, kMaxEnetPeerId),
+                         kChannelCount, 0, 0);
     if (!host_) {
         error = "cannot bind " + config_.bindAddress + ":" + std::to_string(config_.port);
         return false;
@@ -145,6 +150,13 @@ void ServerHost::Service(uint32_t timeoutMs) {
 
 void ServerHost::Accept(ENetPeer* peer) {
     const uint32_t address = peer->address.host;
+    if (peers_.size() >= config_.maxConnections) {
+        Log::Warning("server: refused a connection from " + AddressText(address) +
+                     ": the server is full");
+        peer->data = nullptr;
+        enet_peer_disconnect_now(peer, static_cast<uint32_t>(DisconnectCause::ServerFull));
+        return;
+    }
     size_t& held = perAddress_[address];
     if (held >= config_.maxConnectionsPerAddress) {
         if (ShouldLog(++addressRefusals_))

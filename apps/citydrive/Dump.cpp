@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/citydrive/ScriptRunner.h"
+#include "apps/citydrive/TrafficDump.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
@@ -124,6 +125,7 @@ json DumpState() {
                                                     : thumb->gameObject()->name());
     j["buttons"] = buttons;
     j["controls"] = engine::UI::ListPressable();
+    j["traffic"] = TrafficJson();
     return j;
 }
 

@@ -152,6 +152,9 @@ void GameApp::Shutdown() {
 #ifdef CD_HAVE_GAME
     RemoveGameHooks();
 #endif
+#ifdef CD_HAVE_MONETIZATION
+    game::RemoveEconomyHooks();
+#endif
     engine::PlayerPrefs::Close();
     dataLock_.Release();
 }

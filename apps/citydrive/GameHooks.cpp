@@ -1,5 +1,7 @@
 #include "apps/citydrive/GameHooks.h"
 
+#include "apps/citydrive/MissionHooks.h"
+#include "apps/citydrive/OnlineHooks.h"
 #include "game/core/GamePause.h"
 #include "game/online/OnlineService.h"
 #include "game/service/TuningController.h"
@@ -31,12 +33,18 @@ void InstallGameHooks() {
     game::CarManager::onCarSpawned = [](engine::GameObject& car, const game::CarState&) {
         game::TuningController::PrepareSpawnedCar(car);
     };
+    // The money shop, the ads behind the rewarded videos and the service stations' view of the
+    // city: game/monetization's InstallEconomyHooks (called next to this).
+    InstallMissionHooks();
+    InstallOnlineHooks();
     // PlayerMoney::showMoneyShop stays unset until the game has a money shop: a failed payment
     // then only fails.
 }
 
 void RemoveGameHooks() {
+    RemoveMissionHooks();
     game::GamePause::isConnected = nullptr;
+    RemoveOnlineHooks();
     game::GameController::network = {};
     game::CarManager::onCarSpawned = nullptr;
 }

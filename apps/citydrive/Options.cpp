@@ -1,5 +1,6 @@
 #include "apps/citydrive/Options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -16,14 +17,36 @@ bool ParseNumber(const std::string& text, T& out) {
 constexpr int kMinSize = 320;
 constexpr int kMaxSize = 7680;
 
+Options& Launch() {
+    static Options options;
+    return options;
+}
+
 }  // namespace
+
+bool ParseServerAddress(const std::string& text, std::string& host, uint16_t& port) {
+    const size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon > 253) return false;
+    host = text.substr(0, colon);
+    for (char c : host)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-')) return false;
+    int p = 0;
+    if (!ParseNumber(text.substr(colon + 1), p) || p < 1 || p > 65535) return false;
+    port = static_cast<uint16_t>(p);
+    return true;
+}
+
+const Options& LaunchOptions() {
+    return Launch();
+}
 
 const char* UsageText() {
     return "usage: citydrive [--headless] [--data-dir DIR] [--content DIR] [--seed N] [--scene "
            "INDEX|NAME]\n"
            "                 [--seconds S] [--script FILE] [--trace] [--screenshot FILE [--frames "
            "N]]\n"
-           "                 [--size WxH] [--audio-out FILE.wav] [--ads fail]\n";
+           "                 [--size WxH] [--audio-out FILE.wav] [--ads fail]\n"
+           "                 [--server HOST:PORT] [--online MISSION]\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -72,8 +95,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(v)) return std::nullopt;
             if (ParseNumber(v, scene) && scene >= 0) {
                 o.scene = scene;
+                o.sceneName.clear();  // the last --scene given counts
             } else if (!v.empty() && v.find_first_of("/\\.") == std::string::npos && v[0] != '-') {
                 o.sceneName = v;  // looked up in the build list when it has been read
+                o.scene.reset();
             } else {
                 error = "--scene needs a build index (0 or more) or a scene name, not '" + v + "'";
                 return std::nullopt;
@@ -107,6 +132,25 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             o.width = w;
             o.height = h;
+        } else if (a == "--server") {
+            if (!value(o.server)) return std::nullopt;
+            std::string host;
+            uint16_t port = 0;
+            if (!ParseServerAddress(o.server, host, port)) {
+                error = "--server needs HOST:PORT (a port 1 to 65535), not '" + o.server + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--online") {
+            if (!value(o.online)) return std::nullopt;
+            bool ok = !o.online.empty() && o.online.size() <= 64;
+            for (char c : o.online)
+                if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-'))
+                    ok = false;
+            if (!ok) {
+                error = "--online needs a mission id (letters, digits, _ and -), not '" + o.online +
+                        "'";
+                return std::nullopt;
+            }
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return std::nullopt;
@@ -125,6 +169,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             "--screenshot needs a window: leave out --headless (use xvfb-run without a display)";
         return std::nullopt;
     }
+    Launch() = o;
     return o;
 }
 

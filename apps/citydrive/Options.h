@@ -1,5 +1,6 @@
 #pragma once
 // Command-line options of the game.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +22,16 @@ struct Options {
     int frames = 1;                 // --frames N (with --screenshot)
     int width = 0, height = 0;      // --size WxH: the window (and screenshot) size; 0: the default
     std::string audioOut;           // --audio-out FILE.wav: the game's mix, in game time
+    std::string server;             // --server HOST:PORT: the room server for online play
+    std::string online;             // --online MISSION: start that online mission of the city
     bool help = false;
 };
+
+// Splits "HOST:PORT" (a name or IPv4 address, a port 1..65535); false when it is not one.
+bool ParseServerAddress(const std::string& text, std::string& host, uint16_t& port);
+
+// The options the game was started with (set by ParseOptions when it succeeds).
+const Options& LaunchOptions();
 
 // Parses argv; on a bad option returns nullopt and sets `error`.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);

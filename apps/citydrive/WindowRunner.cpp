@@ -27,7 +27,7 @@ int RunWindowed(const Options& options) {
 #else
     const bool screenshot = !options.screenshot.empty();
     // CITYDRIVE_FRAME_STATS=1: run unpaced and print the frame rate and the drawing share at the
-    // end (bench/city-fps.sh measures the first city this way).
+    // end (bench/city-fps.sh measures the city, --scene city, this way).
     const char* statsEnv = std::getenv("CITYDRIVE_FRAME_STATS");
     const bool frameStats = statsEnv && *statsEnv && std::string(statsEnv) != "0";
     engine::frontend::Frontend frontend;

@@ -57,39 +57,35 @@ std::string KeyName(SDL_Keycode key) {
     }
 }
 
+namespace {
+// Pad buttons stand for keyboard keys, so one binding table (game/vehicles/InputBindings.h)
+// serves both.
+struct PadBinding {
+    SDL_GameControllerButton button;
+    const char* key;
+};
+constexpr PadBinding kPadBindings[] = {
+    {SDL_CONTROLLER_BUTTON_A, "Space"},
+    {SDL_CONTROLLER_BUTTON_B, "E"},
+    {SDL_CONTROLLER_BUTTON_X, "F"},
+    {SDL_CONTROLLER_BUTTON_Y, "C"},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "PageDown"},  // gear down
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "PageUp"},   // gear up
+    {SDL_CONTROLLER_BUTTON_START, "Escape"},
+    {SDL_CONTROLLER_BUTTON_BACK, "M"},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, "H"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, "L"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, "UpArrow"},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Z"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Q"},   // left indicator
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "R"},  // right indicator
+};
+}  // namespace
+
 std::string ControllerButtonKey(SDL_GameControllerButton button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            return "Space";
-        case SDL_CONTROLLER_BUTTON_B:
-            return "E";
-        case SDL_CONTROLLER_BUTTON_X:
-            return "F";
-        case SDL_CONTROLLER_BUTTON_Y:
-            return "C";
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return "PageDown";  // gear down
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return "PageUp";  // gear up
-        case SDL_CONTROLLER_BUTTON_START:
-            return "Escape";
-        case SDL_CONTROLLER_BUTTON_BACK:
-            return "M";
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-            return "H";
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-            return "L";
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return "UpArrow";
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return "Z";
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return "Q";  // left indicator
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return "R";  // right indicator
-        default:
-            return {};
-    }
+    for (const PadBinding& b : kPadBindings)
+        if (b.button == button) return b.key;
+    return {};
 }
 
 float ApplyDeadZone(int16_t raw, float deadZone) {

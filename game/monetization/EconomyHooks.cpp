@@ -1,11 +1,15 @@
 #include "game/monetization/EconomyHooks.h"
 
+#include <memory>
+
 #include "engine/character/CharacterMotor.h"
 #include "engine/runtime/GameObject.h"
 #include "game/monetization/AdsShower.h"
+#include "game/monetization/ShopScreens.h"
 #include "game/service/ServiceWorld.h"
 #include "game/vehicles/GameController.h"
 #include "game/vehicles/Gasoline.h"
+#include "game/vehicles/RewardedVideo.h"
 
 namespace game {
 
@@ -42,6 +46,29 @@ void InstallEconomyHooks() {
     ServiceWorld::showRewardedAd = [](std::function<void()> watched) {
         return AdsShower::ShowRewardedAd(AdsType::USE_ORDER, std::move(watched));
     };
+    // The fuel display's refuel button (anywhere, and the pump's payment dialog) plays a real
+    // rewarded video: fuel only for one watched to the end.
+    RewardedVideo::provider = [](std::function<void(bool)> done) {
+        auto finished = std::make_shared<std::function<void(bool)>>(std::move(done));
+        if (!AdsShower::ShowRewardedAd(AdsType::USE_ORDER,
+                                       [finished] {
+                                           if (*finished) (*finished)(true);
+                                       }) &&
+            *finished)
+            (*finished)(false);
+    };
+    // Any payment that fails anywhere opens the scene's money shop (nothing when it has none).
+    PlayerMoney::showMoneyShop = [] { ShopBehaviour::Show(); };
+}
+
+void RemoveEconomyHooks() {
+    ServiceWorld::currentCar = nullptr;
+    ServiceWorld::walkingPlayer = nullptr;
+    ServiceWorld::fuelOf = nullptr;
+    ServiceWorld::serviceLighting = nullptr;
+    ServiceWorld::showRewardedAd = nullptr;
+    RewardedVideo::provider = nullptr;
+    PlayerMoney::showMoneyShop = nullptr;
 }
 
 }  // namespace game

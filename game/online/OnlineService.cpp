@@ -88,12 +88,15 @@ OnlineService::OnlineService(OnlineSettings settings) : settings_(std::move(sett
     cs.peerTimeoutMs = settings_.peerTimeoutMs;
     client_ = std::make_unique<engine::net::NetClient>(cs);
     client_->AddListener(this);
+    views_ = std::make_unique<NetworkScene>(*this);
+    client_->AddListener(views_.get());
     client_->SetSendRate(10);
     client_->SetSerializationRate(5);
 }
 
 OnlineService::~OnlineService() {
     client_->RemoveListener(this);
+    client_->RemoveListener(views_.get());
     client_->DropWithoutGoodbye();
 }
 
@@ -142,8 +145,8 @@ const Properties* OnlineService::RoomProperties() const {
     return client_->InRoom() ? &roomProperties_ : nullptr;
 }
 
-bool OnlineService::StartLocalServer(uint16_t port, std::string* error) {
-    if (!localServer_.Start(port, error)) return false;
+bool OnlineService::StartLocalServer(uint16_t port, std::string* error, bool localNetwork) {
+    if (!localServer_.Start(port, error, localNetwork)) return false;
     settings_.host = "127.0.0.1";
     settings_.port = localServer_.Port();
     return true;

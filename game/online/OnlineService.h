@@ -13,6 +13,7 @@
 #include "engine/runtime/Object.h"
 #include "game/online/LocalServer.h"
 #include "game/online/NetPlayerHolder.h"
+#include "game/online/NetworkView.h"
 #include "game/online/OnlineSettings.h"
 
 namespace game {
@@ -53,9 +54,12 @@ public:
     const engine::net::Properties* RoomProperties() const;
 
     // Starts a room server in this process and points the settings at it (port 0: a free one).
-    bool StartLocalServer(uint16_t port, std::string* error = nullptr);
+    bool StartLocalServer(uint16_t port, std::string* error = nullptr, bool localNetwork = false);
     void StopLocalServer();
     const LocalServer& localServer() const { return localServer_; }
+
+    // The room's replicated views and network-created cars.
+    NetworkScene& Views() { return *views_; }
 
     void Register(MatchmakerBehaviour* matchmaker);
     void Unregister(MatchmakerBehaviour* matchmaker);
@@ -87,6 +91,7 @@ private:
 
     OnlineSettings settings_;
     std::unique_ptr<engine::net::NetClient> client_;
+    std::unique_ptr<NetworkScene> views_;
     std::optional<NetPlayerHolder> localPlayer_;
     engine::net::Properties unconfirmed_;     // sent while in a room, not yet echoed back
     engine::net::Properties roomProperties_;  // as the master client made them

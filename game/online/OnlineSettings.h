@@ -6,11 +6,14 @@
 
 namespace game {
 
+// The game's own version (the project's), which random joins match rooms on.
+std::string GameVersion();
+
 struct OnlineSettings {
     std::string host = "127.0.0.1";
-    uint16_t port = 5055;             // the room server's default port
-    std::string appId = "citydrive";  // the server may insist on this name
-    std::string appVersion = "1.0";   // the application's own version, sent on connect
+    uint16_t port = 5055;                    // the room server's default port
+    std::string appId = "citydrive";         // the server may insist on this name
+    std::string appVersion = GameVersion();  // sent on connect
     double connectTimeoutSeconds = 5.0;
     uint32_t peerTimeoutMs = 10000;
 };

@@ -1,8 +1,17 @@
 #include "game/online/OnlineTypes.h"
 
 #include "engine/scene/TypeRegistry.h"
+#include "game/online/OnlineSettings.h"
 
 namespace game {
+
+std::string GameVersion() {
+#ifdef CD_GAME_VERSION
+    return CD_GAME_VERSION;
+#else
+    return "0.0.0";
+#endif
+}
 
 const char* RoomTypeName(RoomType type) {
     switch (type) {

@@ -1,5 +1,7 @@
 #include "game/service/CarService.h"
 
+#include <limits>
+
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/World.h"
@@ -7,6 +9,9 @@
 #include "game/service/TuningController.h"
 #ifdef CD_HAVE_ENGINE_PHYSICS
 #include "engine/physics/Rigidbody.h"
+#endif
+#ifdef CD_HAVE_ENGINE_VEHICLE
+#include "engine/vehicle/VehicleController.h"
 #endif
 
 namespace game {
@@ -43,6 +48,17 @@ void CarService::EnterService() {
         }
 #endif
     }
+#ifdef CD_HAVE_ENGINE_VEHICLE
+    // The car stays on the lift while in service: the driver's keys must not roll it off.
+    if (auto* vc = carObject->GetComponentInChildren<engine::VehicleController>(true)) {
+        liftedCar_ = engine::Ref<engine::VehicleController>(vc);
+        couldControl_ = vc->canControl;
+        vc->canControl = false;
+        // Stopping the car dead on the lift is no crash: no impact counts while in service.
+        impactThreshold_ = vc->handling.impactThreshold;
+        vc->handling.impactThreshold = std::numeric_limits<float>::infinity();
+    }
+#endif
     if (ServiceWorld::serviceLighting) ServiceWorld::serviceLighting(true);
     engine::GameObject* walker =
         ServiceWorld::walkingPlayer ? ServiceWorld::walkingPlayer() : nullptr;
@@ -59,6 +75,7 @@ void CarService::EnterService() {
     if (camTransform && defaultCategory() && defaultCategory()->cameraPos)
         camTransform->SetPositionAndRotation(defaultCategory()->cameraPos->position(),
                                              defaultCategory()->cameraPos->rotation());
+    CloseOpenedParts();
     if (door && door->IsOpened()) door->Interact();
     ServiceWorld::Send("enter_car_service");
 }
@@ -70,6 +87,13 @@ void CarService::ExitService() {
     if (walker_) walker_->SetActive(walkerWasActive_);
     walker_ = {};
     if (camTransform) camTransform->gameObject()->SetActive(false);
+#ifdef CD_HAVE_ENGINE_VEHICLE
+    if (liftedCar_) {
+        liftedCar_->canControl = couldControl_;
+        liftedCar_->handling.impactThreshold = impactThreshold_;
+    }
+    liftedCar_ = {};
+#endif
     EndService();
     applyCost_ = APPLY_COST_UNDEFINED;
     SetDoorOpened(true);

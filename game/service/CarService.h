@@ -7,6 +7,9 @@
 #include "game/service/ServiceOptions.h"
 #include "game/service/ServiceStation.h"
 #include "game/ui/InteractiveTransform.h"
+#ifdef CD_HAVE_ENGINE_VEHICLE
+#include "engine/vehicle/VehicleController.h"
+#endif
 
 namespace game {
 
@@ -57,6 +60,12 @@ private:
     bool carNeedsRepair_ = false;
     bool walkerWasActive_ = false;  // the walking player's state on entry, given back on exit
     engine::Ref<engine::GameObject> walker_;
+    // The car's body, held still on the lift while in service.
+#ifdef CD_HAVE_ENGINE_VEHICLE
+    engine::Ref<engine::VehicleController> liftedCar_;
+    bool couldControl_ = true;
+    float impactThreshold_ = 0;
+#endif
 };
 
 }  // namespace game

@@ -5,9 +5,9 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "game/core/GlobalEvents.h"
+#include "game/service/CurrentCarArea.h"
 #ifdef CD_HAVE_ENGINE_PHYSICS
 #include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #endif
 
 namespace game {
@@ -30,23 +30,19 @@ void GasStation::OnCarInPlace(bool inPlace) {
 engine::Routine GasStation::Refuel() {
     co_await engine::NextFrame();
     while (tank_ && tank_.level() < 1) {
+        const float reached = tank_.level() + refuelSpeed * REFUEL_UPDATE_TIME;
         tank_.refuel(refuelSpeed * REFUEL_UPDATE_TIME);
         co_await engine::Wait(REFUEL_UPDATE_TIME);
+        // A running engine burns a little and its tank keeps the level at 1 at most, so it
+        // never reads full again after the step that filled it: that step ends the filling.
+        if (reached >= 1) break;
     }
     if (tank_ && tank_.level() >= 0.98f) GlobalEvents::OnRefuelCarInGasStation();
     routine_ = 0;
 }
 
-bool GasStation::IsCurrentCar([[maybe_unused]] engine::Collider& other) const {
-#ifdef CD_HAVE_ENGINE_PHYSICS
-    engine::GameObject* car = ServiceWorld::currentCar ? ServiceWorld::currentCar() : nullptr;
-    if (!car) return false;
-    engine::Rigidbody* body = other.attachedRigidbody();
-    engine::Transform* owner = body ? body->transform() : other.transform();
-    return owner == car->transform() || owner->IsChildOf(car->transform());
-#else
-    return false;
-#endif
+bool GasStation::IsCurrentCar(engine::Collider& other) const {
+    return CurrentCarArea::IsCurrentCar(other);
 }
 
 void GasStation::OnTriggerEnter(engine::Collider& other) {

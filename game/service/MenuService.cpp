@@ -3,6 +3,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/World.h"
+#include "game/service/ServiceScreens.h"
 #include "game/service/ServiceWorld.h"
 #include "game/service/TuningController.h"
 
@@ -26,6 +27,7 @@ void MenuService::EnterService() {
         defaultCategory()->cameraPos->SetPositionAndRotation(camTransform->position(),
                                                              camTransform->rotation());
     OnServiceCategoryChanged(defaultCategory());
+    CloseOpenedParts();
     ServiceWorld::Send("enter_car_service");
 }
 
@@ -81,6 +83,8 @@ void MenuService::Finish(const BaseConfig& config) {
     selectedConfig_.reset();
     // Raised here as in the city, so a level bought in the garage advances the level unlocks.
     onChangesApplied.Invoke();
+    // The screen's apply button and marks follow at once (a video ends outside any press).
+    if (auto* menuUi = dynamic_cast<CarServiceMenuUI*>(screen.Get())) menuUi->OnChangedApplied();
     if (activeCategory() && activeCategory()->ui) activeCategory()->ui->UpdateUI();
 }
 

@@ -1,6 +1,7 @@
 // Scene data names of the service stations, their categories and the gas station.
 #include "engine/scene/TypeRegistry.h"
 #include "game/service/CarService.h"
+#include "game/service/CurrentCarArea.h"
 #include "game/service/GasStation.h"
 #include "game/service/MenuService.h"
 #include "game/service/ServiceScreens.h"
@@ -50,6 +51,7 @@ CD_REGISTER_COMPONENT(CarService) {
         .Operation("SetWheelColor", &T::SetWheelColor)
         .Operation("SetFrontClirrens", &T::SetFrontClirrens)
         .Operation("SetRearClirrens", &T::SetRearClirrens)
+        .Operation("SetCarNumber", &T::SetCarNumber)
         .Operation("SetDoors", &T::SetDoors);
 }
 
@@ -155,6 +157,12 @@ CD_REGISTER_COMPONENT(GasStation) {
     type.Field("refuelSpeed", &GasStation::refuelSpeed)
         .Field("onRefuellingStateChanged", &GasStation::onRefuellingStateChanged)
         .Operation("OnCarInPlace", &GasStation::OnCarInPlace);
+}
+
+CD_REGISTER_COMPONENT(CurrentCarArea) {
+    type.Field("onCarInside", &CurrentCarArea::onCarInside)
+        .Field("onCarEntered", &CurrentCarArea::onCarEntered)
+        .Field("onCarLeft", &CurrentCarArea::onCarLeft);
 }
 
 CD_REGISTER_COMPONENT(GasStationPaymentDialog) {

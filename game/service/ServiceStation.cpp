@@ -9,6 +9,7 @@
 #include "game/camera/MouseOrbitImproved.h"
 #endif
 #include "game/service/TuningController.h"
+#include "game/ui/InteractiveTransform.h"
 
 namespace game {
 
@@ -75,6 +76,12 @@ void ServiceStation::ShowCategory(CarServiceCategory* category) {
         if (c && c->ui) c->ui->SetVisible(c.Get() == category);
     SetOrbit(category && category->useRotation);
     if (screen && inService_) screen->UpdateCategory();
+}
+
+void ServiceStation::CloseOpenedParts() {
+    if (!car_) return;
+    for (auto* part : car_->transform()->root()->GetComponentsInChildren<InteractiveCarPart>(true))
+        if (part->IsOpened()) part->Interact();
 }
 
 #ifdef CD_HAVE_GAME_CAMERA

@@ -50,6 +50,8 @@ protected:
     engine::Routine FollowCamera();
     // Enables the orbit camera exactly when `on`, and resets it.
     void SetOrbit(bool on);
+    // Closes every opened door, hood or trunk of the car in service (each interacts once).
+    void CloseOpenedParts();
     void SetOrbitAutoRotate(bool on);
     void TurnOrbitTo(engine::Vector3 euler);
 

@@ -8,12 +8,14 @@
 #include "engine/ui/Selectable.h"
 #include "engine/vehicle/VehicleController.h"
 #include "engine/vehicle/VehicleDashboard.h"
+#include "engine/vehicle/VehicleDriver.h"
 #include "game/core/GlobalEvents.h"
 #include "game/ui/InteractiveThumb.h"
 #include "game/ui/VirtualJoistick.h"
 #include "game/vehicles/CarBehaviour.h"
 #include "game/vehicles/EnterExitCar.h"
 #include "game/vehicles/GameController.h"
+#include "game/vehicles/InputBindings.h"
 
 namespace game {
 
@@ -24,18 +26,6 @@ PlayerInput* PlayerInput::Ensure(engine::GameObject* host) {
 
 namespace {
 using engine::Input;
-
-// The scripted axis when it is held, else the device axis the front end feeds.
-float Axis(const char* scripted, const char* device) {
-    float v = Input::GetAxis(scripted);
-    return v != 0 ? v : Input::GetAxis(device);
-}
-
-bool AnyKeyDown(std::initializer_list<const char*> keys) {
-    for (const char* k : keys)
-        if (Input::GetKeyDown(k)) return true;
-    return false;
-}
 
 // Presses the shown interaction button nearest to `from`.
 void PressNearestShownThumb(engine::Vector3 from) {
@@ -79,7 +69,7 @@ bool JoystickWalks(const FPSInputController& fps) {
 void PlayerInput::Update() {
     GameController* gc = GameController::Instance();
     if (!gc) return;
-    if (Input::GetKeyDown("E")) RequestEnterOrExit();
+    if (ActionDown(InputAction::EnterExit)) RequestEnterOrExit();
     if (pendingSeconds_ > 0) {
         pendingSeconds_ -= engine::Time::deltaTime();
         if (TryEnterOrExit(false)) pendingSeconds_ = 0;
@@ -127,19 +117,20 @@ bool PlayerInput::TryEnterOrExit(bool openDoor) {
 }
 
 void PlayerInput::Drive(GameController& gc, engine::VehicleController& car) {
+    using A = InputAction;
     engine::VehicleDashboard* dash =
         gc.CurrentCar.enterExit ? gc.CurrentCar.enterExit->dashboard.Get() : nullptr;
     if (dash && !dash->visible()) dash = nullptr;
-    float vertical = Input::GetAxis("Vertical");
-    float throttle = Axis("throttle", "Throttle");
-    float brake = Axis("brake", "Brake");
+    float vertical = ActionAxis(A::Pedals);
+    float throttle = ActionAxis(A::Throttle);
+    float brake = ActionAxis(A::Brake);
     if (throttle == 0 && brake == 0) {
         throttle = vertical > 0 ? vertical : 0;
         brake = vertical < 0 ? -vertical : 0;
     }
-    float steer = Axis("steer", "Horizontal");
-    float handbrake = Input::GetAxis("handbrake");
-    if (handbrake == 0 && Input::GetKey("Space")) handbrake = 1;
+    float steer = ActionAxis(A::Steer);
+    float handbrake = ActionAxis(A::Handbrake);
+    if (handbrake == 0 && ActionHeld(A::Handbrake)) handbrake = 1;
     if (dash) {
         throttle = std::max(throttle, dash->throttle());
         brake = std::max(brake, dash->brake());
@@ -147,24 +138,69 @@ void PlayerInput::Drive(GameController& gc, engine::VehicleController& car) {
         handbrake = std::max(handbrake, dash->handbrake());
     }
     bool any = throttle != 0 || brake != 0 || steer != 0 || handbrake != 0;
-    if (any || driving_) car.SetInputs(throttle, brake, steer, handbrake);
+    engine::VehicleDriver* driver = engine::VehicleDriver::Of(car);
+    // Start from what the car shows, so the keys toggle the same state the on-screen toggles do.
+    engine::CarControls c = driver->SignalsNow();
+    if (any || driving_) {
+        c.throttle = throttle;
+        c.brake = brake;
+        c.steer = steer;
+        c.handbrake = handbrake;
+    } else {
+        // Hands off: leave the pedals where whatever else set them.
+        c.throttle = car.throttleInput();
+        c.brake = car.brakeInput();
+        c.steer = car.steerInput();
+        c.handbrake = car.handbrakeInput();
+    }
     driving_ = any;
-    if (AnyKeyDown({"LeftShift", "PageUp"})) car.ShiftUp();
-    if (AnyKeyDown({"LeftControl", "PageDown"})) car.ShiftDown();
-    if (Input::GetKeyDown("F"))
+    if (ActionDown(A::ShiftUp)) c.gear = 1;
+    if (ActionDown(A::ShiftDown)) c.gear = c.gear > 0 ? 0 : -1;
+    if (ActionDown(A::Horn)) c.horn = true;
+    if (ActionUp(A::Horn)) c.horn = false;
+    if (ActionDown(A::Lights)) c.lights = !c.lights;
+    using engine::Indicators;
+    auto toggle = [&](Indicators which) {
+        c.indicators = c.indicators != which ? which : Indicators::Off;
+    };
+    if (ActionDown(A::LeftIndicator)) toggle(Indicators::Left);
+    if (ActionDown(A::RightIndicator)) toggle(Indicators::Right);
+    if (ActionDown(A::Hazards)) toggle(Indicators::All);
+    // The player's signals go through the game controller: it sounds the horn and tells the
+    // other players. Only for this call, so no other driver of this car is routed there.
+    driver->signalHandler = [](engine::VehicleDriver::Signal what, const engine::CarControls& to) {
+        GameController* g = GameController::Instance();
+        if (!g) return;
+        switch (what) {
+            case engine::VehicleDriver::Signal::Horn:
+                g->OnHornEnabled(to.horn);
+                break;
+            case engine::VehicleDriver::Signal::Lights:
+                g->OnLightsEnabled(to.lights);
+                break;
+            case engine::VehicleDriver::Signal::Indicators:
+                if (to.indicators == Indicators::Left) g->OnLeftBlinkerEnabled(true);
+                if (to.indicators == Indicators::Right) g->OnRightBlinkerEnabled(true);
+                if (to.indicators == Indicators::All) g->OnEmergencyEnabled(true);
+                if (to.indicators == Indicators::Off) {
+                    Indicators was = g->CurrentCar.controller
+                                         ? g->CurrentCar.controller->indicators()
+                                         : Indicators::Off;
+                    if (was == Indicators::Left) g->OnLeftBlinkerEnabled(false);
+                    if (was == Indicators::Right) g->OnRightBlinkerEnabled(false);
+                    if (was == Indicators::All) g->OnEmergencyEnabled(false);
+                }
+                break;
+        }
+    };
+    driver->Drive(c, engine::DriverKind::Player);
+    driver->signalHandler = nullptr;
+    if (ActionDown(A::Interact))
         if (CarPart* door = gc.CurrentCar.behaviour
                                 ? gc.CurrentCar.behaviour->Get(CarPartType::DOOR_FL)
                                 : nullptr)
             door->Toggle();
-    if (Input::GetKeyDown("H")) gc.OnHornEnabled(true);
-    if (Input::GetKeyUp("H")) gc.OnHornEnabled(false);
-    if (Input::GetKeyDown("L")) gc.OnLightsEnabled(!car.signals().lowBeamHeadlightsOn);
-    if (Input::GetKeyDown("Q"))
-        gc.OnLeftBlinkerEnabled(car.indicators() != engine::Indicators::Left);
-    if (Input::GetKeyDown("R"))
-        gc.OnRightBlinkerEnabled(car.indicators() != engine::Indicators::Right);
-    if (Input::GetKeyDown("Z")) gc.OnEmergencyEnabled(car.indicators() != engine::Indicators::All);
-    if (Input::GetKeyDown("C") && gc.carCamera) gc.carCamera->NextMode();
+    if (ActionDown(A::CameraMode) && gc.carCamera) gc.carCamera->NextMode();
     // Mouse look and the gamepad's right stick orbit the car camera as a drag on the screen
     // does ("Mouse X/Y" are a tenth of the pixels moved).
     engine::Vector2 look = LookAxes();
@@ -172,20 +208,20 @@ void PlayerInput::Drive(GameController& gc, engine::VehicleController& car) {
 }
 
 void PlayerInput::Walk(GameController&, FPSInputController& fps) {
-    fps.sprintHeld = Input::GetKey("LeftShift") || Input::GetKey("H");
+    fps.sprintHeld = ActionHeld(InputAction::Sprint);
     if (!JoystickWalks(fps)) {
         // Every frame while moving, so holding forward reaches the sprint.
-        engine::Vector3 move{Axis("move-x", "Horizontal"), 0, Axis("move-y", "Vertical")};
+        engine::Vector3 move{ActionAxis(InputAction::MoveX), 0, ActionAxis(InputAction::MoveY)};
         if (!(move == lastMove_) || !(move == engine::Vector3::zero())) fps.OnMove(move);
         lastMove_ = move;
     }
-    engine::Vector2 stick{Input::GetAxis("look-x"), Input::GetAxis("look-y")};
+    engine::Vector2 stick{ActionAxis(InputAction::LookX), ActionAxis(InputAction::LookY)};
     if (stick.x != 0 || stick.y != 0) fps.OnDrag(stick * (lookSpeed * engine::Time::deltaTime()));
     // As pixels, the unit a drag on the screen comes in, so a mouse move turns the view as far
     // as the same drag would ("Mouse X/Y" are a tenth of the pixels moved).
     engine::Vector2 look = LookAxes();
     if (look.x != 0 || look.y != 0) fps.OnDrag(look * 10.0f);
-    if (Input::GetKeyDown("F")) PressNearestShownThumb(fps.transform()->position());
+    if (ActionDown(InputAction::Interact)) PressNearestShownThumb(fps.transform()->position());
 }
 
 CD_REGISTER_COMPONENT(PlayerInput) {

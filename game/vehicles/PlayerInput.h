@@ -1,11 +1,12 @@
 #pragma once
-// Feeds named input axes and keys to the player, walking or driving, beside the on-screen
-// controls. Scripted runs hold "move-x", "move-y", "look-x", "look-y", "throttle", "brake",
-// "steer", "handbrake"; the desktop front end feeds "Horizontal", "Vertical", "Mouse X/Y",
-// "Throttle", "Brake" and the keys:
+// Feeds the player's keys and axes, walking or driving, beside the on-screen controls. What
+// each action reads is the binding table (InputBindings.h): scripted runs hold "move-x",
+// "move-y", "look-x", "look-y", "throttle", "brake", "steer", "handbrake"; the desktop front
+// end feeds "Horizontal", "Vertical", "Mouse X/Y", "Throttle", "Brake" and the keys:
 //   on foot  E get in, F interact, LeftShift (pad: left stick press, "H") sprint;
 //   in car   E get out, F driver's door, H horn, L lights, Q/R indicators, Z hazards,
 //            C camera, LeftShift / PageUp shift up, LeftControl / PageDown shift down.
+// In the car everything the car is asked goes as one CarControls through its VehicleDriver.
 // Walking goes through the on-screen joystick when the scene has one (it follows the keys and
 // sticks while no finger holds it), so there is one stick whatever the device. Driving adds the
 // dashboard's on-screen pedals and arrows to the keys and sticks.

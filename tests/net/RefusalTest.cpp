@@ -49,6 +49,7 @@ TEST_F(Refusals, OnlyTheMasterChangesTheRoomOrStartsTheRace) {
 TEST_F(Refusals, MasterOnlyCallsAreASetting) {
     auto config = TestConfig();
     config.masterOnlyCalls = {"Kick"};
+    config.sceneCallsFromAnyone = {"Kick", "StartCountDown"};  // what scene views take from anyone
     StartServer(config);
     Peer& a = Connected("Ann");
     Peer& b = Connected("Bob");

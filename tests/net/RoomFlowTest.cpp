@@ -228,8 +228,10 @@ TEST_F(RoomFlow, StreamsAndCallsArriveInOrderWithTheTrueSender) {
     ASSERT_TRUE(a.client->Call(view, "HornSounds", RpcTarget::All, {NetValue(false)}));
     // Order is kept per sender; let A's calls land before B speaks.
     ASSERT_TRUE(PumpUntil([&] { return b.seen.calls.size() == 2; }));
-    ASSERT_TRUE(b.client->Call({0, 1, 0}, "Chat", RpcTarget::All,
-                               {NetValue(" hi "), NetValue(int32_t{99})}));
+    // A chat line names its sender, which must be the sender itself.
+    ASSERT_TRUE(b.client->Call(
+        {0, 1, 0}, "Chat", RpcTarget::All,
+        {NetValue(" hi "), NetValue(static_cast<int32_t>(b.client->LocalPlayerId()))}));
     ASSERT_TRUE(b.client->Call({0, 1, 0}, "OnItemPickedUp", RpcTarget::MasterClient,
                                {NetValue(int32_t{3})}));
     ASSERT_TRUE(PumpUntil([&] {

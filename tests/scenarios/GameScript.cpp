@@ -17,7 +17,8 @@ ScriptResult RunScript(const std::string& dataDir, const std::string& script,
                        const std::vector<std::string>& extraArgs) {
     const std::string path = dataDir + "/script.txt";
     std::ofstream(path) << script;
-    std::vector<std::string> args = {"--headless", "--data-dir", dataDir, "--script", path};
+    std::vector<std::string> args = {"--headless", "--data-dir", dataDir, "--scene",
+                                     "city",       "--script",   path};
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     RunResult r = Run(CD_GAME_BINARY, args);
     ScriptResult out;

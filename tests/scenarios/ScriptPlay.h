@@ -24,7 +24,8 @@ struct ScriptRun {
 inline ScriptRun Play(const std::string& dataDir, const std::string& script, bool trace = false) {
     std::string path = dataDir + "/script.txt";
     std::ofstream(path) << script;
-    std::vector<std::string> args = {"--headless", "--data-dir", dataDir, "--script", path};
+    std::vector<std::string> args = {"--headless", "--data-dir", dataDir, "--scene",
+                                     "city",       "--script",   path};
     if (trace) args.push_back("--trace");
     auto r = Run(CD_GAME_BINARY, args);
     ScriptRun out;
@@ -55,7 +56,8 @@ inline ScriptOutput PlayScript(const std::string& dataDir, const std::string& sc
                                double timeoutSeconds = 180) {
     const std::string path = dataDir + "/script.txt";
     std::ofstream(path) << script;
-    RunResult r = Run(CD_GAME_BINARY, {"--headless", "--data-dir", dataDir, "--script", path},
+    RunResult r = Run(CD_GAME_BINARY,
+                      {"--headless", "--data-dir", dataDir, "--scene", "city", "--script", path},
                       timeoutSeconds);
     ScriptOutput out;
     out.exitCode = r.exitCode;

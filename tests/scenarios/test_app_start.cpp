@@ -49,8 +49,10 @@ TEST(AppStart, BadOptionsAndBadScenesFailClearly) {
 
 TEST(AppStart, SameSeedSameRun) {
     TempDir a, b;
-    auto r1 = RunGame({"--headless", "--seed", "7", "--data-dir", a.path(), "--seconds", "2"});
-    auto r2 = RunGame({"--headless", "--seed", "7", "--data-dir", b.path(), "--seconds", "2"});
+    auto r1 = RunGame(
+        {"--headless", "--seed", "7", "--data-dir", a.path(), "--scene", "city", "--seconds", "2"});
+    auto r2 = RunGame(
+        {"--headless", "--seed", "7", "--data-dir", b.path(), "--scene", "city", "--seconds", "2"});
     EXPECT_EQ(r1.exitCode, 0);
     EXPECT_EQ(r1.out, r2.out);
 }

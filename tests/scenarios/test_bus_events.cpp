@@ -11,7 +11,7 @@ TEST(BusEvents, SwitchSceneOnTheRelayLoadsThatSceneThroughTheLoadingScreen) {
     scenario::TempDir dir;
     auto run = scenario::RunScript(
         dir.path(),
-        "wait 0.5\ncall \"Global Events\" GlobalEventsBehaviour SwitchScene 0\nwait 2\n",
+        "wait 0.5\ncall \"Global Events\" GlobalEventsBehaviour SwitchScene 1\nwait 2\n",
         {"--trace"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<std::string> order;
@@ -19,7 +19,7 @@ TEST(BusEvents, SwitchSceneOnTheRelayLoadsThatSceneThroughTheLoadingScreen) {
         if (e["event"] == "onIntentToSwitchScene") order.push_back("intent " + e["args"][0].dump());
         if (e["event"] == "sceneLoaded") order.push_back(e["args"][0].get<std::string>());
     }
-    const std::vector<std::string> expected = {"City", "intent 0", "Loading", "City"};
+    const std::vector<std::string> expected = {"City", "intent 1", "Loading", "City"};
     EXPECT_EQ(order, expected);
 }
 

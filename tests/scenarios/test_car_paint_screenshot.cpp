@@ -32,10 +32,11 @@ double CarShare(const std::string& png, const std::function<bool(int, int, int)>
 
 std::string Shoot(const std::string& dataDir, const std::string& name) {
     const std::string png = dataDir + "/" + name + ".png";
-    auto r = scenario::Run("/usr/bin/env",
-                           {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
-                            "--data-dir", dataDir, "--screenshot", png, "--frames", "20"},
-                           180);
+    auto r = scenario::Run(
+        "/usr/bin/env",
+        {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY, "--data-dir", dataDir,
+         "--scene", "city", "--screenshot", png, "--frames", "20"},
+        180);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     return png;
 }

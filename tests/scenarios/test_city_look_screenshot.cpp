@@ -36,10 +36,11 @@ struct Shot {
 // Runs `script` (which takes `png`) in a window and loads the picture.
 Shot Take(const std::string& dataDir, const std::string& script, const std::string& png) {
     std::ofstream(dataDir + "/look.txt") << script;
-    auto r = scenario::Run("/usr/bin/env",
-                           {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
-                            "--data-dir", dataDir, "--script", dataDir + "/look.txt"},
-                           180);
+    auto r =
+        scenario::Run("/usr/bin/env",
+                      {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
+                       "--data-dir", dataDir, "--scene", "city", "--script", dataDir + "/look.txt"},
+                      180);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     Shot s;
     int n = 0;
@@ -66,10 +67,12 @@ TEST(CityLookScreenshot, FromTheCarAMarkedStreetBetweenFacadesWithWindows) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     scenario::TempDir data;
     const std::string png = data.path() + "/street.png";
-    Shot s = Take(
-        data.path(),
-        std::string(scenario::kGetIntoTheCar) + "hold throttle 1\nwait 4\nscreenshot " + png + "\n",
-        png);
+    Shot s =
+        Take(data.path(),
+             // The street's own look: no traffic in front of the car.
+             std::string("call Traffic/Traffic Controller TrafficController SetPopulated false\n") +
+                 scenario::kGetIntoTheCar + "hold throttle 1\nwait 4\nscreenshot " + png + "\n",
+             png);
     ASSERT_EQ(s.width, 1280) << "no picture";
     // The street (where the on-screen controls leave it clear): asphalt beside the car, the
     // zebra crossing ahead of it.

@@ -43,10 +43,11 @@ TEST(CityScreenshot, StartShowsSkyStreetCarAndTheOnFootButtons) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     scenario::TempDir data;
     const std::string png = data.path() + "/start.png";
-    auto r = scenario::Run("/usr/bin/env",
-                           {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
-                            "--data-dir", data.path(), "--screenshot", png, "--frames", "30"},
-                           180);
+    auto r = scenario::Run(
+        "/usr/bin/env",
+        {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY, "--data-dir", data.path(),
+         "--scene", "city", "--screenshot", png, "--frames", "30"},
+        180);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     Image img;
     int channels = 0;
@@ -98,8 +99,8 @@ TEST(CityScreenshot, ScriptsTakeScreenshotsInAWindow) {
     EXPECT_EQ(w, 1280);
 
     // Headless, the same script line explains that it needs the front end.
-    auto headless = scenario::Run(CD_GAME_BINARY,
-                                  {"--headless", "--data-dir", data.path(), "--script", script});
+    auto headless = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(),
+                                                   "--scene", "city", "--script", script});
     EXPECT_EQ(headless.exitCode, 2);
     EXPECT_NE(headless.err.find("screenshots need the front end"), std::string::npos)
         << headless.err;

@@ -350,13 +350,14 @@ ui
 
 TEST(FirstMinute, TheCityHoldsItsClockMoneyAndBusRelayAndRecordsTheFirstLaunch) {
     TempDir data;
-    scenario::RunResult r = scenario::Run(
-        CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script", [&] {
-                             std::string path = data.path() + "/s.txt";
-                             std::ofstream(path) << "wait 0.1\nfind GameTimer\nfind PlayerMoney\n"
-                                                    "find GlobalEventsBehaviour\n";
-                             return path;
-                         }()});
+    scenario::RunResult r =
+        scenario::Run(CD_GAME_BINARY,
+                      {"--headless", "--data-dir", data.path(), "--scene", "city", "--script", [&] {
+                           std::string path = data.path() + "/s.txt";
+                           std::ofstream(path) << "wait 0.1\nfind GameTimer\nfind PlayerMoney\n"
+                                                  "find GlobalEventsBehaviour\n";
+                           return path;
+                       }()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     int found = 0;
     for (const std::string& line : r.OutLines()) {

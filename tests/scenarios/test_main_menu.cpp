@@ -28,6 +28,11 @@ std::string TextOf(const json& ui, const std::string& path) {
     return e ? (*e)["text"].get<std::string>() : std::string("<not shown>");
 }
 
+bool Pressable(const json& ui, const std::string& path) {
+    const json* e = Element(ui, path);
+    return e && (*e)["pressable"].get<bool>();
+}
+
 constexpr const char* kMenu = "Menu Canvas";
 
 }  // namespace
@@ -132,12 +137,12 @@ TEST(MainMenu, DailyBonusFollowsTheClock) {
     // An empty store: day 1 offered at once.
     EXPECT_TRUE(Shown(uis[0], "Bonus Canvas/Daily Bonus/Day 1/Take"));
     EXPECT_TRUE(Shown(uis[0], "Bonus Canvas/Daily Bonus/Take Bonus"));
-    EXPECT_EQ(dumps[0]["money"], 500);
+    EXPECT_EQ(dumps[0]["money"], 500 + 500);  // the starting money and the bonus
     // Just under a day later nothing new; 30 hours after the take, day 2.
     EXPECT_FALSE(Shown(uis[1], "Bonus Canvas/Daily Bonus/Day 2/Take"));
     EXPECT_TRUE(Shown(uis[1], "Bonus Canvas/Daily Bonus/Day 1/Taken"));
     EXPECT_TRUE(Shown(uis[2], "Bonus Canvas/Daily Bonus/Day 2/Take"));
-    EXPECT_EQ(dumps[1]["money"], 1500);
+    EXPECT_EQ(dumps[1]["money"], 500 + 1500);
 }
 
 TEST(MainMenu, InterstitialsKeepTheirDistanceAndFailedVideosPayNothing) {
@@ -172,12 +177,21 @@ TEST(MainMenu, InterstitialsKeepTheirDistanceAndFailedVideosPayNothing) {
         EXPECT_FALSE(Shown(uis[2], skip)) << "90 s";
         EXPECT_EQ(Shown(uis[3], skip), !fail) << "92.5 s";
         EXPECT_EQ(Shown(uis[4], skip), !fail) << "the shop's video";
-        EXPECT_EQ(r.Lines("t")[0]["money"], fail ? 0 : 250);
+        EXPECT_EQ(r.Lines("t")[0]["money"], fail ? 500 : 500 + 250);
     }
 }
 
 TEST(MainMenu, GarageChargesAMoneyLockOnceAndOpensTheShopWhenShort) {
     TempDir data;
+#ifdef CD_TOOL_BINARY
+    // Nothing in hand but the bonus.
+    ASSERT_EQ(scenario::Run(CD_TOOL_BINARY,
+                            {"--data-dir", data.path(), "prefs", "money", "--set", "0"}, 30)
+                  .exitCode,
+              0);
+#else
+    GTEST_SKIP() << "needs citydrive-tool";
+#endif
     const std::string colors = "Garage Canvas/Garage Screen/Colors Panel/";
     const std::string apply = "press Garage Canvas/Garage Screen/Apply Button\n";
     ScriptResult r = RunScript(data.path(),
@@ -232,7 +246,7 @@ TEST(MainMenu, ScenesStartByNameAndBadNamesOrAdsModesFailClearly) {
         auto r = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--scene",
                                                 name, "--seconds", "0.1"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_NE(r.out.find(std::string("(index ") + (name[0] == 'C' ? "0)" : "1)")),
+        EXPECT_NE(r.out.find(std::string("(index ") + (name[0] == 'C' ? "1)" : "0)")),
                   std::string::npos)
             << r.out;
     }
@@ -250,4 +264,128 @@ TEST(MainMenu, ScenesStartByNameAndBadNamesOrAdsModesFailClearly) {
         EXPECT_EQ(r.exitCode, 2) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+}
+
+#ifdef CD_TOOL_BINARY
+TEST(MainMenu, GarageUnlocksByMoneyOnceAndByAWatchedVideoOnly) {
+    const std::string screen = "Garage Canvas/Garage Screen/";
+    const std::string apply = "press " + screen + "Apply Button\n";
+    for (bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "ads fail" : "ads play");
+        TempDir data;
+        auto set = scenario::Run(
+            CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "money", "--set", "1000"}, 30);
+        ASSERT_EQ(set.exitCode, 0) << set.err;
+        std::vector<std::string> args{"--scene", "mainmenu"};
+        if (fail) args.insert(args.end(), {"--ads", "fail"});
+        ScriptResult r =
+            RunScript(data.path(),
+                      "wait 0.3\n"
+                      "press Privacy Canvas/Privacy Policy/Accept Button\n"
+                      "press Menu Canvas/Tuning Button\n"
+                      "ui\n"
+                      // The window tint is locked by MONEY 300.
+                      "press " +
+                          screen +
+                          "Glass Tint Tab\n"
+                          "call " +
+                          screen +
+                          "Glass Tint Panel/Tint Slider SetValue 0.8\n"
+                          "ui\n" +
+                          apply +
+                          "dump\n"
+                          "call " +
+                          screen + "Glass Tint Panel/Tint Slider SetValue 0.3\n" + apply +
+                          "dump\n"
+                          // The last rim colour by a video.
+                          "press " +
+                          screen +
+                          "Wheels Color Tab\n"
+                          "press " +
+                          screen +
+                          "Wheels Color Panel/Option 3\n"
+                          "ui\n" +
+                          apply + "wait 1\nui\nwait 8\nui\n",
+                      args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto uis = r.Lines("ui");
+        auto dumps = r.Lines("t");
+        ASSERT_EQ(uis.size(), 5u);
+        ASSERT_EQ(dumps.size(), 2u);
+        // Every category of the tuning model has its tab.
+        for (const char* tab : {"Colors", "Wheels", "Wheels Color", "Glass Tint", "Clearance",
+                                "Doors", "Number", "Engine", "Suspension", "Brakes"})
+            EXPECT_TRUE(Pressable(uis[0], screen + tab + " Tab")) << tab;
+        EXPECT_EQ(TextOf(uis[1], screen + "Apply Button/Price/Label"), "300");
+        EXPECT_EQ(dumps[0]["money"], 700);
+        EXPECT_EQ(dumps[1]["money"], 700);  // unlocked once: free afterwards
+        auto tint = scenario::Run(
+            CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "get", "hatchback_tint"}, 30);
+        EXPECT_EQ(tint.out, "1\n");
+
+        const std::string rim = screen + "Wheels Color Panel/Option 3/";
+        EXPECT_TRUE(Shown(uis[2], rim + "Ad"));
+        EXPECT_TRUE(Shown(uis[2], screen + "Apply Button/Ad"));
+        EXPECT_EQ(Shown(uis[3], "AdsManagerV2/Ad Screen/Skip"), !fail);
+        // Watched to the end: unlocked for good (stored), the marks say so; failed: still locked.
+        EXPECT_EQ(Shown(uis[4], rim + "Free"), !fail);
+        EXPECT_EQ(Shown(uis[4], rim + "Ad"), fail);
+        EXPECT_EQ(Pressable(uis[4], screen + "Apply Button"), fail);
+        auto red = scenario::Run(
+            CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "get", "hatchback_rim_red"}, 30);
+        EXPECT_EQ(red.exitCode, fail ? 1 : 0) << red.out;
+    }
+}
+#endif
+
+TEST(MainMenu, AdsRotateThroughTheOrderAndOnlyAWatchedVideoPaysOnce) {
+    TempDir data;
+    ScriptResult r = RunScript(data.path(),
+                               "press Privacy Canvas/Privacy Policy/Accept Button\n"
+                               "wait 31.5\nui\n"
+                               "wait 61\nui\n"
+                               "wait 5\n"
+                               "press Menu Canvas/Shop Button\n"
+                               "press Shop Canvas/Shop Panel/Offer 0\n"
+                               "wait 0.5\nui\n"
+                               "press AdsManagerV2/Ad Screen/Skip\n"
+                               "wait 1\ndump\n"
+                               "press Shop Canvas/Shop Panel/Offer 0\n"
+                               "wait 0.5\nui\n"
+                               "wait 8\ndump\n"
+                               "wait 5\ndump\n",
+                               {"--scene", "mainmenu"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto uis = r.Lines("ui");
+    auto dumps = r.Lines("t");
+    ASSERT_EQ(uis.size(), 4u);
+    ASSERT_EQ(dumps.size(), 3u);
+    const std::string title = "AdsManagerV2/Ad Screen/Title";
+    // Order A, B, C: a shown interstitial moves two places on (A, then C).
+    EXPECT_EQ(TextOf(uis[0], title).rfind("Advertisement (AdNetworkA)", 0), 0u)
+        << TextOf(uis[0], title);
+    EXPECT_EQ(TextOf(uis[1], title).rfind("Advertisement (AdNetworkC)", 0), 0u)
+        << TextOf(uis[1], title);
+    EXPECT_NE(TextOf(uis[2], title).find("watch to the end"), std::string::npos);
+    EXPECT_EQ(dumps[0]["money"], 500);        // skipped: nothing
+    EXPECT_EQ(dumps[1]["money"], 500 + 250);  // watched to the end: the reward
+    EXPECT_EQ(dumps[2]["money"], 500 + 250);  // and only once
+}
+
+TEST(MainMenu, DailyBonusStartsAgainAfterTwoDaysUntaken) {
+    TempDir data;
+    ScriptResult r = RunScript(data.path(),
+                               "wait 1.2\n"
+                               "press Bonus Canvas/Daily Bonus/Day 1/Take\n"
+                               "wait 0.5\n"
+                               "clock +172800\n"
+                               "wait 1.1\n"
+                               "press Menu Canvas/Bonus Button\n"
+                               "ui\n",
+                               {"--scene", "mainmenu"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto uis = r.Lines("ui");
+    ASSERT_EQ(uis.size(), 1u);
+    EXPECT_TRUE(Shown(uis[0], "Bonus Canvas/Daily Bonus/Day 1/Take"));
+    EXPECT_FALSE(Shown(uis[0], "Bonus Canvas/Daily Bonus/Day 2/Take"));
 }

@@ -52,13 +52,15 @@ TEST(MapScreenshot, MKeyOpensAMapOfTheStreetsAndZoomStaysInsideItsFrame) {
     const std::string script = data.path() + "/map.txt";
     {
         std::ofstream out(script);
+        // The dimmed city behind the map has to stand still: no traffic driving through it.
+        out << "call Traffic/Traffic Controller TrafficController SetPopulated false\n";
         out << "wait 0.5\nkey M down\nkey M up\nwait 0.5\nscreenshot " << whole << "\n";
         for (int i = 0; i < 3; ++i) out << "press Map Canvas/Map Screen/Zoom In\n";
         out << "wait 1\nscreenshot " << zoomed << "\nquit\n";
     }
     auto r = scenario::Run("/usr/bin/env",
                            {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
-                            "--data-dir", data.path(), "--script", script},
+                            "--data-dir", data.path(), "--scene", "city", "--script", script},
                            180);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     Shot a, b;

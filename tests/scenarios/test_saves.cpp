@@ -77,8 +77,8 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 TEST(Saves, AKilledDriveKeepsItsDistanceAndFuelToWithinTheLastSecond) {
     TempDir data;
-    LiveProcess game(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script",
-                                      WriteScript(data.path(), DriveAndReport(600))});
+    LiveProcess game(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--scene", "city",
+                                      "--script", WriteScript(data.path(), DriveAndReport(600))});
     int seen = 0;
     ASSERT_TRUE(
         game.WaitForLine([&](const std::string& l) { return IsDump(l) && ++seen == 8; }, 90))
@@ -135,8 +135,9 @@ press Car Canvas/Exit Car Button
 wait 2
 dump
 )";
-    auto run = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script",
-                                              WriteScript(data.path(), script)});
+    auto run =
+        scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--scene", "city",
+                                       "--script", WriteScript(data.path(), script)});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<json> dumps = Dumps(run.OutLines());
     ASSERT_EQ(dumps.size(), 3u) << run.err;
@@ -189,8 +190,9 @@ TEST(Saves, CtrlCAndSigtermEndAScriptedRunWithinASecondWithTheSaveCommitted) {
     for (int sig : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
         TempDir data;
-        LiveProcess game(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script",
-                                          WriteScript(data.path(), DriveAndReport(600))});
+        LiveProcess game(CD_GAME_BINARY,
+                         {"--headless", "--data-dir", data.path(), "--scene", "city", "--script",
+                          WriteScript(data.path(), DriveAndReport(600))});
         int seen = 0;
         ASSERT_TRUE(
             game.WaitForLine([&](const std::string& l) { return IsDump(l) && ++seen == 4; }, 90))
@@ -217,7 +219,7 @@ TEST(Saves, SigtermEndsAWindowRunWithinAFewFrames) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
     TempDir data;
     LiveProcess run("/usr/bin/env", {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24",
-                                     CD_GAME_BINARY, "--data-dir", data.path()});
+                                     CD_GAME_BINARY, "--data-dir", data.path(), "--scene", "city"});
     ASSERT_TRUE(
         run.WaitForLine([](const std::string& l) { return l.rfind("scene loaded", 0) == 0; }, 90))
         << run.err();
@@ -261,8 +263,8 @@ TEST(Saves, AReadOnlyDataDirectoryIsNeitherMovedNorLostAndTheGameSaysWhy) {
     } else {
         chmod(data.path().c_str(), 0555);
     }
-    for (const char* a :
-         {"--headless", "--data-dir", data.path().c_str(), "--script", script.c_str()})
+    for (const char* a : {"--headless", "--data-dir", data.path().c_str(), "--scene", "city",
+                          "--script", script.c_str()})
         args.push_back(a);
     std::vector<std::string> before;
     for (const auto& e : std::filesystem::directory_iterator(data.path()))

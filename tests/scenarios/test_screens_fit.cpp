@@ -115,6 +115,8 @@ TEST(ScreensFit, GermanAndSpanishShowNoLanguageKeyAndTheirOwnWords) {
                                              "LC_MESSAGES=",
                                              CD_GAME_BINARY,
                                              "--headless",
+                                             "--scene",
+                                             "city",
                                              "--data-dir",
                                              dir.path(),
                                              "--script",

@@ -204,11 +204,11 @@ TEST(ScriptSurface, InAWindowEveryScriptedFrameIsDrawnAtTheGivenSize) {
     const std::string png = data.path() + "/shot.png", script = data.path() + "/window.txt";
     std::ofstream(script) << "wait 1\nui\nscreenshot " << png << "\n";
     // Measuring runs are not paced to the clock, so the test takes no longer than it must.
-    auto r = scenario::Run(
-        "/usr/bin/env",
-        {"CITYDRIVE_FRAME_STATS=1", "xvfb-run", "-a", "-s", "-screen 0 1920x1080x24",
-         CD_GAME_BINARY, "--data-dir", data.path(), "--size", "1024x768", "--script", script},
-        180);
+    auto r = scenario::Run("/usr/bin/env",
+                           {"CITYDRIVE_FRAME_STATS=1", "xvfb-run", "-a", "-s",
+                            "-screen 0 1920x1080x24", CD_GAME_BINARY, "--data-dir", data.path(),
+                            "--size", "1024x768", "--scene", "city", "--script", script},
+                           180);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\"screen\":[1024,768]"), std::string::npos) << r.out.substr(0, 300);
     size_t at = r.out.find("frame stats: ");

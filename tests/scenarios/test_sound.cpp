@@ -42,7 +42,7 @@ key H up
 hold brake 1
 wait 4
 hold brake 0
-teleport car -68 0.7 -24 270
+teleport car -68 0.7 -29 270
 wait 1
 hold throttle 1
 wait 4
@@ -88,8 +88,8 @@ struct Signal {
 Signal Record(const TempDir& data, const std::string& script, const std::string& wav) {
     std::string path = data.path() + "/script.txt";
     std::ofstream(path) << script;
-    auto r = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--script",
-                                            path, "--audio-out", wav});
+    auto r = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--scene",
+                                            "city", "--script", path, "--audio-out", wav});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     std::string error;
     Signal s{engine::AudioClip::LoadWav(wav, error)};
@@ -104,7 +104,12 @@ Signal Record(const TempDir& data, const std::string& script, const std::string&
 TEST(RecordedMix, IdleThrottleHornAndCrashAreHeardInTheRecordedMix) {
     TempDir data;
     const std::string wav = data.path() + "/drive.wav";
-    Signal s = Record(data, std::string(kGetIn) + kDrive, wav);
+    // On an empty street: no other car's horn or crash in the windows measured.
+    Signal s = Record(data,
+                      std::string("call Traffic/Traffic Controller TrafficController SetPopulated "
+                                  "false\n") +
+                          kGetIn + kDrive,
+                      wav);
     ASSERT_TRUE(s.clip);
     // The file is as long as the game ran, to a frame (the run ends a frame after its dump).
     ASSERT_GT(s.gameTime, 24.0);
@@ -180,9 +185,9 @@ TEST(RecordedMix, AWindowRunIsRecordedTooAndSaysOnceWhenItHasNoSoundDevice) {
     TempDir data;
     const std::string script = data.path() + "/script.txt", wav = data.path() + "/window.wav";
     std::ofstream(script) << kGetIn << "wait 3\ndump\n";
-    auto r = scenario::Run("/usr/bin/env",
-                           {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
-                            "--data-dir", data.path(), "--script", script, "--audio-out", wav});
+    auto r = scenario::Run("/usr/bin/env", {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24",
+                                            CD_GAME_BINARY, "--data-dir", data.path(), "--scene",
+                                            "city", "--script", script, "--audio-out", wav});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     int deviceLines = 0;
     std::istringstream err(r.err);

@@ -70,12 +70,16 @@ TEST(WorldEdge, AFallenCarComesBackOnTheNearestRoadAtRest) {
         {"past the east barrier", 300, 0.7f, -37, 222, -37},
         {"far below the square", -40, -60, -30, -40, 0},
     };
-    std::string script = scenario::kGetIntoTheCar;
+    // The car comes back on a street's centre line: with no traffic there to run into it.
+    std::string script =
+        std::string("call Traffic/Traffic Controller TrafficController SetPopulated false\n") +
+        scenario::kGetIntoTheCar;
     for (const Case& c : cases)
         script += "teleport car " + std::to_string(c.x) + " " + std::to_string(c.y) + " " +
                   std::to_string(c.z) + " 30\nwait 2\ndump\n";
     scenario::ScriptOutput run = scenario::PlayScript(data.path(), script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::erase_if(run.dumps, [](const json& j) { return j.contains("call"); });
     ASSERT_EQ(run.dumps.size(), 3u) << run.err;
     for (size_t i = 0; i < 3; ++i) {
         const Case& c = cases[i];

@@ -160,6 +160,7 @@ def light(root, name, position, light_type, color, intensity, rng, lamp, rotatio
             "components": [{"type": "Light", "fields": fields},
                            {"type": "CarLightGeneric", "fields": {"lightType": lamp,
                                                                   "maxLightIntencity": intensity,
+                                                                  "isOnline": True,
                                                                   "emitRenderers": [emit]}}],
             "children": [lens]}
 
@@ -321,6 +322,26 @@ def shadow(h):
                                                                 "renderQueue": 3000}}]}
 
 
+def online_components():
+    """Online play: the car's view streams body, wheels and engine sound; the condition
+    manager carries light, indicator, brake and horn events; other players' copies move their
+    car colliders to the NetCar layer."""
+    return [{"type": "NetworkView"},
+            {"type": "NetworkCarController", "fields": {"layersToChange": ["Car"], "targetLayer": 18}},
+            {"type": "NetworkWheels"},
+            {"type": "NetworkConditionManager"}]
+
+
+def nameplate(root, h):
+    """The owner's nickname above other players' cars online (hidden offline, on one's own car
+    and on cars nobody owns)."""
+    hx, hy, hz = h["bodyHalfExtents"]
+    return {"name": "Nameplate", "transform": {"position": [0, round(hy + 1.2, 3), 0]},
+            "components": [{"type": "NetworkObject", "fields": {"type": "NetworkOpponent"}},
+                           {"type": "ProfileHolder", "fields": {"nicknameText": f"{root}/Nameplate/Name"}}],
+            "children": [{"name": "Name", "components": [{"type": "Text", "fields": {"text": ""}}]}]}
+
+
 def car_template(spec):
     h = spec["handling"]
     root = spec["name"]
@@ -339,6 +360,7 @@ def car_template(spec):
     children.append({"name": "Fuel Cap", "transform": {"position": [round(hx + 0.3, 3), 0.1, round(-hz * 0.6, 3)]}})
     if spec.get("siren"):
         children.append(siren(h))
+    children.append(nameplate(root, h))
     return {
         "name": root, "layer": "Car", "tag": "Car",
         "components": [
@@ -359,7 +381,7 @@ def car_template(spec):
             {"type": "TuningController", "fields": {"carId": spec["id"]}},
             {"type": "NavMeshObstacle", "fields": {"shape": "Box", "size": [hx * 2, hy * 2, hz * 2],
                                                    "carving": True}},
-        ],
+        ] + online_components(),
         "children": children,
     }
 

@@ -11,8 +11,13 @@ import os
 import random
 
 from common import write_json
+import economy
 import menus
+import missions
+import online
+import pickups
 import services
+import traffic
 import ui
 from ui import screens, thumb_templates
 
@@ -304,7 +309,7 @@ def hud_screens(grid):
     ui.bind_joystick(fps)
     car["children"].append(menus.settings_button())
     menus.add_speed_unit(car)
-    pause = menus.pause_canvas(restart_scene=0)
+    pause = menus.pause_canvas(restart_scene=1)
     ui.restart_through_bus(pause)
     services.decorate_pause(pause)
     out += [menus.settings_canvas(), pause, menus.map_canvas(), menus.map_corners(grid.extent)]
@@ -322,6 +327,7 @@ def scene(n, seed):
         menus.localization_manager(),
         {"name": "GameController", "components": [{"type": "GameController"}, {"type": "PlayerInput"}]},
         *ui.gameplay_objects(),
+        *online.objects(),
         {"name": "Car Manager", "components": [{"type": "CarManager", "fields": {"carSpawn": "Car Spawn"}}]},
         # Behind the player's start, lighting the street he looks down; turned round he sees it.
         {"name": "Sun", "transform": {"rotation": [25, 40, 0]},
@@ -331,8 +337,11 @@ def scene(n, seed):
         streets(grid),
         rim(grid),
         world_bounds(grid),
-        blocks(grid, rng),
+        economy.clear_lots(blocks(grid, rng)),
         parked_cars(grid),
+        *economy.objects(),
+        *missions.city_missions(grid, SQUARE, walker),
+        traffic.traffic(grid),
         spawn,
         walker,
         {"name": "Car Camera", "active": False,
@@ -346,6 +355,7 @@ def scene(n, seed):
     ]
     objects += hud_screens(grid)
     objects += services.objects()
+    pickups.add_to_city(objects, grid)
     return {"name": "City", "objects": objects}
 
 
@@ -357,8 +367,10 @@ def main():
     parser.add_argument("--blocks", type=int, default=6)
     args = parser.parse_args()
     write_json(os.path.join(args.data, "scenes", "city.json"), scene(args.blocks, args.seed))
+    traffic.write_templates(args.data, write_json)
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
+    pickups.write_templates(args.data)
 
 
 if __name__ == "__main__":

@@ -7,11 +7,13 @@ import argparse
 import os
 
 from common import write_json
+import servicescreen
 from ui import canvas, label, rect
+import online_menu
 
 CARS = 6        # toggles; those beyond the catalogue are hidden
 STAGES = 5      # daily bonus days
-CITY_SCENE = 0  # build index the start button loads
+CITY_SCENE = 1  # build index the start button loads (the main menu is 0)
 
 
 def on(target, component, operation, arg=None):
@@ -121,84 +123,34 @@ def menu_canvas():
     ])
 
 
-# Garage service: categories (children of the service object), their panels on the screen, the
-# screen's refresh method of each panel and the number of option buttons.
-CATEGORIES = [
-    # name, default, screen field, refresh method, buttons
-    ("Colors", True, "chasisColor", "UpdateColorsUI", 8),
-    ("Wheels Color", False, "wheelsColor", "UpdateWheelsColorUI", 4),
-    ("Engine", False, "engine", "UpdateEngineUI", 4),
-    ("Brakes", False, "brakes", "UpdateBrakesUI", 4),
-]
+# Garage service: every category the tuning model offers (those a car lacks are hidden by the
+# screen), their panels and tabs; see servicescreen.py.
+CATEGORIES = ["Colors", "Wheels", "Wheels Color", "Glass Tint", "Clearance", "Doors", "Number",
+              "Engine", "Suspension", "Brakes"]
 SCREEN = "Garage Canvas"
-
-
-def option_button(path, k):
-    """An option: the screen sets its colour, icon, marks and click; price, free and ad marks."""
-    me = f"{path}/Option {k}"
-    mark = lambda name, caption, colour: {"name": name, "active": False, "layer": "UI",
-                                          "components": [rect([0.5, 0], [0, 22], [150, 34]),
-                                                         {"type": "Image", "fields": {"color": colour}}],
-                                          "children": [label(caption, 22)]}
-    return {"name": f"Option {k}", "layer": "UI",
-            "components": [rect([0.5, 0], [-735 + k * 210, 230], [190, 120]),
-                           {"type": "Image", "fields": {"color": "#FFFFFF"}},
-                           {"type": "Button"},
-                           {"type": "ServiceButton", "fields": {
-                               "image": f"{me}/Icon", "money": {"ui": f"{me}/Money", "text": f"{me}/Money/Label"},
-                               "free": {"ui": f"{me}/Free"}, "ad": {"ui": f"{me}/Ad"}}}],
-            "children": [{"name": "Icon", "layer": "UI", "components": [rect([0.5, 1], [0, -40], [70, 50]),
-                                                                        {"type": "Image"}]},
-                         label(str(k + 1), 26, "Number"),
-                         mark("Money", "", "#D0A020E0"), mark("Free", "Free", "#30A050E0"),
-                         mark("Ad", "Watch ad", "#3060C0E0")]}
 
 
 def garage_screen():
     path = SCREEN
     screen = f"{path}/Garage Screen"
-    children = [text("Title", [0.5, 1], [0, -90], [800, 80], "Garage", 48)]
-    for i, (name, _, _, refresh, count) in enumerate(CATEGORIES):
-        cat_path = f"{screen}/{name} Panel"
-        children.append(button(f"{name} Tab", [0, 1], [220, -180 - i * 100], [320, 80], name,
-                               [on(f"Garage/{name}", "CarServiceCategory", "SetCategoryVisible")]))
-        children.append({"name": f"{name} Panel", "active": False, "layer": "UI",
-                         "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}},
-                                        {"type": "GUIGroup", "fields": {"fade": False}},
-                                        {"type": "CarServiceCategoryUI", "fields": {
-                                            "button": f"{screen}/{name} Tab", "ui": cat_path, "main": cat_path,
-                                            "onUpdateCategory": [on(path, "CarServiceMenuUI", refresh)]}}],
-                         "children": [option_button(cat_path, k) for k in range(count)]})
-    apply_path = f"{screen}/Apply Button"
+    children = [loc(text("Title", [0.5, 1], [0, -90], [800, 80], "Garage", 48), "service_garage")]
+    for i, name in enumerate(CATEGORIES):
+        children.append(servicescreen.tab(screen, "Garage", name, i, servicescreen.ALL[name][3]))
+        children.append(servicescreen.panel(screen, "CarServiceMenuUI", path, name))
     children += [
-        {"name": "Apply Button", "layer": "UI",
-         "components": [rect([1, 0], [-230, 100], [360, 100]), {"type": "Image", "fields": {"color": "#40D060E0"}},
-                        {"type": "Button", "fields": {"onClick": [on(path, "CarServiceMenuUI", "OnApplyPressed")]}},
-                        {"type": "ServiceApplyButton", "fields": {
-                            "price": f"{apply_path}/Price", "text": f"{apply_path}/Price/Label", "ad": f"{apply_path}/Ad"}}],
-         "children": [label("Apply", 30),
-                      {"name": "Price", "active": False, "layer": "UI",
-                       "components": [rect([0.5, 1], [0, 30], [200, 50]), {"type": "Image", "fields": {"color": "#D0A020"}}],
-                       "children": [label("", 26)]},
-                      {"name": "Ad", "active": False, "layer": "UI",
-                       "components": [rect([0.5, 1], [0, 30], [200, 50]), {"type": "Image", "fields": {"color": "#3060C0"}}],
-                       "children": [label("Watch ad", 26)]}]},
+        servicescreen.apply_button(screen, "Apply Button", "Apply", [on(path, "CarServiceMenuUI", "OnApplyPressed")],
+                                   "service_apply"),
         loc(button("Exit Button", [1, 1], [-150, -90], [240, 80], "Back",
                [on(path, "CarServiceMenuUI", "OnExitPressed"), on("Menu Canvas", "GameObject", "SetActive", True)]), "menu_back"),
     ]
-    fields = {"service": "Garage",
-              "defaultButtonColor": "#D8D8D8", "selectedButtonColor": "#40C060", "currentButttonColor": "#E04040"}
-    for name, _, field, _, _ in CATEGORIES:
-        fields[field] = f"Garage/{name}"
+    fields = servicescreen.screen_fields("Garage", f"{path}/Garage Screen", CATEGORIES)
     return canvas(path, 20, [{"type": "CarServiceMenuUI", "fields": fields}],
                   [panel_group("Garage Screen", children, active=False)])
 
 
 def garage_service():
-    cats = [{"name": name, "components": [{"type": "CarServiceCategory", "fields": {
-        "ui": f"{SCREEN}/Garage Screen/{name} Panel", "isDefault": default, "cameraPos": f"Garage/{name}/Anchor"}}],
-             "children": [{"name": "Anchor", "transform": {"position": [0, 2.2, -7.5], "rotation": [12, 0, 0]}}]}
-            for name, default, _, _, _ in CATEGORIES]
+    cats = servicescreen.categories("Garage", f"{SCREEN}/Garage Screen", CATEGORIES, "Colors",
+                                    lambda name: ([0, 2.2, -7.5], [12, 0, 0]))
     return {"name": "Garage", "components": [{"type": "MenuService", "fields": {
         "carPlace": "Platform/Car Place", "camTransform": "Main Camera", "ui": f"{SCREEN}/Garage Screen",
         "screen": SCREEN, "money": "Money"}}], "children": cats}
@@ -219,8 +171,9 @@ def privacy_canvas():
 def shop_canvas():
     path = "Shop Canvas"
     shop = f"{path}/Shop Panel"
-    offers = [button(f"Offer {i}", [0.5, 0.5], [-250 + i * 500, 0], [440, 160], f"Watch a video: +{reward}",
-                     [on("Shop", "ShopBehaviour", "ShowRewardedAd", reward)], colour="#FFD040E0")
+    offers = [loc(button(f"Offer {i}", [0.5, 0.5], [-250 + i * 500, 0], [440, 160], f"Watch a video: +{reward}",
+                         [on("Shop", "ShopBehaviour", "ShowRewardedAd", reward)], colour="#FFD040E0"),
+                  f"shop_video_{reward}")
               for i, reward in enumerate((250, 500))]
     return canvas(path, 30, [], [panel_group("Shop Panel", [
         loc(text("Title", [0.5, 1], [0, -120], [800, 90], "Get money", 52), "shop_title"), *offers,
@@ -274,8 +227,9 @@ def bonus_canvas():
 def scene():
     objects = [
         {"name": "Localization", "components": [{"type": "TextLocalizationManager", "fields": {"fileName": "Data"}}]},
+        # The same starting money as the city's, so a fresh player sees one amount everywhere.
         {"name": "Money", "components": [{"type": "PlayerMoney", "fields": {
-            "onMoneyUpdate": [on("Menu Canvas/Money", "Text", "SetText")]}}]},
+            "defaultMoney": 500, "onMoneyUpdate": [on("Menu Canvas/Money", "Text", "SetText")]}}]},
         {"name": "Scene Loader", "components": [{"type": "SceneLoader"}]},
         {"name": "Sun", "transform": {"rotation": [50, -30, 0]},
          "components": [{"type": "Light", "fields": {"type": "Directional", "color": "#FFF4E0", "intensity": 1.1}}]},
@@ -305,6 +259,7 @@ def scene():
         shop_canvas(),
         rate_canvas(),
         bonus_canvas(),
+        *online_menu.objects(),
     ]
     return {"name": "MainMenu", "objects": objects}
 

@@ -45,7 +45,9 @@ def tuning_for(spec, price_scale):
                               iconColor=c, color=c,
                               material={"name": "body", "shader": "Standard", "color": c})
                          for i, (n, c) in enumerate(colours)],
-        "wheelColors": [dict(base(f"{car}_rim_{n}", f"color_{n}", 0 if i == 0 else price(250), "tuning/rim"),
+        # The last rim colour is unlocked in the garage by watching a video (paid in the city).
+        "wheelColors": [dict(base(f"{car}_rim_{n}", f"color_{n}", 0 if i == 0 else price(250), "tuning/rim",
+                                  lock="AD" if i == len(RIM_COLOURS) - 1 else "MONEY"),
                              iconColor=c, color=c)
                         for i, (n, c) in enumerate(RIM_COLOURS)],
         "wheelConfigs": [dict(base(f"{car}_wheel_{i}", "tuning_" + m["model"].replace("/", "_"),

@@ -98,7 +98,7 @@ def fps_canvas():
     return canvas(path, 10,
                   [{"type": "FPSCanvas", "fields": {"carEnterButton": f"{path}/Enter Car Button",
                                                     "fpsInput": "Player", "player": "Player"}}],
-                  [drag_area("Look Area", path, "FPSCanvas"), enter])
+                  [drag_area("Look Area", path, "FPSCanvas"), enter, money_display(path)])
 
 
 def bind_joystick(fps):
@@ -147,6 +147,7 @@ def car_canvas():
         damage_display(path),
         driving_controls(path),
         fuel_display(path),
+        money_display(path),
     ]
     fields = {"camera": "Car Camera", "touchImage": f"{path}/Touch Area",
               "carExitButton": f"{path}/Exit Car Button",
@@ -157,8 +158,9 @@ def car_canvas():
               "doorButton": f"{path}/Door Button", "gearText": f"{path}/Gear/Value",
               "damageIndicator": f"{path}/Damage", "damageText": f"{path}/Damage/Value",
               "damageBar": f"{path}/Damage/Bar"}
-    return canvas(path, 10, [{"type": "CarCanvas", "fields": fields}, interaction_visible()], children,
-                  active=False)
+    # The GUIGroup lets the car service's screen put the in-car screen away while it is shown.
+    return canvas(path, 10, [{"type": "CarCanvas", "fields": fields}, interaction_visible(),
+                             {"type": "GUIGroup", "fields": {"fade": False}}], children, active=False)
 
 
 def damage_display(parent):
@@ -207,7 +209,31 @@ def gameplay_objects():
             {"name": "Game Timer", "components": [{"type": "GameTimer"}]},
             {"name": "Player Money", "components": [
                 {"type": "AudioSource", "fields": {"playOnAwake": False, "clip": "coin"}},
-                {"type": "PlayerMoney", "fields": {"defaultMoney": 500}}]}]
+                {"type": "PlayerMoney", "fields": {"defaultMoney": 500, "onMoneyUpdate": [
+                    {"target": f"{canvas}/Money/Value", "component": "Text", "operation": "SetText"}
+                    for canvas in MONEY_CANVASES]}}]}]
+
+
+MONEY_CANVASES = ("FPS Canvas", "Car Canvas")
+
+
+def money_display(parent):
+    """The player's money in the top-left corner of the on-foot and in-car screens; the money
+    component writes each new amount into it (and rings the coin)."""
+    return {"name": "Money", "layer": "UI",
+            "components": [rect([0, 1], [200, -240], [300, 70]),
+                           {"type": "Image", "fields": {"color": HUD_GLASS, "raycastTarget": False}}],
+            "children": [
+                {"name": "Caption", "layer": "UI",
+                 "components": [rect([0, 0.5], [55, 0], [100, 60]),
+                                {"type": "Text", "fields": {"text": "Money", "fontSize": 22,
+                                                            "alignment": "MiddleCenter", "raycastTarget": False,
+                                                            "color": "#FFD040"}},
+                                {"type": "TextLocalizableEntity", "fields": {"ID": "hud_money"}}]},
+                {"name": "Value", "layer": "UI",
+                 "components": [rect([1, 0.5], [-95, 0], [180, 60]),
+                                {"type": "Text", "fields": {"text": "0", "fontSize": 36,
+                                                            "alignment": "MiddleCenter", "raycastTarget": False}}]}]}
 
 
 def bind_player(walker):

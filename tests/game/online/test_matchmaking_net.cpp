@@ -98,8 +98,9 @@ TEST_F(OnlineNet, RaceCallsAndRoomChangesCountOnlyFromTheMaster) {
     // Sent by hand, as a modified client would.
     ASSERT_TRUE(
         bob.Service().client().Call(mission, "StartCountDown", engine::net::RpcTarget::All));
+    const auto bobId = static_cast<int32_t>(bob.Service().client().LocalPlayerId());
     ASSERT_TRUE(bob.Service().client().Call(mission, "Chat", engine::net::RpcTarget::Others,
-                                            {NetValue("hi")}));
+                                            {NetValue("hi"), NetValue(bobId)}));
     ASSERT_TRUE(TickUntil([&] { return !ann.calls.empty(); }));
     EXPECT_EQ(ann.calls, (std::vector<std::string>{"Chat"}));
 

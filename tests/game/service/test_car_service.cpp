@@ -4,6 +4,7 @@
 
 #include "ServiceFixture.h"
 #include "game/service/ServiceOptions.h"
+#include "game/ui/InteractiveTransform.h"
 
 namespace tuning_test {
 namespace {
@@ -135,6 +136,24 @@ TEST_F(CarServiceTest, ExitRestoresTheWalkingPlayersState) {
         EXPECT_FALSE(service->InService());
         TearDown();
     }
+}
+
+TEST_F(CarServiceTest, TheCarStaysOnTheLiftClosedAndOutOfTheDriversHands) {
+    auto* vc = car->GetComponent<engine::VehicleController>();
+    const float threshold = vc->handling.impactThreshold;
+    auto* part = engine::GameObject::Create("Door FL", car->transform())
+                     ->AddComponent<game::InteractiveCarPart>();
+    part->Interact();
+    Frames(60);
+    ASSERT_TRUE(part->IsOpened());
+    CarService* service = Enter(0);
+    EXPECT_FALSE(part->IsOpened());
+    EXPECT_FALSE(vc->canControl);
+    // Stopped dead on the lift: no impact counts as damage while in service.
+    EXPECT_GT(vc->handling.impactThreshold, 1e6f);
+    service->ExitService();
+    EXPECT_TRUE(vc->canControl);
+    EXPECT_FLOAT_EQ(vc->handling.impactThreshold, threshold);
 }
 
 }  // namespace

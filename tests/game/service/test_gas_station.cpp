@@ -2,6 +2,8 @@
 // full tank, and ignores anything in the pump area that is not the current car.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics/Collider.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
@@ -60,6 +62,21 @@ TEST_F(GasStationTest, FillsInStepsAndReportsAFullTankOnce) {
     Run(1);
     EXPECT_EQ(full, 1);
     EXPECT_EQ(states, (std::vector<bool>{true}));
+}
+
+TEST_F(GasStationTest, ATankThatKeepsBelowFullWhileTheEngineRunsStillEndsTheFilling) {
+    // As a car's tank does with its engine running: never above 1, and a little burnt at once.
+    game::ServiceWorld::fuelOf = [this](engine::GameObject&) -> game::FuelTank {
+        return {[this] { return level; },
+                [this](float add) { level = std::min(1.0f, level + add) - 1e-4f; }};
+    };
+    station->OnCarInPlace(true);
+    Run(0.65f);
+    EXPECT_EQ(full, 1);
+    const float after = level;
+    Run(1);
+    EXPECT_FLOAT_EQ(level, after);  // no more steps once full
+    EXPECT_EQ(full, 1);
 }
 
 TEST_F(GasStationTest, LeavingAfterOneStepKeepsTheFuelAndRaisesNothing) {

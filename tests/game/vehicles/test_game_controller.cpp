@@ -4,6 +4,7 @@
 #include "engine/character/CharacterMotor.h"
 #include "engine/input/Input.h"
 #include "engine/vehicle/CarCamera.h"
+#include "engine/vehicle/VehicleDriver.h"
 #include "game/core/GameState.h"
 #include "game/core/GlobalEvents.h"
 #include "game/vehicles/CarBehaviour.h"
@@ -165,6 +166,39 @@ TEST_F(GameControllerTest, MouseLookTurnsByThePixelsMovedWhileTheRightButtonIsHe
     EXPECT_NEAR(engine::Mathf::DeltaAngle(held, motor->yaw()), expected, 0.05f * expected);
     EXPECT_GT(expected, 5.0f) << "a desktop turn: about 1000 px for a half turn at most";
     engine::Input::InjectMouseButton(1, false);
+}
+
+}  // namespace game::test
+
+namespace game::test {
+
+// The player's keys reach the car through its driver, with the game controller's side of the
+// signals (the horn announced, the other players told) and the on-screen toggles' state kept.
+TEST_F(GameControllerTest, PlayerKeysDriveTheCarThroughItsDriver) {
+    BuildCity(true);
+    engine::VehicleController* c = controller->CurrentCar.controller.Get();
+    ASSERT_NE(c, nullptr);
+    engine::VehicleDriver* driver = engine::VehicleDriver::Of(*c);
+    std::vector<engine::DriverKind> who;
+    driver->onDriven = [&](const engine::CarControls&, engine::DriverKind k) { who.push_back(k); };
+    engine::Input::InjectAxis("throttle", 0.5f);
+    engine::Input::InjectKeyPress("L");
+    engine::Input::InjectKeyPress("Q");
+    Frames(1);
+    EXPECT_FLOAT_EQ(c->throttleInput(), 0.5f);
+    EXPECT_TRUE(c->signals().lowBeamHeadlightsOn);
+    EXPECT_EQ(c->indicators(), engine::Indicators::Left);
+    ASSERT_FALSE(who.empty());
+    EXPECT_EQ(who.back(), engine::DriverKind::Player);
+    // A toggle on the screen and then the key: the key turns off what the screen turned on.
+    controller->OnRightBlinkerEnabled(true);
+    engine::Input::InjectKeyPress("R");
+    Frames(1);
+    EXPECT_EQ(c->indicators(), engine::Indicators::Off);
+    engine::Input::ClearInjectedAxis("throttle");
+    Frames(1);
+    EXPECT_FLOAT_EQ(c->throttleInput(), 0) << "letting go of the pedal releases it";
+    driver->onDriven = nullptr;
 }
 
 }  // namespace game::test

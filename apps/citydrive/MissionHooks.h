@@ -1,0 +1,9 @@
+#pragma once
+// What the missions need from outside their folder: the signed-in game-services user, whose id
+// every mission start publishes with the player's network record.
+namespace app {
+
+void InstallMissionHooks();
+void RemoveMissionHooks();
+
+}  // namespace app

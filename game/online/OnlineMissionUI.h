@@ -1,0 +1,59 @@
+#pragma once
+// The screens of the online missions: the countdown and game panels and the nickname dialog
+// of any online mission, and the money hunt's reward and collected-money texts.
+#include <string>
+
+#include "engine/runtime/Component.h"
+#include "engine/ui/Graphic.h"
+#include "game/online/MoneyPickupOnline.h"
+#include "game/online/OnlineMission.h"
+#include "game/ui/GUIGroup.h"
+
+namespace game {
+
+class OnlineMissionUI : public engine::Component {
+public:
+    std::string TypeName() const override { return "OnlineMissionUI"; }
+
+    engine::Ref<OnlineMission> mission;  // found among the parents or the scene when unset
+    bool forceShowOnlineUI = false;
+    engine::Ref<GUIGroup> countdownUI, gameUI, nicknameUI, finishUI, failUI;
+    engine::Ref<GUIGroup> hudUI;  // shown while the game is on (status, occupancy, leave)
+    engine::Ref<engine::Text> countdownText;
+    engine::Ref<engine::Text> statusText;  // what the mission is doing ("Connecting...")
+    engine::Ref<engine::Component> localizationManager;
+
+    // Bound to the start button and called by the nickname dialog.
+    void StartMission();
+    // Bound to the exit button: ends the game and goes back to the main menu.
+    void Exit();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+protected:
+    virtual void OnStartMission() {}
+    virtual void OnStageChanged(MissionStage stage);
+    std::string Localized(const std::string& key, const std::string& fallback) const;
+
+private:
+    engine::ListenerId stageListener_ = 0;
+};
+
+class MoneyPickupOnlineUI : public OnlineMissionUI {
+public:
+    std::string TypeName() const override { return "MoneyPickupOnlineUI"; }
+
+    engine::Ref<engine::Text> currentRewardText;
+    engine::Ref<engine::Text> rewardText;  // "0 - {0}" with the most money there is
+    engine::Ref<engine::Text> timeText;
+
+    MoneyPickupOnline* Hunt() const { return dynamic_cast<MoneyPickupOnline*>(mission.Get()); }
+
+    void Awake() override;
+    void Update() override;
+};
+
+}  // namespace game

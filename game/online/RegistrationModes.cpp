@@ -1,0 +1,127 @@
+// Scene names of the online modes and their screens.
+#include "engine/scene/TypeRegistry.h"
+#include "game/online/MoneyPickupOnline.h"
+#include "game/online/OnlineFreeRide.h"
+#include "game/online/OnlineFreeRideUI.h"
+#include "game/online/OnlineMenu.h"
+#include "game/online/OnlineMission.h"
+#include "game/online/OnlineMissionUI.h"
+#include "game/online/OnlineWidgets.h"
+
+namespace game {
+
+CD_REGISTER_COMPONENT(OnlineMission) {
+    engine::RegisterEnum<MissionStage>("MissionStage", {{"DISABLED", 0},
+                                                        {"STARTED", 1},
+                                                        {"CONNECTED", 2},
+                                                        {"COUNTDOWN", 3},
+                                                        {"PLAYING", 4},
+                                                        {"FINISHED", 5}});
+    using T = OnlineMission;
+    type.Base<MatchmakerBehaviour>()
+        .Field("missionId", &T::missionId)
+        .Field("disconnectedTitleId", &T::disconnectedTitleId)
+        .Field("disconnectedMessageId", &T::disconnectedMessageId)
+        .Field("maxWailingTime", &T::maxWailingTime)
+        .Field("popupTitleNoGame", &T::popupTitleNoGame)
+        .Field("popupMessageNoGame", &T::popupMessageNoGame)
+        .Field("spawn", &T::spawn)
+        .Field("missionTime", &T::missionTime)
+        .Field("applyDayTime", &T::applyDayTime)
+        .Field("night", &T::night)
+        .Field("logs", &T::logs)
+        .Field("countdownDelay", &T::countdownDelay)
+        .Field("returnToMenuAfterLoss", &T::returnToMenuAfterLoss)
+        .Field("playerIndex", &T::playerIndex)
+        .Field("timeLeft", &T::timeLeft)
+        .Field("countdownText", &T::countdownText)
+        .Operation("StartMission", &T::StartMission);
+}
+
+CD_REGISTER_COMPONENT(OnlineFreeRide) {
+    type.Base<OnlineMission>().Field("spawnTriggerMask", &OnlineFreeRide::spawnTriggerMask);
+}
+
+CD_REGISTER_COMPONENT(MoneyPickupOnline) {
+    type.Base<OnlineMission>()
+        .Field("CurrentReward", &MoneyPickupOnline::CurrentReward)
+        .Field("MaxReward", &MoneyPickupOnline::MaxReward)
+        .Field("audio", &MoneyPickupOnline::audio)
+        .Field("playerSpawnPosition", &MoneyPickupOnline::playerSpawnPosition);
+}
+
+CD_REGISTER_COMPONENT(MoneyPickupOnlineItem) {
+    type.Base<ColliderTrigger>().Field("money", &MoneyPickupOnlineItem::money);
+}
+
+CD_REGISTER_COMPONENT(OnlineMissionUI) {
+    using T = OnlineMissionUI;
+    type.Field("mission", &T::mission)
+        .Field("forceShowOnlineUI", &T::forceShowOnlineUI)
+        .Field("countdownUI", &T::countdownUI)
+        .Field("gameUI", &T::gameUI)
+        .Field("nicknameUI", &T::nicknameUI)
+        .Field("finishUI", &T::finishUI)
+        .Field("failUI", &T::failUI)
+        .Field("hudUI", &T::hudUI)
+        .Field("countdownText", &T::countdownText)
+        .Field("statusText", &T::statusText)
+        .Operation("StartMission", &T::StartMission)
+        .Operation("Exit", &T::Exit);
+}
+
+CD_REGISTER_COMPONENT(MoneyPickupOnlineUI) {
+    using T = MoneyPickupOnlineUI;
+    type.Base<OnlineMissionUI>()
+        .Field("currentRewardText", &T::currentRewardText)
+        .Field("rewardText", &T::rewardText)
+        .Field("timeText", &T::timeText);
+}
+
+CD_REGISTER_COMPONENT(ChatMessageHolder) {
+    type.Field("avatar", &ChatMessageHolder::avatar)
+        .Field("name", &ChatMessageHolder::name)
+        .Field("message", &ChatMessageHolder::message);
+}
+
+CD_REGISTER_COMPONENT(OnlineFreeRideUI) {
+    using T = OnlineFreeRideUI;
+    type.Base<OnlineMissionUI>()
+        .Field("chatUI", &T::chatUI)
+        .Field("newMessagesUI", &T::newMessagesUI)
+        .Field("emptyChatUI", &T::emptyChatUI)
+        .Field("newMessagesText", &T::newMessagesText)
+        .Field("chatButton", &T::chatButton)
+        .Field("sendButton", &T::sendButton)
+        .Field("messageField", &T::messageField)
+        .Field("chatHolder", &T::chatHolder)
+        .Field("newMessages", &T::newMessages)
+        .Operation("SendChatMessage", &T::SendChatMessage)
+        .Operation("ShowChat", &T::ShowChat)
+        .Operation("HideChat", &T::HideChat);
+}
+
+CD_REGISTER_COMPONENT(EnterNicknameDialog) {
+    using T = EnterNicknameDialog;
+    type.Field("ui", &T::ui)
+        .Field("nicknameField", &T::nicknameField)
+        .Field("selfUI", &T::selfUI)
+        .Operation("EnterNickname", &T::EnterNickname)
+        .Operation("Cancel", &T::Cancel)
+        .Operation("Show", &T::Show);
+}
+
+CD_REGISTER_COMPONENT(OnlineMenu) {
+    type.Field("addressText", &OnlineMenu::addressText)
+        .Field("serverField", &OnlineMenu::serverField)
+        .Field("cityScene", &OnlineMenu::cityScene)
+        .Operation("PlayOnline", &OnlineMenu::PlayOnline)
+        .Operation("HostLocalGame", &OnlineMenu::HostLocalGame)
+        .Operation("SetServer", &OnlineMenu::SetServer);
+}
+
+CD_REGISTER_COMPONENT(NetworkPlayersText) {
+    type.Field("text", &NetworkPlayersText::text);
+}
+
+}  // namespace game

@@ -1,0 +1,151 @@
+// The city's traffic through the real executable: cars around the camera drive in their lanes,
+// the population's sensor rides on whichever camera is in use, and a hard crash knocks a
+// traffic car out until it drives on 20 s later.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "GameScript.h"
+#include "ProcessRunner.h"
+#include "ScriptPlay.h"
+
+using nlohmann::json;
+using scenario::RunScript;
+using scenario::ScriptResult;
+using scenario::TempDir;
+
+namespace {
+
+const std::vector<std::string> kCity = {"--scene", "city"};
+constexpr float kStreet0 = -222.0f, kStreetStep = 74.0f;  // street centre lines, both axes
+constexpr float kLane = 2.5f;
+
+// The signed distance from the nearest street centre line.
+float FromCentre(float v) {
+    float k = std::round((v - kStreet0) / kStreetStep);
+    return v - (kStreet0 + k * kStreetStep);
+}
+
+// Right-hand traffic: how far right of the centre line a car heading `yaw` is (the lane is at
+// +2.5 m), or NaN while it is not heading along a street.
+float RightOfCentre(const json& car) {
+    float yaw = std::fmod(car["yaw"].get<float>() + 360.0f, 360.0f);
+    float x = car["position"][0].get<float>(), z = car["position"][2].get<float>();
+    auto near = [&](float a) { return std::fabs(std::remainder(yaw - a, 360.0f)) < 10; };
+    if (near(0)) return FromCentre(x);
+    if (near(180)) return -FromCentre(x);
+    if (near(90)) return -FromCentre(z);
+    if (near(270)) return FromCentre(z);
+    return NAN;
+}
+
+const json* CarById(const json& dump, int id) {
+    for (const json& c : dump["traffic"]["cars"])
+        if (c["id"].get<int>() == id) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(Traffic, CarsAroundTheCameraDriveInTheirRightHandLanes) {
+    TempDir data;
+    ScriptResult r = RunScript(data.path(), "wait 3\ndump\nwait 3\ndump\n", kCity);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto dumps = r.Lines("traffic");
+    ASSERT_EQ(dumps.size(), 2u);
+    const json& first = dumps[0]["traffic"];
+    const json& later = dumps[1]["traffic"];
+    ASSERT_GE(first["cars"].size(), 5u) << first.dump();
+    EXPECT_LE(first["population"].get<int>(), 20) << "the default maximum around the camera";
+
+    int moved = 0, along = 0, inLane = 0;
+    for (const json& c : first["cars"]) {
+        EXPECT_EQ(c["path"].get<std::string>().rfind("Traffic/Traffic Cars/", 0), 0u) << c.dump();
+        const json* then = CarById(dumps[1], c["id"].get<int>());
+        if (then && scenario::Distance(c["position"], (*then)["position"]) > 5) ++moved;
+        if (c["speed"].get<float>() < 10) continue;
+        float right = RightOfCentre(c);
+        if (std::isnan(right)) continue;  // turning at a junction
+        ++along;
+        if (std::fabs(right - kLane) < 1.2f) ++inLane;
+    }
+    EXPECT_GE(moved * 2, static_cast<int>(first["cars"].size())) << "most cars drive on";
+    ASSERT_GE(along, 3) << first.dump();
+    EXPECT_GE(inLane * 10, along * 9) << "cars keep to the right-hand lane: " << first.dump();
+    // Never two cars on one spot.
+    for (size_t i = 0; i < later["cars"].size(); ++i)
+        for (size_t j = i + 1; j < later["cars"].size(); ++j)
+            EXPECT_GT(
+                scenario::Distance(later["cars"][i]["position"], later["cars"][j]["position"]),
+                1.5f);
+}
+
+TEST(Traffic, ThePopulationSensorRidesOnTheCameraInUse) {
+    TempDir data;
+    ScriptResult r = RunScript(data.path(),
+                               std::string("wait 1\nfind CityLifeCamera\n") +
+                                   scenario::kGetIntoTheCar + "wait 0.5\nfind CityLifeCamera\n",
+                               kCity);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto finds = r.Lines("find");
+    ASSERT_EQ(finds.size(), 2u);
+    EXPECT_EQ(finds[0]["paths"], json::array({"Player/FPSmain/LifeCamera of Traffic Controller"}));
+    // The walking camera went off when the player got in: within one cycle the sensor is on
+    // the car camera.
+    EXPECT_EQ(finds[1]["paths"], json::array({"Car Camera/LifeCamera of Traffic Controller"}));
+}
+
+// Runs are repeatable with the same seed: a first run finds a traffic car driving along a
+// street, the second drops the player's car onto it.
+TEST(Traffic, ACarDroppedOnATrafficCarKnocksItOutUntilTwentySecondsLater) {
+    TempDir data;
+    const std::string prefix = std::string(scenario::kGetIntoTheCar) + "wait 1\n";
+    ScriptResult look = RunScript(data.path(), prefix + "dump\n", kCity);
+    ASSERT_EQ(look.exitCode, 0) << look.err;
+    const auto looked = look.Lines("traffic");
+    ASSERT_EQ(looked.size(), 1u);
+    const json* target = nullptr;
+    for (const json& c : looked[0]["traffic"]["cars"]) {
+        if (c["speed"].get<float>() > 15 && !std::isnan(RightOfCentre(c))) {
+            target = &c;
+            break;
+        }
+    }
+    ASSERT_TRUE(target) << looked[0].dump();
+    // Dropped from 20 m onto where the car will be when it lands (about 2 s later): a hard
+    // crash whatever the traffic car does about what is ahead of it.
+    const float yaw = (*target)["yaw"].get<float>();
+    const float rad = yaw * 3.14159265f / 180.0f;
+    const float ahead = (*target)["speed"].get<float>() / 3.6f * 1.95f;
+    const float x = (*target)["position"][0].get<float>() + std::sin(rad) * ahead;
+    const float z = (*target)["position"][2].get<float>() + std::cos(rad) * ahead;
+    const std::string crash = "teleport car " + std::to_string(x) + " 20 " + std::to_string(z) +
+                              " " + std::to_string(yaw) + "\nwait 3\ndump\nwait 20.5\ndump\n";
+    TempDir data2;
+    ScriptResult r =
+        RunScript(data2.path(), prefix + "dump\n" + crash, {"--scene", "city", "--trace"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto dumps = r.Lines("traffic");
+    ASSERT_EQ(dumps.size(), 3u);
+    const int id = (*target)["id"].get<int>();
+    ASSERT_TRUE(CarById(dumps[0], id)) << "the same car, in the same place: the run repeats";
+    ASSERT_LT(scenario::Distance((*CarById(dumps[0], id))["position"], (*target)["position"]),
+              0.5f);
+
+    const json* hit = CarById(dumps[1], id);
+    ASSERT_TRUE(hit) << dumps[1].dump();
+    EXPECT_TRUE((*hit)["destroyed"].get<bool>()) << hit->dump();
+    EXPECT_GE((*hit)["honks"].get<int>(), 1) << "a knocking-out crash honks too";
+    int destroyedEvents = 0;
+    for (const json& e : r.Lines("event"))
+        if (e["event"] == "onTrafficCarDestroyed" &&
+            (*hit)["path"] == "Traffic/Traffic Cars/" + e["args"][0].get<std::string>())
+            ++destroyedEvents;
+    EXPECT_GE(destroyedEvents, 1) << "announced on the bus";
+    const json* back = CarById(dumps[2], id);
+    ASSERT_TRUE(back) << dumps[2].dump();
+    EXPECT_FALSE((*back)["destroyed"].get<bool>()) << "back in service after 20 s";
+}
