@@ -42,7 +42,12 @@ void RenderSystem::Register(Renderer* r) {
     Unregister(r);  // registered again: it moves to the end
     r->systemSlot_ = renderers_.size();
     renderers_.emplace_back(r);
-    listenersDirty_ = true;
+    // Joins the culled list at its end, where a rebuild would put it too: renderers coming
+    // and going (a car's lamps, smoke) cost no walk of every renderer.
+    if (!listenersDirty_ && r->HasVisibilityListeners()) {
+        r->tracked_ = true;
+        tracked_.emplace_back(r);
+    }
 }
 void RenderSystem::Unregister(Renderer* r) {
     size_t slot = r->systemSlot_;

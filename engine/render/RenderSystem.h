@@ -5,7 +5,8 @@
 //
 // Only renderers somebody listens to are culled here (Renderer::HasVisibilityListeners), on
 // their cached bounds; the rest cost nothing per frame, so a headless run with no listener
-// never culls. The list is rebuilt only when listeners or renderers come or go.
+// never culls. The list is rebuilt only when listeners come or go (or renderers leave); a
+// renderer that comes joins it at once.
 //
 // It installs itself from the first Camera's or Renderer's Update (never from inside another
 // system's hook).
