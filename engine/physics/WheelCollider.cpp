@@ -144,18 +144,7 @@ void WheelCollider::OnDisable() {
     rpm_ = 0;
 }
 
-void WheelCollider::MountWatch::OnTransformChanged(Transform&, unsigned change,
-                                                   const Transform& origin) {
-    Rigidbody* rb = self->body_.Get();
-    if (change == kPose && rb) {
-        const Transform* body = rb->transform();
-        if (&origin == body || body->IsChildOf(&origin)) return;  // carried by its body
-    }
-    self->mount_.stale = true;
-}
-
 void WheelCollider::LeaveRig() {
-    mountWatch_.Watch(nullptr);
     Rigidbody* rb = body_.Get();
     if (rb && rb->vehicle_ && index_ >= 0) rb->vehicle_->Remove(this);
     index_ = -1;
@@ -183,10 +172,11 @@ void WheelCollider::PreStep(float dt) {
     if (!rb || !rb->vehicle_ || index_ < 0 || !rb->vehicle_->vehicle()) return;
     btRaycastVehicle& v = *rb->vehicle_->vehicle();
     btWheelInfo& info = v.getWheelInfo(index_);
-    const Mount& mount = MountOn(*rb);
-    info.m_chassisConnectionPointCS = ToBt(mount.point);
-    info.m_wheelDirectionCS = ToBt(mount.direction);
-    info.m_wheelAxleCS = ToBt(mount.axle);
+    btTransform inv = rb->bulletBody()->getWorldTransform().inverse();
+    Quaternion wr = transform()->rotation();
+    info.m_chassisConnectionPointCS = inv * ToBt(transform()->TransformPoint(center));
+    info.m_wheelDirectionCS = inv.getBasis() * ToBt(wr * Vector3::down());
+    info.m_wheelAxleCS = inv.getBasis() * ToBt(wr * Vector3::left());
     float rest = std::max(0.001f, suspensionDistance * (1.0f - Mathf::Clamp01(targetPosition)));
     info.m_suspensionRestLength1 = rest;
     info.m_maxSuspensionTravelCm = rest * 100.0f;
@@ -209,34 +199,6 @@ void WheelCollider::PreStep(float dt) {
     if (motorTorque != 0) rb->WakeUp();
 }
 
-const WheelCollider::Mount& WheelCollider::MountOn(Rigidbody& rb) {
-    Mount& m = mount_;
-    if (!mountWatch_.watched()) {
-        mountWatch_.self = this;
-        mountWatch_.Watch(transform(), true);
-        m.stale = true;
-    }
-    // A move on the body, a new parent anywhere, or new settings of the wheel or body call for
-    // a new mount.
-    Vector3 com = PhysicsAccess::CenterOfMass(&rb), scale = rb.transform()->localScale();
-    if (!m.stale && Transform::hierarchyVersion() == m.hierarchy && center == m.center &&
-        com == m.centerOfMass && scale == m.bodyScale)
-        return m;
-    m.stale = false;
-    m.hierarchy = Transform::hierarchyVersion();
-    m.center = center;
-    m.centerOfMass = com;
-    m.bodyScale = scale;
-    const btTransform& frame = rb.bulletBody()->getWorldTransform();
-    btTransform inv = frame.inverse();
-    Quaternion wr = transform()->rotation();
-    m.point = FromBt(inv * ToBt(transform()->TransformPoint(center)));
-    m.direction = FromBt(inv.getBasis() * ToBt(wr * Vector3::down()));
-    m.axle = FromBt(inv.getBasis() * ToBt(wr * Vector3::left()));
-    m.relative = FromBt(frame.getRotation()).inverse() * wr;
-    return m;
-}
-
 void WheelCollider::PostStep(float dt) {
     Rigidbody* rb = body_.Get();
     if (!rb || !rb->vehicle_ || index_ < 0 || !rb->vehicle_->vehicle()) return;
@@ -253,8 +215,7 @@ void WheelCollider::PostStep(float dt) {
     hit_.point = FromBt(info.m_raycastInfo.m_contactPointWS);
     hit_.normal = FromBt(info.m_raycastInfo.m_contactNormalWS);
     hit_.force = std::min(info.m_wheelsSuspensionForce, info.m_maxSuspensionForce);
-    Quaternion wr = FromBt(rb->bulletBody()->getWorldTransform().getRotation()) * mount_.relative;
-    Quaternion steer = wr * Quaternion::AngleAxis(steerAngle, Vector3::up());
+    Quaternion steer = transform()->rotation() * Quaternion::AngleAxis(steerAngle, Vector3::up());
     Vector3 fwd = Vector3::ProjectOnPlane(steer * Vector3::forward(), hit_.normal).normalized();
     hit_.forwardDir = fwd;
     hit_.sidewaysDir = Vector3::Cross(hit_.normal, fwd).normalized();

@@ -87,18 +87,6 @@ private:
     void LeaveRig();
     void PreStep(float dt);
     void PostStep(float dt);
-    // Where the wheel hangs on its body, in the body's centre-of-mass frame; worked out again
-    // only when the wheel moved on the body (told by a watch on its transform: the body moving
-    // it is no change) or a setting it depends on changed, so a step reads no transform of the
-    // car.
-    struct Mount {
-        bool stale = true;
-        uint64_t hierarchy = 0;
-        Vector3 center, centerOfMass, bodyScale;
-        Vector3 point, direction, axle;
-        Quaternion relative;  // the wheel's rotation relative to the body's
-    };
-    const Mount& MountOn(Rigidbody& rb);
 
     Ref<Rigidbody> body_;
     int index_ = -1;  // wheel index in the rig
@@ -109,11 +97,6 @@ private:
     float suspensionLength_ = 0;
     bool grounded_ = false;
     WheelHit hit_;
-    Mount mount_;
-    struct MountWatch final : TransformListener {
-        WheelCollider* self = nullptr;
-        void OnTransformChanged(Transform& t, unsigned change, const Transform& origin) override;
-    } mountWatch_;
 };
 
 // One btRaycastVehicle per rigid body, owned by the Rigidbody (internal).

@@ -44,9 +44,8 @@ TEST_F(PhysicsTest, BodyOnFourWheelsSitsOnItsSuspension) {
         ASSERT_TRUE(w->GetGroundHit(hit));
         EXPECT_EQ(hit.collider->gameObject()->name(), "Ground");
         EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
-        // Four springs carry the weight (the cart falls asleep with what is left of its
-        // settling swing, so not quite a quarter each).
-        EXPECT_NEAR(hit.force, 1000 * 9.81f / 4, 350.0f);
+        // Four springs carry the weight.
+        EXPECT_NEAR(hit.force, 1000 * 9.81f / 4, 300.0f);
         Vector3 p;
         Quaternion q;
         w->GetWorldPose(p, q);
@@ -112,7 +111,7 @@ TEST_F(PhysicsTest, AParkedCartSleepsOnItsWheelsAndWakesToDrive) {
     for (auto* w : cart.wheels) {
         WheelCollider::WheelHit hit;
         ASSERT_TRUE(w->GetGroundHit(hit)) << "a sleeping cart still stands on its wheels";
-        EXPECT_NEAR(hit.force, 1000 * 9.81f / 4, 350.0f);
+        EXPECT_NEAR(hit.force, 1000 * 9.81f / 4, 300.0f);
     }
     for (auto* w : cart.wheels) w->motorTorque = 600;
     Steps(100);
@@ -120,7 +119,7 @@ TEST_F(PhysicsTest, AParkedCartSleepsOnItsWheelsAndWakesToDrive) {
     EXPECT_GT(cart.body->transform()->position().z, 1.0f);
 }
 
-// Where a wheel hangs is kept between steps; moving the wheel on its body from code is seen.
+// A wheel moved on its body from code hangs at its new place from the next step on.
 TEST_F(PhysicsTest, AWheelMovedOnItsBodyHangsThereFromTheNextStep) {
     Ground();
     Cart cart = MakeCart({0, 1.0f, 0});
