@@ -2,6 +2,9 @@
 
 #include "apps/citydrive/MissionHooks.h"
 #include "apps/citydrive/OnlineHooks.h"
+#include "apps/citydrive/OnlineHooks.h"
+
+#include "apps/citydrive/MissionHooks.h"
 #include "game/core/GamePause.h"
 #include "game/online/OnlineService.h"
 #include "game/service/TuningController.h"
@@ -39,6 +42,12 @@ void InstallGameHooks() {
     InstallOnlineHooks();
     // PlayerMoney::showMoneyShop stays unset until the game has a money shop: a failed payment
     // then only fails.
+    InstallOnlineHooks();
+    InstallMissionHooks();
+    // PlayerMoney::showMoneyShop stays unset until the game has a money shop: a failed payment
+    // then only fails.
+    // The money shop, the ads behind the rewarded videos and the service stations' view of the
+    // city: game/monetization's InstallEconomyHooks (called next to this).
 }
 
 void RemoveGameHooks() {

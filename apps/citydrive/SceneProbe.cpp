@@ -78,7 +78,10 @@ bool InspectObject(const std::string& key, json& out, std::string& error) {
         entry["fields"] = std::move(fields);
         components.push_back(std::move(entry));
     }
+    const engine::Vector3 p = go->transform()->position(), e = go->transform()->eulerAngles();
     out = {{"inspect", go->transform()->Path()},
+           {"position", {p.x, p.y, p.z}},  // world pose, for what moves without a field saying so
+           {"eulerAngles", {e.x, e.y, e.z}},
            {"active", go->activeSelf()},
            {"activeInHierarchy", go->activeInHierarchy()},
            {"layer", go->layer()},

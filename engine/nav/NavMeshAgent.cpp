@@ -75,6 +75,7 @@ bool NavMeshAgent::Attach(Vector3 position) {
 void NavMeshAgent::Detach() {
     if (crowdIndex_ >= 0 && Get().crowd) Get().crowd->removeAgent(crowdIndex_);
     crowdIndex_ = -1;
+    crossing_ = false;
 }
 
 void NavMeshAgent::ApplyParams() {
@@ -84,7 +85,8 @@ void NavMeshAgent::ApplyParams() {
     p.radius = radius;
     p.height = height;
     p.maxAcceleration = std::max(acceleration, 0.0f);
-    p.maxSpeed = std::max(speed, 0.0f);
+    // While the agent walks a link itself, the crowd holds it at the far end.
+    p.maxSpeed = crossing_ ? 0.0f : std::max(speed, 0.0f);
     p.collisionQueryRange = std::max(radius * 12.0f, 8.0f);
     p.pathOptimizationRange = radius * 30.0f;
     p.queryFilterType = static_cast<unsigned char>(FilterIndex(areaMask));
@@ -171,6 +173,7 @@ void NavMeshAgent::SetIsStopped(bool stopped) {
 }
 
 Vector3 NavMeshAgent::velocity() const {
+    if (crossing_) return (crossTo_ - crossFrom_).normalized() * std::max(speed, 0.0f);
     const dtCrowdAgent* ag = AgentAt(crowdIndex_);
     return ag ? ToVector(ag->vel) : Vector3::zero();
 }
@@ -191,6 +194,7 @@ bool NavMeshAgent::isOnNavMesh() const {
 }
 
 bool NavMeshAgent::isOnOffMeshLink() const {
+    if (crossing_) return true;
     const dtCrowdAgent* ag = AgentAt(crowdIndex_);
     return ag && ag->state == DT_CROWDAGENT_STATE_OFFMESH;
 }
@@ -232,9 +236,46 @@ void NavMeshAgent::PreStep() {
     ApplyParams();
 }
 
+// The crowd plays a link as a fixed quick hop (twice the speed the agent had when it got
+// there); the agent walks it at its own speed instead, from where it stepped on to the far end
+// the crowd already put its corridor at, and the crowd waits for it there.
+bool NavMeshAgent::Cross(float dt) {
+    dtCrowdAgent* ag = AgentAt(crowdIndex_);
+    if (!ag) return false;
+    if (!crossing_) {
+        if (ag->state != DT_CROWDAGENT_STATE_OFFMESH) return false;
+        crossing_ = true;
+        crossFrom_ = written_ ? lastWritten_ : transform()->position();
+        crossTo_ = ToVector(ag->corridor.getPos());
+        crossed_ = 0;
+    }
+    const float length = Vector3::Distance(crossFrom_, crossTo_);
+    crossed_ += std::max(speed, 0.0f) * dt;
+    const bool done = crossed_ >= length && ag->state != DT_CROWDAGENT_STATE_OFFMESH;
+    Vector3 pos = length > 0 ? Vector3::Lerp(crossFrom_, crossTo_, crossed_ / length) : crossTo_;
+    if (done) {
+        crossing_ = false;
+        pos = ToVector(ag->npos);
+    }
+    if (updatePosition) {
+        transform()->SetPosition(pos);
+        lastWritten_ = pos;
+        written_ = true;
+    }
+    Vector3 dir = crossTo_ - crossFrom_;
+    dir.y = 0;
+    if (updateRotation && dir.sqrMagnitude() > 0.01f) {
+        float yaw = std::atan2(dir.x, dir.z) * Mathf::Rad2Deg;
+        transform()->SetRotation(Quaternion::RotateTowards(
+            transform()->rotation(), Quaternion::Euler(0, yaw, 0), angularSpeed * dt));
+    }
+    return !done;
+}
+
 void NavMeshAgent::PostStep(float dt) {
     dtCrowdAgent* ag = AgentAt(crowdIndex_);
     if (!ag) return;
+    if (Cross(dt)) return;
     Vector3 pos = ToVector(ag->npos);
     if (updatePosition) {
         transform()->SetPosition(pos);

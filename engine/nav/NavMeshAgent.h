@@ -48,6 +48,8 @@ public:
     Vector3 desiredVelocity() const;
     Vector3 nextPosition() const;
     bool isOnNavMesh() const;
+    // True from the moment the agent steps onto an off-mesh link until it has walked it at its
+    // own `speed` (read every frame, so it can slow down or speed up on the link).
     bool isOnOffMeshLink() const;
 
     // Moves the agent to the nearest mesh point to `position` (no path kept). False when there
@@ -67,6 +69,11 @@ private:
     void Detach();
     void ApplyParams();
     void Arrive();
+    bool Cross(float dt);  // walks a link; false once there is none to walk
+
+    bool crossing_ = false;
+    Vector3 crossFrom_, crossTo_;
+    float crossed_ = 0;  // metres along the link
 
     int crowdIndex_ = -1;
     bool hasPath_ = false;

@@ -3,9 +3,11 @@
 #include "engine/vehicle/VehicleController.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/core/GlobalEvents.h"
+#include "game/missions/Mission.h"
 #include "game/online/NetPlayerHolder.h"
 #include "game/vehicles/CarState.h"
 #include "game/vehicles/MusicPlayer.h"
+#include "game/world/WorldPickupItem.h"
 
 namespace game {
 namespace {
@@ -72,12 +74,14 @@ void AnalyticsManager::OnCivilianDead(engine::GameObject*, engine::GameObject*) 
 }
 
 void AnalyticsManager::OnMissionStart(Mission* mission) {
-    (void)mission;  // completed with the mission identifiers below
+    if (!mission) return;
+    Send("mission_start", AnalyticsParameterBuilder().Add("mission", mission->missionID));
 }
 
 void AnalyticsManager::OnMissionEnd(Mission* mission, bool success) {
-    (void)mission;
-    (void)success;
+    if (!mission) return;
+    Send(success ? "mission_complete" : "mission_fail",
+         AnalyticsParameterBuilder().Add("mission", mission->missionID));
 }
 
 void AnalyticsManager::OnTrafficCarDestroyed(engine::GameObject*, engine::GameObject*) {
@@ -111,7 +115,9 @@ void AnalyticsManager::OnWatchedSpeedUpDeliveryReward(CarState* car) {
 }
 
 void AnalyticsManager::OnWorldItemPickedUp(WorldPickupItem* item) {
-    (void)item;
+    // The kind of item is the name of its component type (MoneyPickup, FuelPickup...).
+    Send("world_item_pickup",
+         AnalyticsParameterBuilder().Add("item", item ? item->TypeName() : std::string("-")));
 }
 
 void AnalyticsManager::OnCarHorn(engine::VehicleController* car) {

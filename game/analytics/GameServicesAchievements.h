@@ -5,11 +5,13 @@
 #include <string>
 
 #include "engine/runtime/Component.h"
+#include "engine/runtime/Events.h"
 
 namespace game {
 
 class Mission;
 class WorldPickupItem;
+class PoliceBlinkerPickup;
 
 class GameServicesAchievements : public engine::Component {
 public:
@@ -26,8 +28,11 @@ private:
     void OnRefuelCarInGasStation();
     void OnWorldItemPickedUp(WorldPickupItem* item);
     void OnMissionEnd(Mission* mission, bool success);
+    // The city's police blinker is its own kind of pickup with its own event.
+    void OnPoliceBlinkerPickedUp(PoliceBlinkerPickup* pickup);
 
     bool subscribed_ = false;
+    engine::ListenerId blinkerListener_ = 0;
 };
 
 }  // namespace game

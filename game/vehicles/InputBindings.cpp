@@ -29,6 +29,7 @@ constexpr std::array<InputBinding, static_cast<size_t>(A::Count)> kBindings{{
     {A::MoveY, "walk", {"", ""}, "move-y", "Vertical"},
     {A::LookX, "look sideways", {"", ""}, "look-x", ""},
     {A::LookY, "look up / down", {"", ""}, "look-y", ""},
+    {A::Swing, "swing the weapon", {"Space", ""}, "", ""},
 }};
 
 // The table is in action order, so an action is its own index.

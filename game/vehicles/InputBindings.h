@@ -29,6 +29,7 @@ enum class InputAction : int {
     MoveY,
     LookX,
     LookY,
+    Swing,  // on foot, the weapon in hand
     Count
 };
 

@@ -16,6 +16,7 @@
 #include "game/vehicles/EnterExitCar.h"
 #include "game/vehicles/GameController.h"
 #include "game/vehicles/InputBindings.h"
+#include "game/vehicles/WeaponHolder.h"
 
 namespace game {
 
@@ -222,6 +223,8 @@ void PlayerInput::Walk(GameController&, FPSInputController& fps) {
     engine::Vector2 look = LookAxes();
     if (look.x != 0 || look.y != 0) fps.OnDrag(look * 10.0f);
     if (ActionDown(InputAction::Interact)) PressNearestShownThumb(fps.transform()->position());
+    if (ActionDown(InputAction::Swing))
+        if (auto* holder = fps.GetComponent<WeaponHolder>()) holder->Fire();
 }
 
 CD_REGISTER_COMPONENT(PlayerInput) {

@@ -3,7 +3,8 @@
 // each action reads is the binding table (InputBindings.h): scripted runs hold "move-x",
 // "move-y", "look-x", "look-y", "throttle", "brake", "steer", "handbrake"; the desktop front
 // end feeds "Horizontal", "Vertical", "Mouse X/Y", "Throttle", "Brake" and the keys:
-//   on foot  E get in, F interact, LeftShift (pad: left stick press, "H") sprint;
+//   on foot  E get in, F interact, LeftShift (pad: left stick press, "H") sprint,
+//            Space swings the weapon in hand;
 //   in car   E get out, F driver's door, H horn, L lights, Q/R indicators, Z hazards,
 //            C camera, LeftShift / PageUp shift up, LeftControl / PageDown shift down.
 // In the car everything the car is asked goes as one CarControls through its VehicleDriver.

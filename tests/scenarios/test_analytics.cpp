@@ -13,6 +13,7 @@
 
 #include "GameScript.h"
 #include "ProcessRunner.h"
+#include "ScriptPlay.h"
 
 namespace {
 
@@ -116,6 +117,40 @@ TEST(Analytics, ShareInAWindowAttachesThisFramesCaptureAndOpensTheFolder) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(Read(texts[0]), kInvitation);
     EXPECT_EQ(Read(data.path() + "/opened.txt"), data.path() + "/save/shared\n");
+}
+
+TEST(Analytics, ADriveThatHonksRefuelsFinishesAMissionAndDrownsWritesExactlyItsLines) {
+    scenario::TempDir data;
+    // No traffic: the teleports below would drop the car on traffic cars ("traffic_destroyed").
+    std::string script = "call Traffic/Traffic Controller TrafficController SetPopulated false\n";
+    script += scenario::kGetIntoTheCar;
+    script += R"(key H down
+wait 0.3
+key H up
+teleport car 22 0.7 33.5 90
+wait 3
+teleport car -58 0.7 -36 0
+wait 1
+press Mission Canvas/Enter Dialog/Start/Start Button
+wait 0.5
+press Mission Canvas/Cash Tutorial/Go Button
+wait 1
+teleport car 185 1 -185 0
+wait 8
+)";
+    auto r = scenario::RunScript(data.path(), script, {"--scene", "city"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Events(data.path()), (std::vector<std::string>{
+                                       R"(car_horn {"car":"hatchback"})",
+                                       "refuel_gas_station",
+                                       R"(mission_start {"mission":"cash_bonus"})",
+                                       R"(mission_complete {"mission":"cash_bonus"})",
+                                       "player_drowned",
+                                   }));
+    // The refuel unlocked its achievement in the local game services, kept in the save.
+    auto achievement = scenario::Run(CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "get",
+                                                      "gs_achievement_CgkIcdLocalAch0003"});
+    EXPECT_NE(achievement.out.find("100"), std::string::npos) << achievement.out << achievement.err;
 }
 
 }  // namespace

@@ -46,13 +46,16 @@ int ChasisColor(const json& dump) {
 const std::string kScreen = "Service Canvas/Service Screen/";
 const std::string kColors = kScreen + "Colors Panel/";
 
-// From the start into the car, then from street 2 through the open door into the bay.
-const std::string kDriveIntoTheService = std::string(scenario::kGetIntoTheCar) +
-                                         "teleport car -72 0.7 -37 270\n"
-                                         "wait 0.5\n"
-                                         "hold throttle 0.6\n"
-                                         "wait 5\n"
-                                         "hold throttle 0\n";
+// From the start into the car, then from street 2 through the open door into the bay (across
+// the street: with its traffic switched off).
+const std::string kDriveIntoTheService =
+    std::string("call Traffic/Traffic Controller TrafficController SetPopulated false\n") +
+    scenario::kGetIntoTheCar +
+    "teleport car -72 0.7 -37 270\n"
+    "wait 0.5\n"
+    "hold throttle 0.6\n"
+    "wait 5\n"
+    "hold throttle 0\n";
 
 #ifdef CD_TOOL_BINARY
 void SetMoney(const std::string& dir, int amount) {

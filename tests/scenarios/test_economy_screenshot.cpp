@@ -48,16 +48,19 @@ TEST(EconomyScreenshot, TheServiceTheGasStationAndTheMenuAsThePlayerSeesThem) {
     scenario::TempDir data;
     const std::string dir = data.path();
     const std::string script = dir + "/shots.txt";
-    std::ofstream(script) << scenario::kGetIntoTheCar
-                          << "teleport car -72 0.7 -37 270\n"
-                             "wait 0.5\nhold throttle 0.6\nwait 5\nhold throttle 0\nwait 1\n"
-                             "screenshot "
-                          << dir
-                          << "/service.png\n"
-                             "press Service Canvas/Service Screen/Exit Button\nwait 1\n"
-                             "teleport car 4 0.85 33.5 90\nwait 1.5\n"
-                             "screenshot "
-                          << dir << "/gas.png\n";
+    // Across street 2 into the service: with its traffic switched off.
+    std::ofstream(script)
+        << "call Traffic/Traffic Controller TrafficController SetPopulated false\n"
+        << scenario::kGetIntoTheCar
+        << "teleport car -72 0.7 -37 270\n"
+           "wait 0.5\nhold throttle 0.6\nwait 5\nhold throttle 0\nwait 1\n"
+           "screenshot "
+        << dir
+        << "/service.png\n"
+           "press Service Canvas/Service Screen/Exit Button\nwait 1\n"
+           "teleport car 4 0.85 33.5 90\nwait 1.5\n"
+           "screenshot "
+        << dir << "/gas.png\n";
     auto city = scenario::Run("/usr/bin/env",
                               {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
                                "--data-dir", dir, "--scene", "city", "--script", script},

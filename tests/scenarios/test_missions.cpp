@@ -168,9 +168,11 @@ TEST(Missions, AfterARestartTheRunStartsWithoutItsPanelAndADriveToTheCheckpointP
     ASSERT_EQ(first.exitCode, 0) << first.err;
     // Second game, half an hour on: no panel, the run starts at the first press; into the car
     // and up the street to the checkpoint.
+    // Up the street with its traffic switched off: the drive to the checkpoint is timed.
     std::string drive =
-        "wait 0.5\nclock +1801\n" + kAtRun + kStart + "ui\ninspect " + kRun + "\ndump\n" +
-        scenario::kGetIntoTheCar +
+        "call Traffic/Traffic Controller TrafficController SetPopulated false\n"
+        "wait 0.5\nclock +1801\n" +
+        kAtRun + kStart + "ui\ninspect " + kRun + "\ndump\n" + scenario::kGetIntoTheCar +
         "hold throttle 1\nwait 6\nhold throttle 0\nhold brake 1\nwait 2.2\nhold brake 0\n"
         "hold handbrake 1\nwait 1.5\ndump\n"
         "inspect " +

@@ -21,7 +21,7 @@ namespace {
 
 const std::vector<std::string> kCity = {"--scene", "city"};
 constexpr float kStreet0 = -222.0f, kStreetStep = 74.0f;  // street centre lines, both axes
-constexpr float kLane = 2.5f;
+constexpr float kLane = 1.9f;
 
 // The signed distance from the nearest street centre line.
 float FromCentre(float v) {
@@ -30,7 +30,7 @@ float FromCentre(float v) {
 }
 
 // Right-hand traffic: how far right of the centre line a car heading `yaw` is (the lane is at
-// +2.5 m), or NaN while it is not heading along a street.
+// +1.9 m), or NaN while it is not heading along a street.
 float RightOfCentre(const json& car) {
     float yaw = std::fmod(car["yaw"].get<float>() + 360.0f, 360.0f);
     float x = car["position"][0].get<float>(), z = car["position"][2].get<float>();
@@ -107,30 +107,58 @@ TEST(Traffic, ACarDroppedOnATrafficCarKnocksItOutUntilTwentySecondsLater) {
     ASSERT_EQ(look.exitCode, 0) << look.err;
     const auto looked = look.Lines("traffic");
     ASSERT_EQ(looked.size(), 1u);
+    // A car driving along a street with room before the next junction: the player's car is put
+    // 14 m ahead of it in its lane, so it stops behind it; then the player's car goes up 20 m
+    // and falls onto the traffic car pulling away beneath it.
     const json* target = nullptr;
     for (const json& c : looked[0]["traffic"]["cars"]) {
-        if (c["speed"].get<float>() > 15 && !std::isnan(RightOfCentre(c))) {
-            target = &c;
-            break;
-        }
+        if (c["speed"].get<float>() < 15 || std::isnan(RightOfCentre(c))) continue;
+        float yaw = std::fmod(c["yaw"].get<float>() + 360.0f, 360.0f);
+        bool alongZ = std::fabs(std::remainder(yaw, 180.0f)) < 10;
+        float along = c["position"][alongZ ? 2 : 0].get<float>();
+        float sign =
+            (alongZ ? std::cos(yaw * 3.14159265f / 180) : std::sin(yaw * 3.14159265f / 180)) > 0
+                ? 1.0f
+                : -1.0f;
+        // The junction ahead, and the room left before it.
+        float next =
+            kStreet0 + kStreetStep * (sign > 0 ? std::ceil((along - kStreet0) / kStreetStep)
+                                               : std::floor((along - kStreet0) / kStreetStep));
+        if (std::fabs(next - along) < 30 || std::fabs(next - along) > kStreetStep - 10) continue;
+        target = &c;
+        break;
     }
     ASSERT_TRUE(target) << looked[0].dump();
-    // Dropped from 20 m onto where the car will be when it lands (about 2 s later): a hard
-    // crash whatever the traffic car does about what is ahead of it.
     const float yaw = (*target)["yaw"].get<float>();
     const float rad = yaw * 3.14159265f / 180.0f;
-    const float ahead = (*target)["speed"].get<float>() / 3.6f * 1.95f;
-    const float x = (*target)["position"][0].get<float>() + std::sin(rad) * ahead;
-    const float z = (*target)["position"][2].get<float>() + std::cos(rad) * ahead;
-    const std::string crash = "teleport car " + std::to_string(x) + " 20 " + std::to_string(z) +
-                              " " + std::to_string(yaw) + "\nwait 3\ndump\nwait 20.5\ndump\n";
+    const float x = (*target)["position"][0].get<float>() + std::sin(rad) * 14.0f;
+    const float z = (*target)["position"][2].get<float>() + std::cos(rad) * 14.0f;
+    const int id = (*target)["id"].get<int>();
+    const std::string block = "teleport car " + std::to_string(x) + " 0.7 " + std::to_string(z) +
+                              " " + std::to_string(yaw) + "\nwait 4\n";
+    // Where the traffic car is when a car let go from 20 m lands (about 1.95 s later): a run
+    // that lifts the player's car out of the way instead.
+    TempDir dataB;
+    ScriptResult measure =
+        RunScript(dataB.path(),
+                  prefix + "dump\n" + block + "teleport car " + std::to_string(x) + " 60 " +
+                      std::to_string(z) + " " + std::to_string(yaw) + "\nwait 1.95\ndump\n",
+                  kCity);
+    ASSERT_EQ(measure.exitCode, 0) << measure.err;
+    const auto measured = measure.Lines("traffic");
+    ASSERT_EQ(measured.size(), 2u);
+    const json* below = CarById(measured[1], id);
+    ASSERT_TRUE(below) << measured[1].dump();
+    const std::string crash = block + "teleport car " +
+                              std::to_string((*below)["position"][0].get<float>()) + " 20 " +
+                              std::to_string((*below)["position"][2].get<float>()) + " " +
+                              std::to_string(yaw) + "\nwait 3\ndump\nwait 20.5\ndump\n";
     TempDir data2;
     ScriptResult r =
         RunScript(data2.path(), prefix + "dump\n" + crash, {"--scene", "city", "--trace"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto dumps = r.Lines("traffic");
     ASSERT_EQ(dumps.size(), 3u);
-    const int id = (*target)["id"].get<int>();
     ASSERT_TRUE(CarById(dumps[0], id)) << "the same car, in the same place: the run repeats";
     ASSERT_LT(scenario::Distance((*CarById(dumps[0], id))["position"], (*target)["position"]),
               0.5f);

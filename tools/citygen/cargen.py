@@ -11,6 +11,7 @@ import argparse
 import os
 
 from common import write_json
+import gear
 from carspecs import CARS, WHEEL_MODELS
 
 DOOR_OPEN_DEG = 70.0
@@ -123,8 +124,10 @@ def hood_and_trunk(root, h, color):
                     box("Panel", [0, 0, lid_len / 2], [hx * 1.9, 0.05, lid_len], color, "body",
                         "CarChasisRenderer"),
                     [0, 0.4, lid_len + 0.4], "hood")
-    slots = [{"name": f"Slot {i + 1}", "transform": {"position": [(i - 0.5) * 0.6, -0.3, -lid_len / 2]},
-              "components": [{"type": "TrunkItem"}]} for i in range(2)]
+    # Four slots, two by two: room for a car's four wheels or a handful of loot.
+    slots = [{"name": f"Slot {i + 1}", "transform": {"position": [(i % 2 - 0.5) * 0.6, -0.3,
+                                                                  round(-lid_len / 2 + (i // 2 - 0.5) * 0.3, 3)]},
+              "components": [{"type": "TrunkItem"}]} for i in range(4)]
     trunk = openable(root, "Trunk", "TRUNK", [0, hy + 0.01, round(-hz + lid_len + 0.05, 3)], [60, 0, 0],
                      box("Panel", [0, 0, -lid_len / 2], [hx * 1.9, 0.05, lid_len], color, "body",
                          "CarChasisRenderer"),
@@ -356,6 +359,8 @@ def car_template(spec):
     children.append(shadow(h))
     children.append(horn())
     children.append(radio(root, h))
+    hitch, hitch_children = gear.car_hitch(root, h)
+    children += hitch_children
     children.append({"name": "Get Out", "transform": {"position": [round(-hx - 1.0, 3), -hy, round(hz * 0.3, 3)]}})
     children.append({"name": "Fuel Cap", "transform": {"position": [round(hx + 0.3, 3), 0.1, round(-hz * 0.6, 3)]}})
     if spec.get("siren"):
@@ -374,6 +379,7 @@ def car_template(spec):
             {"type": "Gasoline", "fields": {"carId": spec["id"], "pistolPosition": f"{root}/Fuel Cap"}},
             {"type": "Odometer", "fields": {"carId": spec["id"]}},
             {"type": "CarBehaviour"},
+            hitch,
             # On the maps a parked car shows in its own paint.
             {"type": "CarMapProjectable", "fields": {"icon": "map_car", "scale": 1.0,
                                                      "color": {"keys": [{"time": 1, "color": spec["color"]}]}}},

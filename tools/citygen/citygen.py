@@ -10,14 +10,17 @@ import argparse
 import os
 import random
 
+import citylife
 from common import write_json
 import economy
+import gear
 import menus
 import missions
 import online
 import pickups
 import services
 import traffic
+import races
 import ui
 from ui import screens, thumb_templates
 
@@ -337,9 +340,10 @@ def scene(n, seed):
         streets(grid),
         rim(grid),
         world_bounds(grid),
-        economy.clear_lots(blocks(grid, rng)),
+        gear.clear_sites(economy.clear_lots(blocks(grid, rng))),
         parked_cars(grid),
         *economy.objects(),
+        *gear.objects(grid, walker),
         *missions.city_missions(grid, SQUARE, walker),
         traffic.traffic(grid),
         spawn,
@@ -352,9 +356,12 @@ def scene(n, seed):
                         # interior view, for whatever switches audio on it.
                         {"type": "AudioManager", "fields": {"carCamera": "Car Camera"}},
                         cull_distances("Car Camera")]},
+        *citylife.city_life(n),
     ]
+    citylife.decorate(objects)
     objects += hud_screens(grid)
     objects += services.objects()
+    objects += races.city_races(grid)
     pickups.add_to_city(objects, grid)
     return {"name": "City", "objects": objects}
 
@@ -367,7 +374,9 @@ def main():
     parser.add_argument("--blocks", type=int, default=6)
     args = parser.parse_args()
     write_json(os.path.join(args.data, "scenes", "city.json"), scene(args.blocks, args.seed))
+    citylife.write_templates(args.data)
     traffic.write_templates(args.data, write_json)
+    gear.write_templates(args.data, write_json)
     for name, template in thumb_templates().items():
         write_json(os.path.join(args.data, "templates", name + ".json"), template)
     pickups.write_templates(args.data)

@@ -10,6 +10,7 @@ from common import write_json
 import servicescreen
 from ui import canvas, label, rect
 import online_menu
+import races
 
 CARS = 6        # toggles; those beyond the catalogue are hidden
 STAGES = 5      # daily bonus days
@@ -260,6 +261,7 @@ def scene():
         rate_canvas(),
         bonus_canvas(),
         *online_menu.objects(),
+        *races.menu_objects(CITY_SCENE),
     ]
     return {"name": "MainMenu", "objects": objects}
 

@@ -12,7 +12,7 @@ import copy
 import json
 import os
 
-LANE = 2.5           # lane centre from the street's centre line (parked cars stand at 4.8)
+LANE = 1.9           # lane centre from the street's centre line (parked cars stand at 4.8)
 POINT_Y = 0.7        # a car's resting height, as the parked cars
 ENTRY = 9.0          # first point of a stretch, from the junction's centre
 TRAFFIC_CARS = ["hatchback", "saloon", "sports"]
@@ -29,7 +29,9 @@ DROP_COMPONENTS = {"EnterExitCar", "Gasoline", "Odometer", "CarBehaviour", "CarM
 DROP_CHILDREN = {"Lights", "Dashboard", "Dial Left", "Dial Right", "Centre Screen", "Dash Top",
                  "Steering Wheel", "Seat Driver", "Seat Back Driver", "Seat Passenger",
                  "Seat Back Passenger", "Driver Eye", "Radio", "Get Out", "Fuel Cap",
-                 "Open Thumb", "Close Thumb", "Slot 1", "Slot 2"}
+                 "Open Thumb", "Close Thumb", "Slot 1", "Slot 2",
+                 # fewer objects to draw: no plate or pillars
+                 "Plate Rear", "Pillar L", "Pillar R"}
 
 
 def _r(v):

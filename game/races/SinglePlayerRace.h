@@ -1,0 +1,41 @@
+#pragma once
+// The offline race against AI opponents: the player's own car is parked, he races a fresh copy
+// of his default car, the other start positions get random catalogue cars driven by AI, each
+// lap is timed and the best lap kept ("{missionID}_best_time"); leaving puts him back in his
+// own car where the race copy stopped.
+#include <string>
+
+#include "engine/runtime/Object.h"
+#include "game/races/BaseRace.h"
+
+namespace game {
+
+class EnterExitCar;
+
+class SinglePlayerRace : public BaseRace {
+public:
+    std::string TypeName() const override { return "SinglePlayerRace"; }
+
+    engine::Ref<EnterExitCar> gamePlayerCar;
+    int playerLaps = -1;
+    float timer = 0;
+    float bestTime = 0;
+
+    float BestTime() const;
+    void SetBestTime(float seconds);
+
+    // Started from the level selection: the hand-off names this race.
+    void Start() override;
+    void Update() override;
+    void OnRaceEnter() override;
+    void OnWaypointReached() override;
+    void OnMissionStageChanged(Stage stage) override { BaseRace::OnMissionStageChanged(stage); }
+    void CreateOpponents() override;
+    void DestroyOpponenes() override;
+
+private:
+    engine::GameObject* SetUpCar(engine::GameObject* car, engine::Transform* at, bool isPlayer);
+    engine::Ref<engine::GameObject> raceCopy_;
+};
+
+}  // namespace game
