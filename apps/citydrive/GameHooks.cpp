@@ -40,14 +40,6 @@ void InstallGameHooks() {
     // city: game/monetization's InstallEconomyHooks (called next to this).
     InstallMissionHooks();
     InstallOnlineHooks();
-    // PlayerMoney::showMoneyShop stays unset until the game has a money shop: a failed payment
-    // then only fails.
-    InstallOnlineHooks();
-    InstallMissionHooks();
-    // PlayerMoney::showMoneyShop stays unset until the game has a money shop: a failed payment
-    // then only fails.
-    // The money shop, the ads behind the rewarded videos and the service stations' view of the
-    // city: game/monetization's InstallEconomyHooks (called next to this).
 }
 
 void RemoveGameHooks() {

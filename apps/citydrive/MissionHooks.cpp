@@ -6,6 +6,9 @@
 #ifdef CD_HAVE_ANALYTICS
 #include "game/analytics/GameServicesClient.h"
 #endif
+#ifdef CD_HAVE_WORLD
+#include "game/world/TutorialBehaviour.h"
+#endif
 
 namespace app {
 
@@ -13,11 +16,16 @@ void InstallMissionHooks() {
 #if defined(CD_HAVE_MISSIONS) && defined(CD_HAVE_ANALYTICS)
     game::Mission::gameServicesUserId = [] { return game::GameServicesClient::Get().UserId(); };
 #endif
+#if defined(CD_HAVE_MISSIONS) && defined(CD_HAVE_WORLD)
+    // A tutorial of the scene stored as "{missionId}_tutorial" explains a mission first.
+    game::Mission::runMissionTutorial = game::TutorialBehaviour::RunMissionTutorial;
+#endif
 }
 
 void RemoveMissionHooks() {
 #ifdef CD_HAVE_MISSIONS
     game::Mission::gameServicesUserId = nullptr;
+    game::Mission::runMissionTutorial = nullptr;
 #endif
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the missions need from outside their folder: the signed-in game-services user, whose id
-// every mission start publishes with the player's network record.
+// every mission start publishes with the player's network record, and the scene tutorials that
+// explain a mission before its first start.
 namespace app {
 
 void InstallMissionHooks();

@@ -2,6 +2,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/runtime/World.h"
+#include "game/core/GlobalEvents.h"
 
 namespace game {
 
@@ -9,6 +10,7 @@ engine::Ref<StaticSoundManager> StaticSoundManager::instance_;
 
 void StaticSoundManager::Awake() {
     Audio.Reset(GetComponent<engine::AudioSource>());
+    if (Audio) baseVolume_ = Audio->volume;
     currentSoundIndex = musicLoop.empty() ? -1 : 0;
     if (instance_ && instance_.Get() != this && destroyInstance) {
         engine::Destroy(instance_->gameObject());
@@ -37,6 +39,19 @@ void StaticSoundManager::Awake() {
         else
             Audio->Play();
     }
+}
+
+void StaticSoundManager::OnEnable() {
+    GlobalEvents::onPlayerInCarStateChanged.Add(this, &StaticSoundManager::OnPlayerInCar);
+}
+
+void StaticSoundManager::OnDisable() {
+    GlobalEvents::onPlayerInCarStateChanged.Remove(this, &StaticSoundManager::OnPlayerInCar);
+}
+
+void StaticSoundManager::OnPlayerInCar(bool inCar, EnterExitCar*) {
+    inCar_ = inCar;
+    if (Audio && !duplicate_) Audio->volume = baseVolume_ * (inCar_ ? insideCarVolume : 1.0f);
 }
 
 void StaticSoundManager::Start() {
@@ -116,6 +131,18 @@ float StaticAudioZone::VolumeAt(float d) const {
     return engine::Mathf::Lerp(volume, 0, (d - lo) / (hi - lo));
 }
 
+void StaticAudioZone::OnEnable() {
+    GlobalEvents::onPlayerInCarStateChanged.Add(this, &StaticAudioZone::OnPlayerInCar);
+}
+
+void StaticAudioZone::OnDisable() {
+    GlobalEvents::onPlayerInCarStateChanged.Remove(this, &StaticAudioZone::OnPlayerInCar);
+}
+
+void StaticAudioZone::OnPlayerInCar(bool inCar, EnterExitCar*) {
+    inCar_ = inCar;
+}
+
 void StaticAudioZone::Awake() {
     source.Reset(GetComponent<engine::AudioSource>());
     if (source) source->spatialBlend = 0;
@@ -140,7 +167,7 @@ void StaticAudioZone::FixedUpdate() {
     if (!listener) return;
     distance =
         engine::Vector3::Distance(listener->transform()->position(), transform()->position());
-    source->volume = VolumeAt(distance);
+    source->volume = VolumeAt(distance) * (inCar_ ? insideCarVolume : 1.0f);
 }
 
 void WaterScript::LateUpdate() {

@@ -11,6 +11,8 @@
 
 namespace game {
 
+class EnterExitCar;
+
 class StaticSoundManager : public engine::Component {
 public:
     std::string TypeName() const override { return "StaticSoundManager"; }
@@ -21,6 +23,9 @@ public:
     bool overrideLoop = false;     // a later copy hands its playlist to the live one
     bool destroyInstance = false;  // a later copy replaces the live one
     bool stopSound = false;
+    // The share of its volume heard while the player sits in a car (the car has its own sound
+    // and radio); 1 hears it the same everywhere.
+    float insideCarVolume = 1;
 
     // --- state
     engine::Ref<engine::AudioSource> Audio;
@@ -40,10 +45,15 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     void Advance();
+    void OnPlayerInCar(bool inCar, EnterExitCar* car);
+    float baseVolume_ = 1;
+    bool inCar_ = false;
     static engine::Ref<StaticSoundManager> instance_;
     bool duplicate_ = false;
     bool held_ = false;  // stopped on purpose: the playlist waits for Play
@@ -54,6 +64,7 @@ public:
     std::string TypeName() const override { return "StaticAudioZone"; }
 
     float volume = 1;
+    float insideCarVolume = 1;  // share of the volume heard from inside a car
     engine::Ref<engine::AudioSource> source;
     engine::Ref<engine::AudioListener> listener;
     float distance = 0;
@@ -63,7 +74,13 @@ public:
     float VolumeAt(float d) const;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
+
+private:
+    void OnPlayerInCar(bool inCar, EnterExitCar* car);
+    bool inCar_ = false;
 };
 
 class WaterScript : public engine::Component {

@@ -135,7 +135,8 @@ std::vector<float> Cry() {
 }  // namespace
 
 void RegisterAll() {
-    for (int i = 0; i < 3; ++i) Register("city_theme_" + std::to_string(i + 1), Theme(kThemeBase[i]));
+    for (int i = 0; i < 3; ++i)
+        Register("city_theme_" + std::to_string(i + 1), Theme(kThemeBase[i]));
     Register("ambience_square", Square());
     Register("ambience_harbour", Harbour());
     Register("ambience_traffic", Traffic());

@@ -1,5 +1,6 @@
 #include "game/citylife/Civilian.h"
 
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Format.h"
 #include "engine/runtime/Log.h"
@@ -66,8 +67,7 @@ engine::Routine Civilian::Destinations() {
                     engine::Log::Warning(engine::Format(
                         "{0} : Civilian is on a crossing without a path", gameObject()->name()));
                 reportedLink_ = true;
-            } else if (arrived || !agent->hasPath() || agent->isStopped() ||
-                       agent->isPathStale()) {
+            } else if (arrived || !agent->hasPath() || agent->isStopped() || agent->isPathStale()) {
                 reportedLink_ = false;
                 ChooseDestination();
             }
@@ -80,6 +80,9 @@ engine::Routine Civilian::Destinations() {
 }
 
 bool Civilian::ChooseDestination() {
+    // A world without any navigation mesh (a scene built without one) is not a pedestrian
+    // placed wrong: it just stands.
+    if (!engine::NavMesh::IsBuilt()) return false;
     if (!agent || !agent->isOnNavMesh()) {
         // The one misconfiguration worth an error: a pedestrian placed off the walkable mesh.
         // Said once per stay off the mesh; the routine keeps trying every tick.
@@ -124,7 +127,8 @@ void Civilian::KnockOut() {
     if (agent) agent->SetEnabled(false);
     if (ownCollider) ownCollider->SetEnabled(false);
     if (dieAudio && !dieSounds.empty())
-        dieAudio->PlayOneShot(dieSounds[engine::Random::Range(0, static_cast<int>(dieSounds.size()))]);
+        dieAudio->PlayOneShot(
+            dieSounds[engine::Random::Range(0, static_cast<int>(dieSounds.size()))]);
 }
 
 engine::Routine Civilian::GetUpAfter(float seconds) {
@@ -135,7 +139,8 @@ engine::Routine Civilian::GetUpAfter(float seconds) {
 void Civilian::OnImpact(float impulse, engine::GameObject* other) {
     if (logCollisions)
         engine::Log::Info(engine::Format("{0} : Collision with {1} [impulse {2}]",
-                                         gameObject()->name(), other ? other->name() : "", impulse));
+                                         gameObject()->name(), other ? other->name() : "",
+                                         impulse));
     if (impulse <= IMPULSE_TO_KNOCK_OUT || IsKnockedOut) return;
     GlobalEvents::OnCivilianDead(gameObject(), other);
     KnockOut();
@@ -150,7 +155,19 @@ void Civilian::OnCollisionEnter(const engine::Collision& collision) {
     OnImpact(collision.impulse.magnitude(), collision.gameObject);
 }
 
-void Civilian::Hit(engine::GameObject* /*weapon*/, engine::GameObject* /*hitter*/) {
+void Civilian::OnTriggerEnter(engine::Collider& other) {
+    engine::Rigidbody* body = other.attachedRigidbody();
+    if (!body || body->isKinematic) return;
+    const engine::Rigidbody* own = GetComponent<engine::Rigidbody>();
+    const float mass = own ? own->mass : DEFAULT_MASS;
+    // The other's own motion along the ground: walking into a parked car, or a car settling on
+    // its springs beside someone, knocks nobody over.
+    engine::Vector3 moving = body->velocity();
+    moving.y = 0;
+    OnImpact(mass * moving.magnitude(), other.gameObject());
+}
+
+void Civilian::Hit(Weapon* /*weapon*/, engine::GameObject* /*hitter*/) {
     if (IsKnockedOut) return;
     KnockOut();
     getUpDelay = MAX_KNOCK_OUT_TIME;

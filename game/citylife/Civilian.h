@@ -12,10 +12,11 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/LayerMask.h"
+#include "game/vehicles/Hittable.h"
 
 namespace game {
 
-class Civilian : public engine::Component {
+class Civilian : public engine::Component, public Hittable {
 public:
     std::string TypeName() const override { return "Civilian"; }
 
@@ -40,8 +41,8 @@ public:
     engine::Ref<engine::NavMeshAgent> agent;
     engine::Ref<engine::Collider> ownCollider;
     engine::Ref<engine::AudioSource> dieAudio;
-    int stage = 0;        // the animation's "stage": 0 walking, -1 knocked out
-    float animSpeed = 0;  // the animation's "speed"
+    int stage = 0;          // the animation's "stage": 0 walking, -1 knocked out
+    float animSpeed = 0;    // the animation's "speed"
     float getUpDelay = -1;  // seconds to the pending get-up; -1 for none
 
     // Agent velocity ÷ agent speed (0 for a standing agent), halved on a crossing.
@@ -49,7 +50,7 @@ public:
 
     void Reset();
     // Struck by a weapon: down for MAX_KNOCK_OUT_TIME, no event.
-    void Hit(engine::GameObject* weapon, engine::GameObject* hitter);
+    void Hit(Weapon* weapon, engine::GameObject* hitter) override;
     // A hit from scene controls or a script: no weapon object, the player as the hitter.
     void Hit() { Hit(nullptr, nullptr); }
     // A bump of `impulse` (also forwarded from the limbs) with `other`.
@@ -59,6 +60,11 @@ public:
     void OnEnable() override { Reset(); }
     void LateUpdate() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
+    // With a trigger for its body (as in the city), what runs into it bumps it with the
+    // momentum it takes to carry the civilian along: its mass × the other's ground speed.
+    void OnTriggerEnter(engine::Collider& other) override;
+
+    static constexpr float DEFAULT_MASS = 70;  // kg, without a rigid body of its own
 
 private:
     engine::Routine Destinations();

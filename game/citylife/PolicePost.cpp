@@ -164,7 +164,7 @@ void Policeman::SetStage(int value) {
         arm->SetLocalEulerAngles({value == caughtStage ? -150.0f : 0.0f, 0, 0});
 }
 
-void Policeman::Hit(engine::GameObject* /*weapon*/, engine::GameObject* /*hitter*/) {
+void Policeman::Hit(Weapon* /*weapon*/, engine::GameObject* /*hitter*/) {
     if (post) post->OnPolicemanHit();
 }
 

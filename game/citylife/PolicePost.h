@@ -9,6 +9,7 @@
 #include "engine/scene/TemplateRef.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/ui/ColliderTrigger.h"
+#include "game/vehicles/Hittable.h"
 
 namespace game {
 
@@ -83,7 +84,7 @@ public:
 };
 
 // The officer of a post. Without an animator the stage is kept here, where the look reads it.
-class Policeman : public engine::Component {
+class Policeman : public engine::Component, public Hittable {
 public:
     std::string TypeName() const override { return "Policeman"; }
 
@@ -94,7 +95,7 @@ public:
 
     void SetStage(int value);
     // Struck by a weapon (or anything that hits like one).
-    void Hit(engine::GameObject* weapon, engine::GameObject* hitter);
+    void Hit(Weapon* weapon, engine::GameObject* hitter) override;
     // A hit from scene controls or a script: no weapon object, the player as the hitter.
     void Hit() { Hit(nullptr, nullptr); }
 

@@ -1,8 +1,8 @@
 #include "game/citylife/PoliceUI.h"
 
 #include "engine/runtime/Format.h"
-#include "engine/runtime/World.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/World.h"
 #include "game/citylife/PolicePost.h"
 #include "game/core/GlobalEvents.h"
 #include "game/ui/TextLookup.h"

@@ -134,6 +134,7 @@ CD_REGISTER_COMPONENT(StaticSoundManager) {
         .Field("overrideLoop", &T::overrideLoop)
         .Field("destroyInstance", &T::destroyInstance)
         .Field("stopSound", &T::stopSound)
+        .Field("insideCarVolume", &T::insideCarVolume)
         .Field("currentSoundIndex", &T::currentSoundIndex)
         .Operation("Play", &T::Play)
         .Operation("Pause", &T::Pause)
@@ -141,7 +142,9 @@ CD_REGISTER_COMPONENT(StaticSoundManager) {
         .Operation("Reset", &T::Reset);
 }
 CD_REGISTER_COMPONENT(StaticAudioZone) {
-    type.Field("volume", &StaticAudioZone::volume).Field("distance", &StaticAudioZone::distance);
+    type.Field("volume", &StaticAudioZone::volume)
+        .Field("insideCarVolume", &StaticAudioZone::insideCarVolume)
+        .Field("distance", &StaticAudioZone::distance);
 }
 CD_REGISTER_COMPONENT(WaterScript) {
     type.Field("materialIndex", &WaterScript::materialIndex)

@@ -82,9 +82,9 @@ void Sun::ApplyLook() {
     engine::RenderSettings::reflectionIntensity =
         engine::Mathf::Lerp(nightReflectionIntensity, dayReflectionIntensity, t);
     if (skyMat) {
-        skyMat->SetFloat("_AtmosphereThickness",
-                         nightAtmosphereThickness +
-                             t * (dayAtmosphereThickness - nightAtmosphereThickness));
+        skyMat->SetFloat(
+            "_AtmosphereThickness",
+            nightAtmosphereThickness + t * (dayAtmosphereThickness - nightAtmosphereThickness));
         const engine::Color tint = skyboxTint.Evaluate(t);
         skyMat->SetColor("_Tint", tint);
         skyMat->SetColor("_SkyTint", tint);  // what the window draws the sky with

@@ -20,6 +20,7 @@
 namespace game {
 
 std::function<std::string()> Mission::gameServicesUserId;
+std::function<bool(const std::string&, std::function<void()>)> Mission::runMissionTutorial;
 
 void Mission::Log(const std::string& message) const {
     if (logs) engine::Log::Info(engine::Format("Mission [{0}] : {1}", name(), message));
@@ -104,6 +105,7 @@ void Mission::OnDisable() {
 
 void Mission::ShowMission() {
     Log("Show");
+    hidden_ = false;
     StopAllRoutines();
     lockLeft_ = -1;
     if (Available())
@@ -193,6 +195,8 @@ engine::Routine Mission::LockCountdown(double t) {
         if (ui && ui->AttachedMission == this) ui->OnUpdateLockTimer(t);
     }
     lockLeft_ = -1;
+    // Hidden while another mission runs: it stays hidden; that mission's end shows it again.
+    if (hidden_) co_return;
     ResetMission();
     // The HUD may serve another mission by now: only then is it left alone.
     if (ui && ui->AttachedMission == this) {
@@ -203,6 +207,7 @@ engine::Routine Mission::LockCountdown(double t) {
 
 void Mission::HideMission() {
     Log("Hide");
+    hidden_ = true;
     Finished = true;
     Started = false;
     UpdateOwnedObjectsAndTriggers();
@@ -283,6 +288,17 @@ engine::Button* Mission::TutorialButton(bool activeOnly) const {
 }
 
 bool Mission::ShowFirstTimeTutorial() {
+    if (!FirstTimeTutorialShown() && runMissionTutorial) {
+        // The tutorial stores its own viewed flag once it has been followed to the end.
+        engine::Ref<Mission> self(this);
+        if (runMissionTutorial(missionID, [self] {
+                if (Mission* m = self.Get()) m->StartMission();
+            })) {
+            Log("Show first time tutorial");
+            tutorialShown = true;
+            return true;
+        }
+    }
     if (FirstTimeTutorialShown() || !firstTimeTutorial) {
         if (engine::Button* b = tutorialButton_.Get(); b && tutorialListener_)
             b->onClick.RemoveListener(tutorialListener_);

@@ -136,6 +136,11 @@ public:
 
     // The signed-in game-services user id; empty (none) while no wrapper answers.
     static std::function<std::string()> gameServicesUserId;
+    // A scene tutorial explaining the mission before its first start: starts the one stored as
+    // "{missionId}_tutorial" when it was never viewed and answers true, then runs `then` once it
+    // is done (the mission starts then). Tried before the `firstTimeTutorial` panel.
+    static std::function<bool(const std::string& missionId, std::function<void()> then)>
+        runMissionTutorial;
 
     // Seconds the running lock countdown has left (negative when none runs).
     double LockCountdownLeft() const { return lockLeft_; }
@@ -157,6 +162,7 @@ private:
     engine::Ref<engine::Button> tutorialButton_;
     engine::ListenerId tutorialListener_ = 0;
     double lockLeft_ = -1;
+    bool hidden_ = false;  // by HideMission, until the next ShowMission
 };
 
 }  // namespace game

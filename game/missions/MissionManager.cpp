@@ -1,6 +1,9 @@
 #include "game/missions/MissionManager.h"
 
+#include <cmath>
+
 #include "engine/runtime/World.h"
+#include "engine/ui/Sprite.h"
 
 namespace game {
 
@@ -13,6 +16,27 @@ bool HidesOthers(const Mission& m) {
 }
 
 }  // namespace
+
+void MissionManager::EnsureMapIcon() {
+    if (engine::Sprites::Find(MAP_ICON)) return;
+    // A ring round a dot, outlined dark: white so each mission's colour tints it.
+    constexpr int n = 64;
+    const engine::Color outline(0.08f, 0.08f, 0.08f, 1);
+    engine::Sprite icon(n, n, engine::Color::clear());
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float d = std::hypot(x + 0.5f - 32, y + 0.5f - 32);
+            if ((d >= 20 && d <= 28) || d <= 10)
+                icon.SetPixel(x, y, engine::Color::white());
+            else if ((d > 17 && d < 31) || d < 13)
+                icon.SetPixel(x, y, outline);
+        }
+    engine::Sprites::Set(MAP_ICON, std::move(icon));
+}
+
+void MissionManager::Awake() {
+    EnsureMapIcon();
+}
 
 void MissionManager::OnEnable() {
     instance_ = this;

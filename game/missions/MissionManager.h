@@ -20,6 +20,11 @@ public:
 
     static MissionManager* Instance() { return instance_.Get(); }
 
+    // The missions' map icon (a ring round a dot), made when the first manager wakes.
+    static constexpr const char* MAP_ICON = "map_mission";
+    static void EnsureMapIcon();
+
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -3,6 +3,7 @@
 #include "engine/runtime/Format.h"
 #include "game/core/PlayerMoney.h"
 #include "game/missions/MissionUI.h"
+#include "game/missions/TimedMission.h"
 #include "game/ui/TextLookup.h"
 
 namespace game {
@@ -53,6 +54,24 @@ void TimedRewardMission::OnMissionStart() {
     TimedMission::OnMissionStart();
     ShowObjective(objectiveText.Get(), objective);
     if (target) ApplyTarget(target.Get(), targetTitle, true, false);
+}
+
+void TimedRewardMission::ReclaimHud(bool always) {
+    if (!ui || ui->AttachedMission == this) return;
+    if (!always && ui->AttachedMission) return;
+    ui->AttachMission(this);
+    ui->OnMissionTimedActiveStateChanged(IsTimerActive);
+    ui->UpdateMissionUI();
+}
+
+void TimedRewardMission::OnTimerUpdate(float time) {
+    ReclaimHud(false);
+    TimedMission::OnTimerUpdate(time);
+}
+
+void TimedRewardMission::OnMissionEnd(bool success) {
+    ReclaimHud(true);
+    TimedMission::OnMissionEnd(success);
 }
 
 void TimedRewardMission::OnReward() {

@@ -4,7 +4,8 @@
 //
 // - InstantRewardMission: type INSTANT; starting it pays `reward` at once (a cash bonus).
 // - TimedRewardMission: a TimedMission; drive to its FINISH trigger (marked on screen with
-//   `targetTitle`) before the time runs out to earn `reward`.
+//   `targetTitle`) before the time runs out to earn `reward`. It attaches the HUD itself while
+//   it runs (when the HUD is free) and at its end.
 //
 // Both show their name (`title`, a language key) in `titleText` and the offered reward in the
 // HUD's `reward` text while attached, what to do (`objective`) in `objectiveText` while they
@@ -50,9 +51,16 @@ public:
 
     void OnPlayerInMissionTrigger(MissionTriggerType type, bool inTrigger) override;
     void OnMissionStart() override;
+    void OnMissionEnd(bool success) override;
+    void OnTimerUpdate(float time) override;
     void OnReward() override;
     void OnMissionReset() override {}
     void OnMissionDisable() override {}
+
+private:
+    // The HUD follows the player into other missions' circles; a run takes it back as soon as
+    // it is free again, and at its end, so its timer, panels and result show.
+    void ReclaimHud(bool always);
 };
 
 // Shared by both: the name and offered reward into the HUD, the objective, the paid reward into

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <stb/stb_image.h>  // implemented in test_city_screenshot.cpp
+#include <nlohmann/json.hpp>
 
 #include "GameScript.h"
 #include "ProcessRunner.h"
@@ -54,8 +54,9 @@ inline RunResult PlayInWindow(const std::string& dataDir, const std::string& scr
                               double timeoutSeconds = 240) {
     const std::string path = dataDir + "/window.txt";
     std::ofstream(path) << script;
-    return Run("/usr/bin/env", {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY,
-                                "--scene", "city", "--data-dir", dataDir, "--script", path},
+    return Run("/usr/bin/env",
+               {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CD_GAME_BINARY, "--scene", "city",
+                "--data-dir", dataDir, "--script", path},
                timeoutSeconds);
 }
 

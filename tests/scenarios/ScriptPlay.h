@@ -34,7 +34,7 @@ inline ScriptRun Play(const std::string& dataDir, const std::string& script, boo
     for (const std::string& line : r.OutLines()) {
         if (line.empty() || line[0] != '{') continue;
         nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_discarded()) continue;
+        if (j.is_discarded() || j.contains("call")) continue;  // a `call` echoes what it called
         (j.contains("event") ? out.events : j.contains("ui") ? out.uis : out.dumps).push_back(j);
     }
     return out;
@@ -65,7 +65,8 @@ inline ScriptOutput PlayScript(const std::string& dataDir, const std::string& sc
     for (const std::string& line : r.OutLines()) {
         if (line.empty() || line[0] != '{') continue;
         nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        if (!j.is_discarded() && !j.contains("event")) out.dumps.push_back(j);
+        if (!j.is_discarded() && !j.contains("event") && !j.contains("call"))
+            out.dumps.push_back(j);
     }
     return out;
 }

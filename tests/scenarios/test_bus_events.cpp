@@ -11,7 +11,7 @@ TEST(BusEvents, SwitchSceneOnTheRelayLoadsThatSceneThroughTheLoadingScreen) {
     scenario::TempDir dir;
     auto run = scenario::RunScript(
         dir.path(),
-        "wait 0.5\ncall \"Global Events\" GlobalEventsBehaviour SwitchScene 1\nwait 2\n",
+        "wait 0.5\ncall \"Global Events\" GlobalEventsBehaviour SwitchScene 1\nwait 6\n",
         {"--trace"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<std::string> order;

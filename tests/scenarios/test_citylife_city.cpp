@@ -23,12 +23,14 @@ const char* kWalker = "\"City Life/Pedestrians/Pedestrian 1\"";
 
 TEST(CityLife, PedestriansWalkAndAHitKeepsOneDownForThirtySeconds) {
     TempDir data;
-    ScriptResult r = RunCity(data.path(),
-                             std::string("wait 6\nfind Civilian\ninspect ") + kWalker +
-                                 "\ncall " + kWalker + " Civilian Hit\nwait 1\ninspect " + kWalker +
-                                 "\nwait 28.5\ninspect " + kWalker + "\nwait 1\ninspect " + kWalker +
-                                 "\n",
-                             {"--trace"});
+    // No traffic: the walker is down from the hit, not from a car.
+    ScriptResult r =
+        RunCity(data.path(),
+                std::string("call \"Traffic/Traffic Controller\" TrafficController "
+                            "SetPopulated false\nwait 6\nfind Civilian\ninspect ") +
+                    kWalker + "\ncall " + kWalker + " Civilian Hit\nwait 1\ninspect " + kWalker +
+                    "\nwait 28.5\ninspect " + kWalker + "\nwait 1\ninspect " + kWalker + "\n",
+                {"--trace"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err.find("Civilian is not in Nav Mesh"), std::string::npos) << r.err;
     auto finds = r.Lines("find");
@@ -122,16 +124,16 @@ TEST(CityLife, PedestriansWalkingOnThePavementInAWindow) {
     TempDir data;
     const std::string shot = data.path() + "/pedestrians.png";
     // On the square's west pavement, looking north along it while people come and go.
-    auto run = scenario::PlayInWindow(data.path(), "wait 0.5\nteleport player -65 0.2 -62 0\n"
-                                                   "wait 7\nfind Civilian\nscreenshot " +
-                                                       shot + "\nquit\n");
+    auto run = scenario::PlayInWindow(data.path(),
+                                      "wait 0.5\nteleport player -65 0.2 -62 0\n"
+                                      "wait 7\nfind Civilian\nscreenshot " +
+                                          shot + "\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto pixels = scenario::ReadPngRgb(shot);
     ASSERT_FALSE(pixels.empty()) << run.err;
     bool found = false;
     for (const std::string& line : run.OutLines())
-        if (line.rfind("{\"find\"", 0) == 0)
-            found = json::parse(line)["paths"].size() >= 5;
+        if (line.rfind("{\"find\"", 0) == 0) found = json::parse(line)["paths"].size() >= 5;
     EXPECT_TRUE(found) << run.out;
     std::filesystem::copy_file(shot, std::string(CD_BINARY_DIR) + "/pedestrians.png",
                                std::filesystem::copy_options::overwrite_existing);

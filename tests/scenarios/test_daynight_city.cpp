@@ -18,6 +18,7 @@ TEST(DayNightCity, LampsAreDarkByDayLightAtNightAndGoOutInTheMorning) {
     ScriptResult r = RunCity(data.path(), R"(wait 0.5
 inspect Sun
 find StreetLightFlare
+find EmitRenderer
 set Sun Sun skySpeed 40
 wait 14
 inspect Sun
@@ -30,15 +31,18 @@ find StreetLightFlare
     auto inspects = r.Lines("inspect");
     auto finds = r.Lines("find");
     ASSERT_EQ(inspects.size(), 3u) << r.err;
-    ASSERT_EQ(finds.size(), 3u);
+    ASSERT_EQ(finds.size(), 4u);
+    const size_t lamps = finds[1]["paths"].size();  // every street lamp's glowing head
+    EXPECT_GT(lamps, 250u);
+    finds.erase(finds.begin() + 1);
     EXPECT_FALSE(FieldOf(inspects[0], "Sun", "IsLightsEnabled").get<bool>());
     EXPECT_GT(FieldOf(inspects[0], "Sun", "dayFactor").get<float>(), 0.3f);
     EXPECT_TRUE(finds[0]["paths"].empty()) << "no lamp burns by day";
 
     EXPECT_TRUE(FieldOf(inspects[1], "Sun", "IsLightsEnabled").get<bool>());
     EXPECT_LT(FieldOf(inspects[1], "Sun", "dayFactor").get<float>(), 0.3f);
-    // Every street lamp of the city: 8 on each of the 36 blocks.
-    EXPECT_EQ(finds[1]["paths"].size(), 288u);
+    // Every street lamp of the city is lit.
+    EXPECT_EQ(finds[1]["paths"].size(), lamps);
 
     EXPECT_FALSE(FieldOf(inspects[2], "Sun", "IsLightsEnabled").get<bool>()) << "morning again";
     EXPECT_TRUE(finds[2]["paths"].empty());
@@ -49,9 +53,10 @@ TEST(DayNightCity, AStreetAtNightWithItsLampsLit) {
     TempDir data;
     const std::string shot = data.path() + "/night.png";
     // Turned toward the street ahead of the start, the sky hurried on into the night.
-    auto run = scenario::PlayInWindow(data.path(), "set Sun Sun skySpeed 60\nwait 11\n"
-                                                   "set Sun Sun skySpeed 0\nwait 0.5\nscreenshot " +
-                                                       shot + "\nquit\n");
+    auto run = scenario::PlayInWindow(data.path(),
+                                      "set Sun Sun skySpeed 60\nwait 11\n"
+                                      "set Sun Sun skySpeed 0\nwait 0.5\nscreenshot " +
+                                          shot + "\nquit\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_TRUE(std::filesystem::exists(shot)) << run.err;
     const auto pixels = scenario::ReadPngRgb(shot);

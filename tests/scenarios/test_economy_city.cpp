@@ -243,7 +243,10 @@ TEST(EconomyCity, PumpsFillOnlyThePlayersCurrentCar) {
         ScriptResult r = RunScript(data.path(), c.script, {"--trace"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         auto uis = r.Lines("ui");
-        auto dumps = r.Lines("t");
+        // `dump` lines (trace events carry a time "t" too: a pedestrian may walk into a car).
+        std::vector<json> dumps;
+        for (const json& line : r.Lines("t"))
+            if (!line.contains("event")) dumps.push_back(line);
         ASSERT_EQ(uis.size(), 1u);
         ASSERT_FALSE(dumps.empty());
         const json& last = dumps.back();

@@ -47,10 +47,15 @@ dump
 
 TEST(FirstCity, WalkOpenEnterDriveAndLeave) {
     TempDir data;
-    ScriptRun run = Play(data.path(),
-                         std::string(kApproach) + kEnterAndDrive +
-                             "press Car Canvas/Exit Car Button\nwait 1\ndump\n",
-                         true);
+    // On empty streets: no traffic car or pedestrian in the way of the measured drive.
+    ScriptRun run =
+        Play(data.path(),
+             std::string("call Traffic/Traffic Controller TrafficController "
+                         "SetPopulated false\n"
+                         "call City Life/Pedestrians CivilianController SetPopulated "
+                         "false\n") +
+                 kApproach + kEnterAndDrive + "press Car Canvas/Exit Car Button\nwait 1\ndump\n",
+             true);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 6u) << run.err;
     const json& start = run.dumps[0];
@@ -180,9 +185,11 @@ TEST(FirstCity, TheSameSeedAndScriptGiveTheSamePosesAfterAMinute) {
 
 TEST(FirstCity, KeyboardAloneWalksOpensEntersDrivesAndLeaves) {
     // The keys of the desktop front end: W walk/throttle, D steer, S brake, F press the nearest
-    // interaction button, E get in / out.
+    // interaction button, E get in / out. No traffic car in the way of the measured drive.
     TempDir data;
-    ScriptRun run = Play(data.path(), R"(wait 0.5
+    ScriptRun run =
+        Play(data.path(), R"(call Traffic/Traffic Controller TrafficController SetPopulated false
+wait 0.5
 key W down
 wait 0.4
 key W up

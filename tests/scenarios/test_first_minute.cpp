@@ -172,7 +172,10 @@ dump
 
 TEST(FirstMinute, WalkAndDriveWithTheOnScreenControlsAlone) {
     TempDir data;
-    ScriptRun run = Play(data.path(), R"(wait 0.5
+    // No traffic car in the way of the measured drive.
+    ScriptRun run =
+        Play(data.path(), R"(call Traffic/Traffic Controller TrafficController SetPopulated false
+wait 0.5
 dump
 touch 2 down 640 600
 touch 2 move 150 0

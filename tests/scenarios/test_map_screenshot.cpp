@@ -52,8 +52,10 @@ TEST(MapScreenshot, MKeyOpensAMapOfTheStreetsAndZoomStaysInsideItsFrame) {
     const std::string script = data.path() + "/map.txt";
     {
         std::ofstream out(script);
-        // The dimmed city behind the map has to stand still: no traffic driving through it.
+        // The dimmed city behind the map has to stand still: no traffic driving through it, no
+        // pedestrians walking.
         out << "call Traffic/Traffic Controller TrafficController SetPopulated false\n";
+        out << "call City Life/Pedestrians CivilianController SetPopulated false\n";
         out << "wait 0.5\nkey M down\nkey M up\nwait 0.5\nscreenshot " << whole << "\n";
         for (int i = 0; i < 3; ++i) out << "press Map Canvas/Map Screen/Zoom In\n";
         out << "wait 1\nscreenshot " << zoomed << "\nquit\n";

@@ -28,6 +28,8 @@ const std::string kAtCash = StandAt("-58", "-32.5");
 const std::string kAtRun = StandAt("-56", "-39.5");
 const std::string kAway = "teleport player -64.5 0.2 -40 0\nwait 0.5\n";
 const char* kStart = "press Mission Canvas/Enter Dialog/Start/Start Button\n";
+// Drives up the street the car is parked on need it free of traffic, so every run is the same.
+const char* kNoTraffic = "call Traffic/Traffic Controller TrafficController SetPopulated false\n";
 
 // The shown UI elements of a `ui` line by path.
 std::vector<std::string> Shown(const json& ui) {
@@ -88,6 +90,11 @@ TEST(Missions, TheCashBonusShowsItsPanelFirstPaysAtOnceAndLocksForHalfAnHour) {
     // Back in the (re-shown) circle while locked: the lock timer instead of the start button.
     const auto locked = Shown(uis[2]);
     EXPECT_TRUE(Has(locked, "Mission Canvas/Enter Dialog/Locked/Lock Timer"));
+    for (const json& e : uis[2]["ui"]["elements"]) {
+        if (e["path"] == "Mission Canvas/Enter Dialog/Locked/Lock Timer") {
+            EXPECT_EQ(e["text"].get<std::string>().substr(0, 4), "29:5");
+        }
+    }
     EXPECT_FALSE(Has(locked, "Mission Canvas/Enter Dialog/Start/Start Button"));
     EXPECT_TRUE(Has(Shown(uis[3]), "Mission Canvas/Enter Dialog/Start/Start Button"));
 
@@ -168,11 +175,9 @@ TEST(Missions, AfterARestartTheRunStartsWithoutItsPanelAndADriveToTheCheckpointP
     ASSERT_EQ(first.exitCode, 0) << first.err;
     // Second game, half an hour on: no panel, the run starts at the first press; into the car
     // and up the street to the checkpoint.
-    // Up the street with its traffic switched off: the drive to the checkpoint is timed.
     std::string drive =
-        "call Traffic/Traffic Controller TrafficController SetPopulated false\n"
-        "wait 0.5\nclock +1801\n" +
-        kAtRun + kStart + "ui\ninspect " + kRun + "\ndump\n" + scenario::kGetIntoTheCar +
+        std::string(kNoTraffic) + "wait 0.5\nclock +1801\n" + kAtRun + kStart + "ui\ninspect " +
+        kRun + "\ndump\n" + scenario::kGetIntoTheCar +
         "hold throttle 1\nwait 6\nhold throttle 0\nhold brake 1\nwait 2.2\nhold brake 0\n"
         "hold handbrake 1\nwait 1.5\ndump\n"
         "inspect " +
@@ -194,6 +199,31 @@ TEST(Missions, AfterARestartTheRunStartsWithoutItsPanelAndADriveToTheCheckpointP
         << dumps[1].dump();
     EXPECT_TRUE(Field(inspects[1], "TimedRewardMission", "Success").get<bool>());
     EXPECT_EQ(dumps[1]["money"].get<int>() - dumps[0]["money"].get<int>(), 1000);
+}
+
+TEST(Missions, ACarRollingThroughTheCheckpointDoesNotFinishTheRunAndOneStandingInItDoes) {
+    scenario::TempDir dir;
+    const std::string script =
+        std::string(kNoTraffic) + "wait 0.5\n" + kAtRun + kStart +
+        "press Mission Canvas/Run Tutorial/Go Button\n" + scenario::kGetIntoTheCar +
+        // From 30 m before the checkpoint at full throttle: through it at some 60 km/h.
+        "teleport car -69.2 0.7 40 0\nwait 0.5\nhold throttle 1\nwait 5\nhold throttle 0\ndump\n" +
+        "hold handbrake 1\nwait 5\ninspect " + kRun + "\n" +
+        // Stopped, and put down inside it.
+        "teleport car -69.2 0.7 74 0\nwait 1.5\ninspect " + kRun + "\n";
+    auto run = scenario::RunScript(dir.path(), script, {"--scene", "city", "--trace"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto inspects = run.Lines("inspect");
+    auto dumps = run.Lines("money");
+    ASSERT_EQ(inspects.size(), 2u);
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_GT(dumps[0]["car"]["position"][2].get<float>(), 79) << "the car went through";
+    EXPECT_TRUE(Field(inspects[0], "TimedRewardMission", "Started").get<bool>());
+    EXPECT_TRUE(Field(inspects[1], "TimedRewardMission", "Finished").get<bool>());
+    EXPECT_TRUE(Field(inspects[1], "TimedRewardMission", "Success").get<bool>());
+    int ends = 0;
+    for (const json& e : run.Lines("event")) ends += e["event"] == "onMissionEnd";
+    EXPECT_EQ(ends, 1) << "finished once, though the car stays inside";
 }
 
 #endif

@@ -1,7 +1,7 @@
 // The police posts of the shipped city, played through the real game: speeding through the
 // north post's check zone stops the car once with the arrest event and the stop dialog; paying
 // from the starting money releases it for the rest of the pass; without enough money the pay
-// button opens the money shop hook instead; striking the officer costs 500.
+// button opens the money shop instead; striking the officer costs 500.
 #include <gtest/gtest.h>
 
 #include "LifeScript.h"
@@ -19,12 +19,14 @@ namespace {
 const char* kPost = "\"Police Posts/Police Post North\"";
 
 // In the car on the street x = 0, 190 m south of the north post, then full throttle through it
-// (on an empty street: the traffic is switched off for the run).
+// (on an empty street: traffic and pedestrians are switched off for the run).
 std::string SpeedThroughThePost() {
-    return "call \"Traffic/Traffic Controller\" TrafficController SetPopulated false\n" +
+    return "call \"Traffic/Traffic Controller\" TrafficController SetPopulated false\n"
+           "call \"City Life/Pedestrians\" CivilianController SetPopulated false\n" +
            std::string(scenario::kGetIntoTheCar) +
            "teleport car 3 0.7 -80 0\nwait 1\nhold throttle 1\nwait 16\nhold throttle 0\n"
-           "wait 2\ndump\ninspect " + kPost + "\nui\n";
+           "wait 2\ndump\ninspect " +
+           kPost + "\nui\n";
 }
 
 bool Shown(const json& ui, const std::string& path) {
@@ -40,7 +42,9 @@ TEST(PolicePosts, SpeedingIsStoppedOncePayingReleasesTheCarForThePass) {
     ScriptResult r = RunCity(data.path(),
                              SpeedThroughThePost() +
                                  "press Police Canvas/Stop Dialog/Pay Button\nwait 1\n"
-                                 "inspect " + kPost + "\nui\n"
+                                 "inspect " +
+                                 kPost +
+                                 "\nui\n"
                                  // On through the rest of the zone at full throttle.
                                  "hold throttle 1\nwait 3\nhold throttle 0\ndump\n",
                              {"--trace"});
@@ -71,14 +75,15 @@ TEST(PolicePosts, SpeedingIsStoppedOncePayingReleasesTheCarForThePass) {
 TEST(PolicePosts, TooLittleMoneyKeepsTheCarAndHittingTheOfficerCostsFiveHundred) {
     TempDir data;
     // 50 left: the fine of 100 cannot be paid.
-    ScriptResult r = RunCity(data.path(),
-                             "wait 0.5\ncall Player Money PlayerMoney AddMoney -450\n" +
-                                 SpeedThroughThePost() +
-                                 "press Police Canvas/Stop Dialog/Pay Button\nwait 1\n"
-                                 "inspect " + kPost + "\ndump\n" +
-                                 "call \"Police Posts/Police Post South/Officer Spawn/Policeman\" "
-                                 "Policeman Hit\nwait 0.5\nui\n",
-                             {"--trace"});
+    ScriptResult r =
+        RunCity(data.path(),
+                "wait 0.5\ncall Player Money PlayerMoney AddMoney -450\n" + SpeedThroughThePost() +
+                    "press Police Canvas/Stop Dialog/Pay Button\nwait 1\n"
+                    "inspect " +
+                    kPost + "\ndump\nui\n" +
+                    "call \"Police Posts/Police Post South/Officer Spawn/Policeman\" "
+                    "Policeman Hit\nwait 0.5\nui\n",
+                {"--trace"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto inspects = r.Lines("inspect");
     ASSERT_EQ(inspects.size(), 2u);
@@ -91,7 +96,11 @@ TEST(PolicePosts, TooLittleMoneyKeepsTheCarAndHittingTheOfficerCostsFiveHundred)
     ASSERT_EQ(arrests.size(), 2u);
     EXPECT_EQ(arrests[1]["args"][0], "hit_police");
     auto uis = r.Lines("ui");
-    ASSERT_FALSE(uis.empty());
+    ASSERT_EQ(uis.size(), 3u);  // stopped, after the failed payment, after the hit
+    EXPECT_FALSE(Shown(uis[0], "Shop Canvas/Shop Panel"));
+    EXPECT_TRUE(Shown(uis[1], "Shop Canvas/Shop Panel"))
+        << "the failed payment opens the money shop";
+    EXPECT_TRUE(Shown(uis[1], "Police Canvas/Stop Dialog")) << "and the dialog stays";
     bool fiveHundred = false;
     for (const auto& e : uis.back()["ui"]["elements"])
         if (e["path"] == "Police Canvas/Stop Dialog/Price") fiveHundred = e["text"] == "500";

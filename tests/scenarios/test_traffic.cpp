@@ -92,10 +92,13 @@ TEST(Traffic, ThePopulationSensorRidesOnTheCameraInUse) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto finds = r.Lines("find");
     ASSERT_EQ(finds.size(), 2u);
-    EXPECT_EQ(finds[0]["paths"], json::array({"Player/FPSmain/LifeCamera of Traffic Controller"}));
-    // The walking camera went off when the player got in: within one cycle the sensor is on
+    // One sensor per population (pedestrians and traffic).
+    EXPECT_EQ(finds[0]["paths"], json::array({"Player/FPSmain/LifeCamera of Pedestrians",
+                                              "Player/FPSmain/LifeCamera of Traffic Controller"}));
+    // The walking camera went off when the player got in: within one cycle the sensors are on
     // the car camera.
-    EXPECT_EQ(finds[1]["paths"], json::array({"Car Camera/LifeCamera of Traffic Controller"}));
+    EXPECT_EQ(finds[1]["paths"], json::array({"Car Camera/LifeCamera of Pedestrians",
+                                              "Car Camera/LifeCamera of Traffic Controller"}));
 }
 
 // Runs are repeatable with the same seed: a first run finds a traffic car driving along a

@@ -29,7 +29,9 @@ class FullThrottle : public ::testing::TestWithParam<Drive> {};
 TEST_P(FullThrottle, ForAMinuteStaysInTheCityOnTheGround) {
     const Drive& d = GetParam();
     scenario::TempDir data;
-    std::string script = scenario::kGetIntoTheCar;
+    // A minute flat out on streets of its own: no traffic car to crash into on the way.
+    std::string script = "call Traffic/Traffic Controller TrafficController SetPopulated false\n";
+    script += scenario::kGetIntoTheCar;
     script += "teleport car " + std::to_string(d.x) + " 0.7 " + std::to_string(d.z) + " " +
               std::to_string(d.yaw) + "\nhold throttle 1\n";
     for (int i = 0; i < 6; ++i) script += "wait 10\ndump\n";

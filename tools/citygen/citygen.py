@@ -344,7 +344,7 @@ def scene(n, seed):
         parked_cars(grid),
         *economy.objects(),
         *gear.objects(grid, walker),
-        *missions.city_missions(grid, SQUARE, walker),
+        *missions.city_missions(grid, SQUARE),
         traffic.traffic(grid),
         spawn,
         walker,
@@ -358,11 +358,11 @@ def scene(n, seed):
                         cull_distances("Car Camera")]},
         *citylife.city_life(n),
     ]
-    citylife.decorate(objects)
     objects += hud_screens(grid)
     objects += services.objects()
     objects += races.city_races(grid)
     pickups.add_to_city(objects, grid)
+    citylife.decorate(objects)
     return {"name": "City", "objects": objects}
 
 

@@ -1,12 +1,13 @@
 """The city's life: the day-night sun and the street lamps that light at night, pedestrian points
-and zebra crossings (off-mesh links) on the pavements with the pedestrians' spawner, two police
+and crossings (off-mesh links over the painted zebras) with the pedestrians' population, two police
 speed posts with their zones, officers, police cars and the police screen, the ambient sound
 zones (square, harbour, traffic) and the playlist player. Also the templates these use:
 data/templates/citylife/{Pedestrian,Policeman,PoliceCar}.json.
 
 Placement (metres, the 6 × 6 grid of citygen.py): police post "North" on the north-south street
 x = 0 beside Block 3-4 (z 81 … 141), post "South" on the east-west street z = -148 beside
-Block 3-1 (x 7 … 67); zebra crossings near every block corner; nothing moves an existing object.
+Block 3-1 (x 7 … 67); crossings on the zebras at the block corners (none over the street beside
+the player's start); a fountain 14 m east of the square's monument; nothing existing moves.
 """
 BLOCK = 60.0
 STREET = 14.0
@@ -14,7 +15,7 @@ PAVEMENT_H = 0.15
 SQUARE = (2, 2)
 HARBOUR = (5, 0)
 POINT_INSET = 2.0      # pedestrian points this far inside the kerb
-CROSSING_AT = 6.0      # crossings this far along the kerb from a block corner
+CROSSING_AT = 2.0      # on the zebra the street paint draws 0.4 … 3.6 m from each corner
 LAMP_GLOW = "#FFD98A"  # the lamps' light and their heads at night
 
 
@@ -56,7 +57,7 @@ def day_night(sun):
     light = sun["components"][0]["fields"]
     light["intensity"] = 1.1
     sun["components"].append({"type": "Sun", "fields": {
-        "nightDayColor": _gradient((0.0, "#3A4A78"), (0.25, "#C8705A"), (0.5, "#FFE2C0"), (1.0, "#FFF4E0")),
+        "nightDayColor": _gradient((0.0, "#3A4A78"), (0.22, "#C8705A"), (0.4, "#FFF8EE"), (1.0, "#FFF8EE")),
         "maxIntensity": 2.1, "minIntensity": 0.0,
         "maxAmbient": 0.32, "minAmbient": 0.5, "minAmbientPoint": -0.2,
         "nightDayFogColor": _gradient((0.0, "#141A2A"), (0.3, "#8A7C8C"), (1.0, "#B8C8DA")),
@@ -97,18 +98,13 @@ def _point(name, x, z):
 
 
 def _crossing(name, a, b):
-    """A zebra crossing from kerb point a to kerb point b (x, z), walked as an off-mesh link."""
+    """A crossing on a painted zebra, from kerb point a to kerb point b (x, z), walked as an
+    off-mesh link."""
     (ax, az), (bx, bz) = a, b
-    cx, cz = (ax + bx) / 2, (az + bz) / 2
-    along_x = abs(bx - ax) > abs(bz - az)
-    length = abs(bx - ax) if along_x else abs(bz - az)
-    size = [length, 0.02, 3.0] if along_x else [3.0, 0.02, length]
-    zebra = _box(name, [cx, 0.011, cz], size, "#D8D8D0", layer="Ground")
-    zebra["components"].append({"type": "OffMeshLink", "fields": {
-        "start": _r([(ax - cx) / size[0], (PAVEMENT_H - 0.011) / size[1], (az - cz) / size[2]]),
-        "end": _r([(bx - cx) / size[0], (PAVEMENT_H - 0.011) / size[1], (bz - cz) / size[2]]),
-        "radius": 1.0, "area": "Walkable"}})
-    return zebra
+    return {"name": name, "transform": {"position": _r([(ax + bx) / 2, PAVEMENT_H, (az + bz) / 2])},
+            "components": [{"type": "OffMeshLink", "fields": {
+                "start": _r([(ax - bx) / 2, 0, (az - bz) / 2]), "end": _r([(bx - ax) / 2, 0, (bz - az) / 2]),
+                "radius": 1.0, "area": "Walkable"}}]}
 
 
 def pedestrians(n):
@@ -127,7 +123,8 @@ def pedestrians(n):
             if j > 0 and (i, j - 1) != HARBOUR:
                 x = x0 + CROSSING_AT
                 crossings.append(_crossing(f"Zebra {i}-{j} S", (x, z0 + 0.4), (x, z0 - STREET - 0.4)))
-            if i > 0 and (i - 1, j) != HARBOUR:
+            # None over the street beside the player's start, where every new game drives off.
+            if i > 0 and (i - 1, j) != HARBOUR and i != SQUARE[0]:
                 z = z0 + CROSSING_AT
                 crossings.append(_crossing(f"Zebra {i}-{j} W", (x0 + 0.4, z), (x0 - STREET - 0.4, z)))
     spawner = {"name": "Pedestrians", "components": [{"type": "CivilianController", "fields": {
@@ -146,18 +143,23 @@ def pedestrian_template():
     trousers = {"keys": [{"time": 0, "color": "#1C2833"}, {"time": 0.5, "color": "#5D6D7E"},
                          {"time": 1, "color": "#7E5109"}]}
 
-    def part(name, pos, size, primitive, gradient):
+    def part(name, pos, size, primitive, gradient, patterns=None):
         p = _box(name, pos, size, "#808080", layer="Pedestrian", primitive=primitive)
         p["components"].append({"type": "RandomColorRenderer", "fields": {"randomGradient": gradient}})
+        if patterns:
+            p["components"].append({"type": "RandomTextureRenderer", "fields": {"textures": patterns}})
         return p
     model = {"name": "Model", "layer": "Pedestrian", "children": [
         part("Legs", [0, 0.45, 0], [0.34, 0.45, 0.24], "Cube", trousers),
-        part("Body", [0, 1.15, 0], [0.44, 0.55, 0.26], "Cube", shirts),
+        part("Body", [0, 1.15, 0], [0.44, 0.55, 0.26], "Cube", shirts, ["shirt_plain", "shirt_striped",
+                                                                         "shirt_checked"]),
         part("Head", [0, 1.6, 0], [0.24, 0.26, 0.24], "Sphere", skin)]}
     return {"name": "Pedestrian", "layer": "Pedestrian", "components": [
         {"type": "NavMeshAgent", "fields": {"speed": 1.4, "acceleration": 4, "angularSpeed": 240,
                                             "radius": 0.3, "height": 1.8, "areaMask": 1}},
-        {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]}},
+        # A trigger: a car running into a pedestrian knocks him down, it does not hit a wall.
+        {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 1.8, "center": [0, 0.9, 0],
+                                               "isTrigger": True}},
         {"type": "Rigidbody", "fields": {"isKinematic": True, "mass": 70}},
         {"type": "Civilian", "fields": {"pointMask": ["PedestrianPoint"], "dieSounds": ["civilian_cry"]}}],
         "children": [model]}
@@ -300,7 +302,7 @@ def _zone(name, x, z, clip, lo, hi, volume):
     return {"name": name, "transform": {"position": _r([x, 1.5, z])}, "components": [
         {"type": "AudioSource", "fields": {"clip": clip, "loop": True, "playOnAwake": True, "volume": 0,
                                            "minDistance": lo, "maxDistance": hi}},
-        {"type": "StaticAudioZone", "fields": {"volume": volume}}]}
+        {"type": "StaticAudioZone", "fields": {"volume": volume, "insideCarVolume": 0}}]}
 
 
 def ambience(n):
@@ -308,18 +310,20 @@ def ambience(n):
     sq = [block_min(SQUARE[0]) + BLOCK / 2, block_min(SQUARE[1]) + BLOCK / 2]
     hb = [block_min(HARBOUR[0]) + BLOCK / 2, block_min(HARBOUR[1]) + BLOCK / 2]
     return {"name": "Ambient Zones", "children": [
-        _zone("Square Ambience", sq[0], sq[1], "ambience_square", 15, 45, 0.25),
-        _zone("Harbour Ambience", hb[0], hb[1], "ambience_harbour", 20, 70, 0.4),
-        _zone("Traffic Ambience Centre", street_centre(3), street_centre(3), "ambience_traffic", 10, 60, 0.2),
-        _zone("Traffic Ambience East", street_centre(5), street_centre(4), "ambience_traffic", 10, 60, 0.2)]}
+        _zone("Square Ambience", sq[0], sq[1], "ambience_square", 15, 45, 0.06),
+        _zone("Harbour Ambience", hb[0], hb[1], "ambience_harbour", 20, 70, 0.12),
+        _zone("Traffic Ambience Centre", street_centre(3), street_centre(3), "ambience_traffic", 10, 60, 0.06),
+        _zone("Traffic Ambience East", street_centre(5), street_centre(4), "ambience_traffic", 10, 60, 0.06)]}
 
 
 def music():
     """The playlist player: a root object, so it lives on across scene switches."""
     return {"name": "Ambient Music", "components": [
-        {"type": "AudioSource", "fields": {"playOnAwake": False, "volume": 0.12, "spatialBlend": 0}},
+        {"type": "AudioSource", "fields": {"playOnAwake": False, "volume": 0.06, "spatialBlend": 0}},
         {"type": "StaticSoundManager", "fields": {
-            "musicLoop": ["city_theme_1", "city_theme_2", "city_theme_3"], "playOnStart": True}}]}
+            "musicLoop": ["city_theme_1", "city_theme_2", "city_theme_3"], "playOnStart": True,
+            # In a car the car is heard, and its own radio.
+            "insideCarVolume": 0}}]}
 
 
 # --- what citygen.py takes ----------------------------------------------------------------------
@@ -334,18 +338,46 @@ def walkable_pavements(ground, streets):
         obj["components"].append({"type": "NavMeshSource", "fields": {"shape": "Box", "area": "Drivable"}})
 
 
+def solid_buildings(blocks):
+    """Buildings (and the square's monument) are solid for the navigation mesh: paths go round
+    them on the pavement, never through a block."""
+    for block in blocks["children"]:
+        for obj in block["children"]:
+            if " Building " in obj["name"] or obj["name"] == "Square Monument":
+                obj["components"].append({"type": "NavMeshSource", "fields": {"shape": "Box",
+                                                                             "area": "NotWalkable"}})
+
+
+def fountain(n):
+    """A fountain on the square, east of the monument: a stone basin and its drifting water."""
+    extent, block_min, street_centre = _grid(n)
+    cx, cz = block_min(SQUARE[0]) + BLOCK / 2 + 14, block_min(SQUARE[1]) + BLOCK / 2
+    basin = _box("Fountain Basin", [cx, PAVEMENT_H + 0.25, cz], [6, 0.25, 6], "#BDB6A6",
+                 layer="Building", shader="City/Pavement", primitive="Cylinder")
+    basin["components"] += [{"type": "BoxCollider", "fields": {"size": [1, 2, 1]}},
+                            {"type": "NavMeshSource", "fields": {"shape": "Box", "area": "NotWalkable"}}]
+    water = _box("Fountain Water", [cx, PAVEMENT_H + 0.52, cz], [5.4, 0.02, 5.4], "#3F7FB8A0",
+                 primitive="Cylinder")
+    # Drawn after the opaque city, whatever else shares its material.
+    water["components"] += [{"type": "WaterScript", "fields": {"speed": 0.05}},
+                            {"type": "MaterialRenderQueue", "fields": {"renderQueue": 3000}}]
+    jet = _box("Fountain Jet", [cx, PAVEMENT_H + 1.2, cz], [0.35, 0.7, 0.35], "#CFE6F5C0", primitive="Cylinder")
+    return {"name": "Square Fountain", "children": [basin, water, jet]}
+
+
 def decorate(objects):
     """Gives the generated city its life: the sun turns, every lamp lights at night, pavements
     are for walking."""
     by_name = {o["name"]: o for o in objects}
     day_night(by_name["Sun"])
     street_lights(by_name["Blocks"])
+    solid_buildings(by_name["Blocks"])
     walkable_pavements(by_name["Ground"], by_name["Streets"])
 
 def city_life(n):
     """The new root objects of the city."""
-    return [{"name": "City Life", "children": pedestrians(n)}, police_posts(), police_canvas(),
-            ambience(n), music()]
+    return [{"name": "City Life", "children": pedestrians(n) + [fountain(n)]}, police_posts(),
+            police_canvas(), ambience(n), music()]
 
 
 def templates():

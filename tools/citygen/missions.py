@@ -1,10 +1,10 @@
 """The city's missions: the mission manager, the mission HUD (start dialog with the reward and
 the lock timer, the running panel with its objective, timer and give-up button, the finished and
-failed popups, the first-time tutorial panels) and two missions on the open square beside the
+failed popups, the first-time tutorial panels) and three missions on the open square beside the
 player's start:
 
 - "Cash Bonus" (cash_bonus): an INSTANT mission that pays 500 at once, then locks for 30 min.
-  Start circle on the square's pavement 8 m ahead-right of the player's start.
+  Start circle on the square's pavement 10 m ahead-right of the player's start.
 - "Checkpoint Run" (checkpoint_run): a SIDE, timed mission: 300 s to drive to the checkpoint on
   the crossing 111 m up the street beside the car spawn and stop inside it, for 1000. Start
   circle on the square's pavement 8 m right of the player's start.
@@ -135,7 +135,9 @@ def trigger(name, kind, position, size, colour, mask, extra=()):
             "components": [{"type": "BoxCollider", "fields": {"isTrigger": True, "center": [0, half_h, 0], "size": size}},
                            {"type": "MissionTrigger", "fields": {"type": kind, "mask": mask}},
                            {"type": "PlaceMapProjectable",
-                            "fields": {"color": {"keys": [{"time": 0, "color": colour}]}, "scale": 0.8}}] + list(extra),
+                            "fields": {"color": {"keys": [{"time": 0, "color": colour}]}, "icon": "map_mission",
+                                       "scale": 1.2, "mainMap": "Map Canvas/Map Screen/Map",
+                                       "additionalMaps": ["Map Canvas/Minimap"]}}] + list(extra),
             "children": beacon(colour, min(size[0], size[2]) / 2)}
 
 
@@ -177,20 +179,9 @@ def marker_manager():
                                           "fields": {"targetTemplate": "ui/TargetMarker"}}])
 
 
-def sense_walker(walker):
-    """Trigger volumes only notice rigid bodies: the walking player carries a kinematic trigger
-    capsule (his own sweeps and interaction scans pass through it) so a start circle notices him
-    on foot as well as in his car."""
-    walker.setdefault("children", []).append(
-        {"name": "Trigger Sensor", "layer": "Player",
-         "components": [{"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
-                        {"type": "CapsuleCollider", "fields": {"isTrigger": True, "center": [0, 0.9, 0],
-                                                               "radius": 0.35, "height": 1.8}}]})
-
-
-def city_missions(grid, square, walker):
-    """Everything above, for the city's object list (and the walker's trigger sensor)."""
-    sense_walker(walker)
+def city_missions(grid, square):
+    """Everything above, for the city's object list. Start circles notice the walking player
+    through his trigger body (pickups.player_body)."""
     # The manager gathers the missions when it is enabled: it comes after them.
     return [marker_manager(),
             hud(),

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "game/citylife/AmbientSound.h"
 #include "game/citylife/CityLifeSounds.h"
+#include "game/core/GlobalEvents.h"
 
 namespace game::test {
 namespace {
@@ -57,6 +58,25 @@ TEST_F(Ambient, ZoneVolumeFadesBetweenItsDistances) {
     }
 }
 
+TEST_F(Ambient, InsideACarTheOutsideIsHeardAtItsShare) {
+    StaticAudioZone* zone = Zone(10, 50);
+    zone->insideCarVolume = 0.25f;
+    Listener(0);
+    StaticSoundManager* m = Manager("Music", {Clip("one", 5)});
+    m->insideCarVolume = 0;
+    Frames(2);
+    EXPECT_EQ(zone->source->volume, 1.0f);
+    EXPECT_EQ(m->Audio->volume, 1.0f);
+    GlobalEvents::OnPlayerInCarStateChanged(true, nullptr);
+    Frames(2);
+    EXPECT_EQ(zone->source->volume, 0.25f);
+    EXPECT_EQ(m->Audio->volume, 0.0f);
+    GlobalEvents::OnPlayerInCarStateChanged(false, nullptr);
+    Frames(2);
+    EXPECT_EQ(zone->source->volume, 1.0f);
+    EXPECT_EQ(m->Audio->volume, 1.0f);
+}
+
 TEST_F(Ambient, ZoneWithoutAFadeRangeIsFullInsideAndSilentOutside) {
     StaticAudioZone* zone = Zone(20, 20);
     auto* ears = Listener(10);
@@ -80,7 +100,8 @@ TEST_F(Ambient, PlaylistPlaysOneTwoThreeOneWithoutAGap) {
             continue;
         }
         silentFrames = 0;
-        if (heard.empty() || heard.back() != voice->clip->name()) heard.push_back(voice->clip->name());
+        if (heard.empty() || heard.back() != voice->clip->name())
+            heard.push_back(voice->clip->name());
     }
     ASSERT_GE(heard.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(heard.begin(), heard.begin() + 4),

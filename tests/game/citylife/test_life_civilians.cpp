@@ -7,6 +7,7 @@
 #include "engine/nav/OffMeshLink.h"
 #include "game/citylife/Civilian.h"
 #include "game/core/GlobalEvents.h"
+#include "game/vehicles/Weapon.h"
 
 namespace game::test {
 namespace {
@@ -62,8 +63,11 @@ TEST_F(Civilians, BumpTableKnocksDownAndGetsUpByTheImpact) {
         bool alwaysAllive;
         bool down;
         float getUp;  // seconds; < 0 stays down
-    } cases[] = {{100, true, false, 0},  {150, true, true, 2.25f},  {1000, false, true, 15},
-                 {2500, true, true, 30}, {2500, false, true, -1}};
+    } cases[] = {{100, true, false, 0},
+                 {150, true, true, 2.25f},
+                 {1000, false, true, 15},
+                 {2500, true, true, 30},
+                 {2500, false, true, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.impulse << (c.alwaysAllive ? " always" : ""));
         Civilian* civ = Walker({0, 0, 0}, c.alwaysAllive);
@@ -94,6 +98,28 @@ TEST_F(Civilians, BumpTableKnocksDownAndGetsUpByTheImpact) {
     }
 }
 
+TEST_F(Civilians, ACarRunningIntoItsTriggerBumpsWithTheMomentumToCarryIt) {
+    Civilian* civ = Walker({0, 0, 0});
+    auto* civBody = civ->gameObject()->AddComponent<engine::Rigidbody>();
+    civBody->isKinematic = true;
+    civBody->mass = 70;
+    auto* car = engine::GameObject::Create("Car");
+    car->transform()->SetPosition({0, 0, -5});
+    auto* box = car->AddComponent<engine::BoxCollider>();
+    auto* body = car->AddComponent<engine::Rigidbody>();
+    body->mass = 1200;
+    body->useGravity = false;
+    Frames(1);
+    body->SetVelocity({0, 0, 1});  // 70 × 1 m/s: a nudge
+    civ->OnTriggerEnter(*box);
+    EXPECT_FALSE(civ->IsKnockedOut);
+    body->SetVelocity({0, 0, 3});  // 210: down for 30 × 210 / 2000 s
+    civ->OnTriggerEnter(*box);
+    EXPECT_TRUE(civ->IsKnockedOut);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_NEAR(civ->getUpDelay, 3.15f, 1e-3f);
+}
+
 TEST_F(Civilians, ABumpWhileDownChangesNothing) {
     Civilian* civ = Walker({0, 0, 0}, false);
     Frames(1);
@@ -116,6 +142,23 @@ TEST_F(Civilians, WeaponHitKeepsDownForThirtySecondsWithoutTheEvent) {
     EXPECT_TRUE(civ->IsKnockedOut);
     Seconds(0.2f);
     EXPECT_FALSE(civ->IsKnockedOut);
+}
+
+TEST_F(Civilians, ABatSwingKnocksDownWithoutTheEvent) {
+    Civilian* civ = Walker({0, 0, 0.6f});
+    civ->ownCollider->isTrigger = true;  // as the city's pedestrians are
+    civ->ownCollider->FieldsChanged();
+    auto* go = engine::GameObject::Create("Bat");
+    go->SetActive(false);
+    auto* bat = go->AddComponent<WeaponMeele>();
+    bat->mask = engine::LayerMask{-1};
+    go->SetActive(true);
+    Frames(1);
+    bat->Fire();
+    Seconds(0.6f);  // the hit comes halfway through the swing
+    EXPECT_TRUE(civ->IsKnockedOut);
+    EXPECT_EQ(civ->getUpDelay, Civilian::MAX_KNOCK_OUT_TIME);
+    EXPECT_EQ(deaths, 0);
 }
 
 TEST_F(Civilians, OffTheMeshIsTheOneErrorLoggedOnceAndRetried) {
@@ -142,6 +185,37 @@ TEST_F(Civilians, DestinationsAreThePedestrianPointsOnly) {
     Seconds(1);
     ASSERT_TRUE(civ->agent->hasPath());
     EXPECT_NEAR(Vector3::Distance(civ->agent->destination(), {0, 0, 20}), 0, 0.5f);
+}
+
+TEST_F(Civilians, AStandingAgentHasSpeedZeroNotNaN) {
+    Civilian* civ = Walker({0, 0, 0});
+    civ->agent->speed = 0;
+    Frames(2);
+    EXPECT_EQ(civ->speed(), 0.0f);
+    EXPECT_EQ(civ->animSpeed, 0.0f);
+}
+
+TEST_F(Civilians, ACrossingWhosePathIsLostIsSaidOnceAndWalkedOn) {
+    Plane({0, 0, 0}, 20);
+    Plane({34, 0, 0}, 20);
+    auto* link = engine::GameObject::Create("Crossing")->AddComponent<engine::OffMeshLink>();
+    link->start = {9, 0, 0};
+    link->end = {25, 0, 0};
+    ASSERT_TRUE(engine::NavMesh::BuildFromScene(*scene, "").ok);
+    Point({36, 0, 0});
+    Civilian* civ = Walker({-5, 0, 0});
+    civ->transform()->SetEulerAngles({0, 90, 0});
+    int guard = 0;
+    while (!civ->agent->isOnOffMeshLink() && ++guard < 1500) Frames(1);
+    ASSERT_TRUE(civ->agent->isOnOffMeshLink());
+    civ->agent->ResetPath();
+    Seconds(2);
+    EXPECT_TRUE(log.Contains("Walker : Civilian is on a crossing without a path",
+                             engine::LogLevel::Warning));
+    Seconds(20);
+    EXPECT_GT(civ->transform()->position().x, 24.0f) << "over the crossing";
+    EXPECT_TRUE(civ->agent->hasPath()) << "and on to a new destination";
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1u);
 }
 
 TEST_F(Civilians, CrossingsAreWalkedAtHalfSpeed) {
@@ -172,8 +246,8 @@ TEST_F(Civilians, CrossingsAreWalkedAtHalfSpeed) {
     }
     ASSERT_GT(onLinkFrames, 0) << "the walker reached the crossing";
     const float linkSpeed = (endX - startX) / (onLinkFrames * 0.02f);
-    EXPECT_NEAR(linkSpeed, 1.0f, 0.15f) << "half of its walking speed of 2 m/s; " << startX << " to "
-                                         << endX << " in " << onLinkFrames << " frames";
+    EXPECT_NEAR(linkSpeed, 1.0f, 0.15f) << "half of its walking speed of 2 m/s; " << startX
+                                        << " to " << endX << " in " << onLinkFrames << " frames";
     EXPECT_NEAR(walkSpeed, 2.0f, 0.2f);
     EXPECT_NEAR(animOnLink, 0.5f, 0.08f) << "velocity ÷ speed, halved on the link";
     EXPECT_NEAR(civ->agent->speed, 2.0f, 1e-4f) << "back to its own speed after the crossing";

@@ -113,7 +113,8 @@ TEST_F(DayNight, EmissiveLampHeadsGlowByTheGradient) {
     head->AddComponent<EmitRenderer>();
     Sun* sun = MakeSun();
     sun->skySpeed = 0;
-    sun->emissionGradient.keys = {{0, engine::Color{1, 0.9f, 0.6f, 1}}, {1, engine::Color::black()}};
+    sun->emissionGradient.keys = {{0, engine::Color{1, 0.9f, 0.6f, 1}},
+                                  {1, engine::Color::black()}};
     SetHeight(sun, -0.5f);
     Frames(2);
     auto m = head->GetComponent<EmitRenderer>()->material();

@@ -61,10 +61,11 @@ protected:
         auto* screen = engine::GameObject::Create("Police Canvas");
         ui = screen->AddComponent<PoliceUI>();
         panel = Group("Speed Panel", screen->transform());
-        warning = engine::GameObject::Create("Warning", panel->transform())
-                      ->AddComponent<engine::Text>();
+        warning =
+            engine::GameObject::Create("Warning", panel->transform())->AddComponent<engine::Text>();
         dialog = Group("Stop Dialog", screen->transform());
-        price = engine::GameObject::Create("Price", dialog->transform())->AddComponent<engine::Text>();
+        price =
+            engine::GameObject::Create("Price", dialog->transform())->AddComponent<engine::Text>();
         ui->ui.Reset(panel->GetComponent<GUIGroup>());
         ui->stopUI.Reset(dialog->GetComponent<GUIGroup>());
         ui->speedLimitText.Reset(warning);

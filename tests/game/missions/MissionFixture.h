@@ -65,6 +65,7 @@ protected:
         BuildHud();
     }
     void TearDown() override {
+        Mission::runMissionTutorial = nullptr;
         engine::World::Reset();
         engine::Clock::UseRealClock();
         engine::PlayerPrefs::Close();
@@ -108,7 +109,7 @@ protected:
         auto* m = root->AddComponent<M>();
         m->missionID = id;
         m->ui = ui;
-        m->journal = &journal;
+        if constexpr (requires { m->journal; }) m->journal = &journal;
         for (MissionTriggerType t : {MissionTriggerType::START, MissionTriggerType::FINISH}) {
             const char* name = t == MissionTriggerType::START ? "Start" : "Finish";
             engine::GameObject* go = engine::GameObject::Create(name, root->transform());

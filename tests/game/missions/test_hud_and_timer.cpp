@@ -1,5 +1,6 @@
 // The mission HUD (panels, buttons, timer texts) and the timed mission's countdown.
 #include "MissionFixture.h"
+#include "game/missions/RewardMissions.h"
 
 namespace game::testing {
 namespace {
@@ -127,6 +128,35 @@ TEST_F(HudAndTimer, RunningPanelsStayAfterThePlayerLeavesUntilTheNextStartOrFini
     EXPECT_TRUE(Visible(ui->exitDialog));
     m->OnPlayerInMissionTrigger(MissionTriggerType::FINISH, false);
     EXPECT_TRUE(Visible(ui->mainUI));
+}
+
+TEST_F(HudAndTimer, ACheckpointRunTakesTheHudBackWhenFreeAndAtItsEnd) {
+    auto* run = AddMission<TimedRewardMission>("run");
+    run->money = money;
+    auto* bonus =
+        AddMission<PlainMission>("bonus", [](PlainMission& m) { m.type = Mission::Type::INSTANT; });
+    run->OnPlayerInMissionTrigger(MissionTriggerType::START, true);
+    ui->OnStartMission();
+    ASSERT_TRUE(Visible(ui->timerUI));
+    // On the way he walks through the bonus circle and takes it: its start hides the timer.
+    bonus->OnPlayerInMissionTrigger(MissionTriggerType::START, true);
+    ui->OnStartMission();
+    EXPECT_FALSE(Visible(ui->timerUI));
+    Run(1);
+    EXPECT_EQ(ui->AttachedMission.Get(), bonus);  // still in its circle
+    bonus->OnPlayerInMissionTrigger(MissionTriggerType::START, false);
+    Run(1);
+    EXPECT_EQ(ui->AttachedMission.Get(), run);
+    EXPECT_TRUE(Visible(ui->timerUI));
+    EXPECT_TRUE(Visible(ui->mainUI));
+    // Finishing while the HUD serves another circle: the run's result still shows.
+    bonus->OnPlayerInMissionTrigger(MissionTriggerType::START, true);
+    run->FinishMission(true);
+    EXPECT_TRUE(Visible(ui->finishUI));
+    EXPECT_FALSE(Visible(ui->mainUI));
+    EXPECT_FALSE(Visible(ui->timerUI));
+    EXPECT_EQ(ui->finalReward->text, "+1000");
+    EXPECT_EQ(money->Money(), 1000);
 }
 
 }  // namespace

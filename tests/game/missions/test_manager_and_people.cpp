@@ -71,6 +71,25 @@ TEST_F(ManagerAndPeople, ARunningMissionHidesTheOthersByTypeAndSwitchesGlobalObj
     }
 }
 
+TEST_F(ManagerAndPeople, ALockRunningOutWhileHiddenKeepsTheMissionHiddenUntilTheRunEnds) {
+    auto* locked = AddMission<PlainMission>("locked", [](PlainMission& m) {
+        m.type = Mission::Type::SIDE;
+        m.lockMinutesAfterComplete = 0.01f;  // 0.6 s
+    });
+    auto* runner = AddMission<PlainMission>("runner");
+    Manager();
+    locked->StartMission();
+    locked->FinishMission(true);
+    runner->StartMission();
+    engine::Clock::Advance(2 * Mission::TICKS_PER_SECOND);
+    Run(2);
+    EXPECT_FALSE(Trigger(*locked, MissionTriggerType::START)->activeSelf());
+    EXPECT_TRUE(locked->Finished);
+    runner->FinishMission(true);
+    EXPECT_TRUE(Trigger(*locked, MissionTriggerType::START)->activeSelf());
+    EXPECT_FALSE(locked->Finished);
+}
+
 TEST_F(ManagerAndPeople, OwnedObjectsFollowTheirMissionsState) {
     auto* during = engine::GameObject::Create("During")->AddComponent<MissionObject>();
     auto* before = engine::GameObject::Create("Before")->AddComponent<MissionObject>();
@@ -114,8 +133,10 @@ TEST_F(ManagerAndPeople, HumansDieOnlyWhenHittableAndAliveAndResetBringsThemBack
     human->Hit(nullptr, nullptr);
     EXPECT_FALSE(human->IsDead);
     human->hittable = true;
-    human->Hit(nullptr, nullptr);
-    human->Hit(nullptr, nullptr);
+    // As a weapon strikes it: through the one-operation contract.
+    MissionHumanHittable& struck = *human;
+    struck.Hit(nullptr, nullptr);
+    struck.Hit(nullptr, nullptr);
     EXPECT_TRUE(human->IsDead);
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(human->animator->stage, -1);

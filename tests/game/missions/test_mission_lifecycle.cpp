@@ -182,6 +182,30 @@ TEST_F(MissionLifecycle, TheTutorialPanelComesFirstOnceAndItsButtonStartsTheMiss
     EXPECT_FALSE(again->firstTimeTutorial->activeSelf());
 }
 
+TEST_F(MissionLifecycle, ASceneTutorialForTheMissionRunsFirstAndStartsItWhenDone) {
+    std::function<void()> done;
+    std::vector<std::string> asked;
+    bool viewed = false;
+    Mission::runMissionTutorial = [&](const std::string& id, std::function<void()> then) {
+        asked.push_back(id);
+        if (viewed) return false;
+        done = std::move(then);
+        return true;
+    };
+    auto* m = AddMission<PlainMission>("job");
+    m->StartMission();
+    EXPECT_FALSE(m->Started);
+    ASSERT_TRUE(done);
+    viewed = true;
+    done();  // followed to the end
+    EXPECT_TRUE(m->Started);
+    EXPECT_EQ(asked, (std::vector<std::string>{"job"}));
+    // Its end after the mission has gone does nothing.
+    engine::World::Get().DestroyImmediate(m->gameObject());
+    done();
+    Mission::runMissionTutorial = nullptr;
+}
+
 TEST_F(MissionLifecycle, AnInstantMissionStartsEndsAndPaysInOneCall) {
     auto* m =
         AddMission<PlainMission>("bonus", [](PlainMission& x) { x.type = Mission::Type::INSTANT; });
