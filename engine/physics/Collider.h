@@ -60,10 +60,11 @@ private:
     // Bookkeeping owned by PhysicsWorld.
     bool registered_ = false;
     std::unique_ptr<btCollisionShape> shape_;
-    std::unique_ptr<btCollisionObject> object_;  // own object: a static trigger or mesh, a mesh on a body
-    Rigidbody* owner_ = nullptr;                 // body the collider is attached to
+    std::unique_ptr<btCollisionObject>
+        object_;                  // own object: a static trigger or mesh, a mesh on a body
+    Rigidbody* owner_ = nullptr;  // body the collider is attached to
     bool inCompound_ = false;
-    TriggerSet* set_ = nullptr;  // the body's trigger set holding our shape
+    TriggerSet* set_ = nullptr;   // the body's trigger set holding our shape
     StaticCell* cell_ = nullptr;  // the compound of static colliders holding our shape
     int childIndex_ = -1;
     uint64_t stamp_ = 0;      // transform stamp (relative to the body's in a compound)
