@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Runs a Google Benchmark program and prints ratios between benchmarks of the same run.
 
-usage: bench/ratios.py BINARY MEASURED:BASELINE [MEASURED:BASELINE ...] [-- benchmark args]
+usage: bench/ratios.py [--cpu-time] BINARY MEASURED:BASELINE [MEASURED:BASELINE ...]
+                      [-- benchmark args]
 
-Each pair prints "MEASURED / BASELINE = R x" using real time per iteration, so a figure is
-always relative to a baseline measured on the same machine, in the same run. Benchmark names
+Each pair prints "MEASURED / BASELINE = R x" using real time per iteration (with --cpu-time,
+the process's CPU time, which leaves out the time other programs held the core), so a figure
+is always relative to a baseline measured on the same machine, in the same run. Benchmark names
 may themselves hold colons (named arguments, "BM_CityCars/cars:10/walker:0"): a pair is split
 at the colon where both halves name benchmarks of the run. With --benchmark_repetitions the
 medians are compared (steadier on a busy machine).
@@ -15,6 +17,10 @@ import sys
 
 
 def main(argv):
+    clock = "real_time"
+    if len(argv) > 1 and argv[1] == "--cpu-time":
+        clock = "cpu_time"
+        argv = argv[:1] + argv[2:]
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
@@ -40,9 +46,9 @@ def main(argv):
             status = 1
             continue
         m, b = results[measured], results[baseline]
-        ratio = m["real_time"] / b["real_time"] if b["real_time"] else float("inf")
+        ratio = m[clock] / b[clock] if b[clock] else float("inf")
         print(f"{measured} / {baseline} = {ratio:.2f}x "
-              f"({m['real_time']:.1f} vs {b['real_time']:.1f} {m['time_unit']})")
+              f"({m[clock]:.1f} vs {b[clock]:.1f} {m['time_unit']})")
     return status
 
 

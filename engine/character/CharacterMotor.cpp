@@ -33,14 +33,26 @@ struct CharacterSweepFilter {
         if (!o || o->hasContactResponse() == false) return false;
         if (motor.Ignored(o)) return false;
 #if defined(CD_HAVE_ENGINE_PHYSICS)
-        if (Collider* c = PhysicsWorld::Resolve(o, -1)) {
-            if (c->isTrigger) return false;
-            const Transform* t = c->transform();
-            if (t && (t == motor.transform() || t->IsChildOf(motor.transform()))) return false;
-        }
+        if (Collider* c = PhysicsWorld::Resolve(o, -1)) return BlocksCollider(motor, c);
 #endif
         return true;
     }
+    // One part of an object that holds several colliders (static colliders share compounds).
+    static bool BlocksPart(const CharacterMotor& motor, const btCollisionObject* o, int part) {
+#if defined(CD_HAVE_ENGINE_PHYSICS)
+        if (Collider* c = PhysicsWorld::Resolve(o, part)) return BlocksCollider(motor, c);
+#else
+        (void)motor, (void)o, (void)part;
+#endif
+        return true;
+    }
+#if defined(CD_HAVE_ENGINE_PHYSICS)
+    static bool BlocksCollider(const CharacterMotor& motor, const Collider* c) {
+        if (c->isTrigger) return false;
+        const Transform* t = c->transform();
+        return !(t && (t == motor.transform() || t->IsChildOf(motor.transform())));
+    }
+#endif
 };
 
 namespace {
@@ -55,6 +67,12 @@ public:
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return CharacterSweepFilter::Blocks(
             motor_, static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+        int part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        if (!CharacterSweepFilter::BlocksPart(motor_, r.m_hitCollisionObject, part))
+            return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
     }
 
 private:
@@ -72,8 +90,14 @@ public:
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return o != self_ && CharacterSweepFilter::Blocks(motor_, o);
     }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int,
+                             int indexA, const btCollisionObjectWrapper* b, int,
+                             int indexB) override {
+        bool selfIsA = a->getCollisionObject() == self_;
+        if (!CharacterSweepFilter::BlocksPart(
+                motor_, selfIsA ? b->getCollisionObject() : a->getCollisionObject(),
+                selfIsA ? indexB : indexA))
+            return 0;
         float depth = -cp.getDistance();
         if (depth <= 0) return 0;
         // The normal points from B toward A; push the capsule away from the other object.

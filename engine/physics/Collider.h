@@ -23,6 +23,7 @@ namespace engine {
 class Rigidbody;
 class PhysicsWorld;
 struct TriggerSet;
+struct StaticCell;
 struct PhysicsAccess;
 
 class Collider : public Component {
@@ -59,10 +60,12 @@ private:
     // Bookkeeping owned by PhysicsWorld.
     bool registered_ = false;
     std::unique_ptr<btCollisionShape> shape_;
-    std::unique_ptr<btCollisionObject> object_;  // own object when static or a trigger
-    Rigidbody* owner_ = nullptr;                 // body the collider is attached to
+    std::unique_ptr<btCollisionObject>
+        object_;                  // own object: a static trigger or mesh, a mesh on a body
+    Rigidbody* owner_ = nullptr;  // body the collider is attached to
     bool inCompound_ = false;
-    TriggerSet* set_ = nullptr;  // the body's trigger set holding our shape
+    TriggerSet* set_ = nullptr;   // the body's trigger set holding our shape
+    StaticCell* cell_ = nullptr;  // the compound of static colliders holding our shape
     int childIndex_ = -1;
     uint64_t stamp_ = 0;      // transform stamp (relative to the body's in a compound)
     uint64_t structure_ = 0;  // PhysicsWorld structure version at attach time

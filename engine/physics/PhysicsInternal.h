@@ -8,6 +8,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/StaticCell.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ struct PhysicsAccess {
     static const btCollisionObject* ObjectOf(const Collider* c) {
         if (c->object_) return c->object_.get();
         if (c->set_) return c->set_->object.get();
+        if (c->cell_) return c->cell_->object.get();
         return c->owner_ ? c->owner_->body_.get() : nullptr;
     }
     static int ChildIndex(const Collider* c) { return c->childIndex_; }
@@ -34,7 +36,8 @@ namespace phys {
 enum : int {
     kColliderObject = 0x50480001,
     kBodyObject = 0x50480002,
-    kTriggerSetObject = 0x50480003
+    kTriggerSetObject = 0x50480003,
+    kStaticCellObject = 0x50480004
 };
 
 // Broadphase groups: triggers live in their own, so rays and sweeps that ask for solid

@@ -56,7 +56,8 @@ void Collider::PoseWatch::OnTransformChanged(Transform&, unsigned change, const 
     w->Queue(self, change);
 }
 
-void Rigidbody::PoseWatch::OnTransformChanged(Transform&, unsigned, const Transform&) {
+void Rigidbody::PoseWatch::OnTransformChanged(Transform&, unsigned change, const Transform&) {
+    if (self->writing_ && change == kPose) return;
     if (auto* w = PhysicsWorld::IfExists(); w && self->body_) w->Queue(self);
 }
 
@@ -146,6 +147,8 @@ void PhysicsWorld::SyncCollider(Collider* c, unsigned change) {
         reattach = phys::FindBody(c) != c->owner_;
     if (!reattach && (moved || (change & TransformListener::kParent)))
         reattach = phys::Abs(c->transform()->lossyScale()) != c->scale_;
+    // Moved into another cell: both cells are built again.
+    if (!reattach && moved && c->cell_) reattach = !(CellKeyOf(c) == c->cell_->key);
     if (reattach) {
         Detach(c);
         Attach(c);
@@ -174,6 +177,7 @@ void PhysicsWorld::SyncQueued() {
         rb->queued_ = false;
         if (rb->body_) SyncBody(rb);
     }
+    BuildCells();
     // Keep the buffers' memory for the next round.
     if (changedColliders_.empty()) {
         colliders.clear();
@@ -198,6 +202,12 @@ void PhysicsWorld::Sync() {
             if (c->object_) {
                 world_->removeCollisionObject(c->object_.get());
                 AddObject(c);
+            }
+        for (auto& [key, cell] : cells_)
+            if (cell->inWorld) {
+                world_->removeCollisionObject(cell->object.get());
+                world_->addCollisionObject(cell->object.get(), phys::kSolidGroup,
+                                           btBroadphaseProxy::AllFilter);
             }
         for (Rigidbody* rb : bodies_)
             for (auto& set : rb->triggerSets_)

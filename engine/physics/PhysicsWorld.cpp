@@ -42,6 +42,9 @@ ObjectInfo Describe(const btCollisionObject* o) {
     } else if (o->getUserIndex() == phys::kTriggerSetObject) {
         auto* set = static_cast<const TriggerSet*>(o->getUserPointer());
         info = {true, set->layer, set->body, true, false};
+    } else if (o->getUserIndex() == phys::kStaticCellObject) {
+        auto* cell = static_cast<const StaticCell*>(o->getUserPointer());
+        info = {true, cell->key.layer, nullptr, false, false};
     }
     return info;
 }
@@ -112,6 +115,7 @@ void PhysicsWorld::Clear() {
     while (!wheels_.empty()) Unregister(wheels_.back());
     while (!colliders_.empty()) Unregister(colliders_.back());
     while (!bodies_.empty()) Unregister(bodies_.back());
+    ClearCells();
     pairs_.clear();
     world_.reset();
     solver_.reset();
@@ -249,6 +253,12 @@ Collider* PhysicsWorld::Resolve(const btCollisionObject* object, int childIndex)
             return set->members[static_cast<size_t>(childIndex)];
         if (set->members.size() == 1) return set->members.front();
     }
+    if (object->getUserIndex() == phys::kStaticCellObject) {
+        auto* cell = static_cast<StaticCell*>(object->getUserPointer());
+        if (childIndex >= 0 && childIndex < static_cast<int>(cell->members.size()))
+            return cell->members[static_cast<size_t>(childIndex)];
+        if (cell->members.size() == 1) return cell->members.front();
+    }
     return nullptr;
 }
 
@@ -303,6 +313,12 @@ void PhysicsWorld::Attach(Collider* c) {
         c->watch_.Watch(c->transform(), true);
         return;
     }
+    if (!rb && !c->trigger_ && c->CanJoinCompound()) {
+        c->stamp_ = PoseStamp(c, nullptr, false);
+        JoinCell(c);  // built at the next sync
+        c->watch_.Watch(c->transform(), false);
+        return;
+    }
     c->object_ = std::make_unique<btCollisionObject>();
     c->object_->setCollisionShape(c->shape_.get());
     c->object_->setUserIndex(phys::kColliderObject);
@@ -337,6 +353,7 @@ void PhysicsWorld::Detach(Collider* c) {
         if (world_) world_->removeCollisionObject(c->object_.get());
         c->object_.reset();
     }
+    if (c->cell_) LeaveCell(c);
     if (TriggerSet* set = c->set_) {
         std::erase(set->members, c);
         c->set_ = nullptr;
@@ -368,6 +385,10 @@ void PhysicsWorld::UpdateColliderPose(Collider* c) {
             rb->compound_->updateChildTransform(c->childIndex_, local, true);
             if (rb->inWorld_) world_->updateSingleAabb(rb->body_.get());
         }
+        return;
+    }
+    if (c->cell_) {
+        MoveInCell(c);
         return;
     }
     if (!c->object_) return;

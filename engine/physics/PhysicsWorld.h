@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/physics/StaticCell.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/World.h"
 
@@ -71,6 +72,10 @@ public:
 
     // Number of fixed steps taken since creation.
     int64_t stepCount() const { return steps_; }
+    // Compound objects holding the static colliders (StaticCell.h), and how many times one
+    // was built (for tests and benchmarks).
+    size_t staticCellCount() const { return cells_.size(); }
+    int64_t staticCellBuilds() const { return cellBuilds_; }
 
     // --- used by the components
     void Register(Collider* c);
@@ -107,6 +112,13 @@ private:
     void SyncQueued();
     void QueueSubtree(Transform* t);
     void RebalanceIfNeeded();
+    static StaticCellKey CellKeyOf(const Collider* c);
+    void JoinCell(Collider* c);
+    void LeaveCell(Collider* c);
+    void MoveInCell(Collider* c);
+    void BuildCells();
+    void BuildCell(StaticCell* cell);
+    void ClearCells();
     void DispatchContacts();
 
     struct Pair {
@@ -133,6 +145,9 @@ private:
     std::vector<Collider*> changedColliders_;
     std::vector<Rigidbody*> changedBodies_;
     std::map<PairKey, Pair> pairs_;
+    std::map<StaticCellKey, std::unique_ptr<StaticCell>> cells_;
+    std::vector<StaticCell*> dirtyCells_;
+    int64_t cellBuilds_ = 0;
     uint64_t structure_ = 1;  // bumps when bodies come or go: colliders re-find their owner
     uint32_t layersVersion_ = 0;
     int64_t steps_ = 0;

@@ -234,7 +234,9 @@ void Rigidbody::WakeUp() {
 
 void Rigidbody::WritePoseToTransform() {
     Quaternion q = rotation();
+    writing_ = true;  // our own write is no pose set from code
     transform()->SetPositionAndRotation(position(), q);
+    writing_ = false;
     stamp_ = transform()->changeStamp();
 }
 

@@ -149,6 +149,7 @@ private:
         void OnTransformChanged(Transform& t, unsigned change, const Transform& origin) override;
     } watch_;
     bool queued_ = false;
+    bool writing_ = false;  // the step is writing its pose to the transform
 };
 
 }  // namespace engine

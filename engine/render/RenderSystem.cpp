@@ -39,11 +39,24 @@ void RenderSystem::Unregister(Camera* c) {
     Remove(cameras_, c);
 }
 void RenderSystem::Register(Renderer* r) {
-    Add(renderers_, r);
-    listenersDirty_ = true;
+    Unregister(r);  // registered again: it moves to the end
+    r->systemSlot_ = renderers_.size();
+    renderers_.emplace_back(r);
+    // Joins the culled list at its end, where a rebuild would put it too: renderers coming
+    // and going (a car's lamps, smoke) cost no walk of every renderer.
+    if (!listenersDirty_ && r->HasVisibilityListeners()) {
+        r->tracked_ = true;
+        tracked_.emplace_back(r);
+    }
 }
 void RenderSystem::Unregister(Renderer* r) {
-    Remove(renderers_, r);
+    size_t slot = r->systemSlot_;
+    if (slot < renderers_.size() && renderers_[slot].Get() == r) {
+        renderers_[slot].Reset();
+        ++emptied_;
+        if (emptied_ > 64 && emptied_ * 2 > renderers_.size()) CompactRenderers();
+    }
+    r->systemSlot_ = static_cast<size_t>(-1);
     if (r->tracked_) {
         Remove(tracked_, r);
         r->tracked_ = false;
@@ -54,7 +67,7 @@ void RenderSystem::RebuildTracked() {
     for (auto& ref : tracked_)
         if (Renderer* r = ref.Get()) r->tracked_ = false;
     tracked_.clear();
-    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+    CompactRenderers();
     for (auto& ref : renderers_) {
         Renderer* r = ref.Get();
         if (!r->HasVisibilityListeners()) continue;
@@ -63,6 +76,13 @@ void RenderSystem::RebuildTracked() {
     }
     listenersDirty_ = false;
     componentsVersion_ = Component::visibilityListenersVersion();
+}
+
+void RenderSystem::CompactRenderers() {
+    // Destroyed renderers read null too.
+    std::erase_if(renderers_, [](const Ref<Renderer>& r) { return !r; });
+    for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i].Get()->systemSlot_ = i;
+    emptied_ = 0;
 }
 
 bool RenderSystem::SeenByAnyCamera(const Renderer& r) const {

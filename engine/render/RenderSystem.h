@@ -5,7 +5,8 @@
 //
 // Only renderers somebody listens to are culled here (Renderer::HasVisibilityListeners), on
 // their cached bounds; the rest cost nothing per frame, so a headless run with no listener
-// never culls. The list is rebuilt only when listeners or renderers come or go.
+// never culls. The list is rebuilt only when listeners come or go (or renderers leave); a
+// renderer that comes joins it at once.
 //
 // It installs itself from the first Camera's or Renderer's Update (never from inside another
 // system's hook).
@@ -43,9 +44,14 @@ public:
 
 private:
     void RebuildTracked();
+    // Drops the emptied places of the renderer list (order kept).
+    void CompactRenderers();
 
     std::vector<Ref<Camera>> cameras_;
+    // In registration order. Leaving empties a place (found through the renderer's slot), so
+    // renderers coming and going cost the same in a large scene as in a small one.
     std::vector<Ref<Renderer>> renderers_;
+    size_t emptied_ = 0;
     std::vector<Ref<Renderer>> tracked_;
     bool listenersDirty_ = true;
     uint64_t componentsVersion_ = 0;

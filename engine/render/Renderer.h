@@ -66,6 +66,7 @@ private:
     std::vector<bool> owned_;  // slot holds this renderer's own copy
     bool visible_ = false;
     bool tracked_ = false;  // in the render system's per-frame visibility list
+    size_t systemSlot_ = static_cast<size_t>(-1);  // place in the render system's list
     mutable uint64_t boundsStamp_ = 0;
     mutable Bounds boundsLocal_, boundsWorld_;
 };

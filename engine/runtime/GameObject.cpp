@@ -99,7 +99,11 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 }
 
 void GameObject::ActivateComponents() {
-    if (!scene_ || !scene_->isLoaded()) return;
+    if (!scene_) return;
+    if (!scene_->isLoaded()) {
+        scene_->MarkPending(this);  // woken when the load finishes
+        return;
+    }
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (c->IsDestroyed()) continue;
@@ -124,6 +128,7 @@ Component* GameObject::AddComponentInstance(std::unique_ptr<Component> component
     c->gameObject_ = this;
     if (c->listensForVisibility_) ++g_visibilityListenersVersion;
     components_.push_back(std::move(component));
+    if (scene_ && !scene_->isLoaded()) scene_->MarkPending(this);
     if (scene_ && scene_->isLoaded() && activeInHierarchy_ && !IsDestroyed()) {
         c->awoken_ = true;
         c->Awake();

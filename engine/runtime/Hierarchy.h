@@ -288,6 +288,12 @@ private:
     // changes must reach them.
     int watchedBelow_ = 0, anchoredBelow_ = 0;
     int anchors_ = 0;
+    // Next to the counts above: a parent's change visits every child and reads just these.
+    mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
+    // Every transform below is dirty (so a change here need not walk them): set by a walk
+    // that marked them, cleared on the way up by any of them recomputed.
+    mutable bool allBelowDirty_ = false;
     uint64_t stamp_ = 0;
     // The world cache. A clean transform has clean parents; a dirty one has dirty children.
     mutable Matrix3x4 world_;
@@ -295,8 +301,6 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 lossyScale_ = Vector3::one();
     mutable uint64_t version_ = 0;
-    mutable bool dirty_ = true;
-    mutable bool inverseDirty_ = true;
 };
 
 class GameObject : public Object {

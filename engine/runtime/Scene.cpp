@@ -27,10 +27,29 @@ GameObject* Scene::CreateGameObject(const std::string& name, Transform* parent) 
 
 void Scene::FinishLoading() {
     loaded_ = true;
+    std::vector<Ref<GameObject>> pending;
+    pending.swap(pending_);  // Awake may load into this scene again
+    bool all = pendingAll_;
+    pendingAll_ = false;
     std::vector<Ref<GameObject>> order;
-    ForEachObject([&](GameObject* go) { order.emplace_back(go); }, false);
-    for (auto& r : order)
-        if (GameObject* go = r.Get(); go && go->activeInHierarchy()) go->ActivateComponents();
+    if (all) {
+        ForEachObject([&](GameObject* go) { order.emplace_back(go); }, false);
+    } else {
+        // Called from a wake-up under way (an Awake put a copy in): what that one has not
+        // reached yet wakes now as well, as a walk of the whole scene would wake it.
+        if (waking_)
+            for (size_t i = wakingAt_ + 1; i < waking_->size(); ++i)
+                pending.push_back((*waking_)[i]);
+        order = PendingInHierarchyOrder(std::move(pending));
+    }
+    auto* outer = waking_;
+    size_t outerAt = wakingAt_;
+    waking_ = &order;
+    for (wakingAt_ = 0; wakingAt_ < order.size(); ++wakingAt_)
+        if (GameObject* go = order[wakingAt_].Get(); go && go->activeInHierarchy())
+            go->ActivateComponents();
+    waking_ = outer;
+    wakingAt_ = outerAt;
 }
 
 GameObject* Scene::FindByPath(const std::string& path) const {
@@ -73,7 +92,54 @@ std::unique_ptr<GameObject> Scene::TakeObject(GameObject* go) {
 void Scene::AdoptObject(std::unique_ptr<GameObject> go) {
     go->scene_ = this;
     go->sceneSlot_ = objects_.size();
+    GameObject* adopted = go.get();
     objects_.push_back(std::move(go));
+    MarkPending(adopted);
+}
+
+void Scene::MarkPending(GameObject* go) {
+    if (loaded_ || pendingAll_) return;
+    // A scene load (most of the scene is new): walking it all is cheaper than sorting.
+    if (pending_.size() > 64 + objects_.size() / 4) {
+        pendingAll_ = true;
+        pending_.clear();
+        return;
+    }
+    pending_.emplace_back(go);
+}
+
+std::vector<Ref<GameObject>> Scene::PendingInHierarchyOrder(std::vector<Ref<GameObject>> pending) {
+    // Each object's place in the depth-first walk: its root's index, then the child index at
+    // every level down. Objects under an inactive or destroyed parent are left out, as the
+    // walk leaves them out.
+    struct Placed {
+        std::vector<size_t> path;
+        GameObject* go;
+    };
+    std::vector<Placed> placed;
+    for (auto& r : pending) {
+        GameObject* go = r.Get();
+        if (!go || go->scene() != this || !go->activeInHierarchy()) continue;
+        Placed p{{}, go};
+        bool reachable = true;
+        for (Transform* t = go->transform(); t; t = t->parent()) {
+            if (t->gameObject()->IsDestroyed()) reachable = false;
+            Transform* up = t->parent();
+            const auto& siblings = up ? up->children() : roots_;
+            auto at = std::find(siblings.begin(), siblings.end(), t);
+            if (at == siblings.end()) reachable = false;
+            p.path.push_back(static_cast<size_t>(at - siblings.begin()));
+        }
+        if (!reachable) continue;
+        std::reverse(p.path.begin(), p.path.end());
+        placed.push_back(std::move(p));
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const Placed& a, const Placed& b) { return a.path < b.path; });
+    std::vector<Ref<GameObject>> order;
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (i == 0 || placed[i].go != placed[i - 1].go) order.emplace_back(placed[i].go);
+    return order;
 }
 
 void Scene::FreeObject(GameObject* go) {

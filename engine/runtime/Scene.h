@@ -26,7 +26,8 @@ public:
     size_t objectCount() const { return objects_.size(); }
 
     // Runs Awake/OnEnable for every active object in hierarchy order; called once the loader
-    // has created all of the scene's objects.
+    // has created all of the scene's objects. When only a few objects came in since
+    // BeginLoading (a copy put into a large scene), only those are visited, in the same order.
     void FinishLoading();
     // Begins building: objects created until FinishLoading are not awoken.
     void BeginLoading() { loaded_ = false; }
@@ -59,12 +60,19 @@ private:
     std::unique_ptr<GameObject> TakeObject(GameObject* go);
     void AdoptObject(std::unique_ptr<GameObject> go);
     void FreeObject(GameObject* go);
+    // Notes an object created, given a component or activated while loading.
+    void MarkPending(GameObject* go);
+    std::vector<Ref<GameObject>> PendingInHierarchyOrder(std::vector<Ref<GameObject>> pending);
 
     std::string name_;
     int buildIndex_;
     bool loaded_ = true;
     std::vector<Transform*> roots_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Ref<GameObject>> pending_;  // since BeginLoading, unless pendingAll_
+    bool pendingAll_ = false;               // so many came in that the whole scene is walked
+    const std::vector<Ref<GameObject>>* waking_ = nullptr;  // the wake-up under way
+    size_t wakingAt_ = 0;
 };
 
 }  // namespace engine

@@ -69,7 +69,14 @@ void Transform::Invalidate(const Transform& origin, bool fromAnchor) {
         dirty_ = inverseDirty_ = true;
         version_ = ++g_poseVersion;
     }
-    if (!listeners_.empty()) Notify(TransformListener::kPose, origin);
+    int below = fromAnchor ? watchedBelow_ - anchoredBelow_ : watchedBelow_;
+    if (!listeners_.empty()) {
+        for (const TransformListener* l : listeners_) below -= fromAnchor ? !l->belowAnchor_ : 1;
+        Notify(TransformListener::kPose, origin);
+    }
+    // A moving car's parts nobody read since its last move are dirty already.
+    if (allBelowDirty_ && below == 0) return;
+    allBelowDirty_ = true;  // a pose read below while the walk runs clears it again
     for (Transform* c : children_) c->Invalidate(origin, fromAnchor);
 }
 
@@ -97,6 +104,8 @@ void Transform::Recompute() const {
         lossyScale_ = localScale_;
     }
     dirty_ = false;
+    for (const Transform* up = parent_; up && up->allBelowDirty_; up = up->parent_)
+        up->allBelowDirty_ = false;
 }
 
 const Matrix3x4& Transform::worldToLocalMatrix() const {

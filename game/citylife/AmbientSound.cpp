@@ -155,7 +155,13 @@ void StaticAudioZone::FixedUpdate() {
     };
     if (!usable(listener.Get())) {
         listener.Reset(engine::AudioListener::current());
-        if (!usable(listener.Get())) {
+        // Without any listener (the player's car and camera gone) every zone would search the
+        // whole scene each step: one search a second serves them all.
+        static float lastSearch = -1.0e9f;
+        const float now = engine::Time::time();
+        if (now < lastSearch) lastSearch = -1.0e9f;  // a new world's clock
+        if (!usable(listener.Get()) && now - lastSearch >= 1.0f) {
+            lastSearch = now;
             listener.Reset();
             for (auto* l : engine::FindObjectsOfType<engine::AudioListener>())
                 if (usable(l)) {
@@ -164,7 +170,7 @@ void StaticAudioZone::FixedUpdate() {
                 }
         }
     }
-    if (!listener) return;
+    if (!usable(listener.Get())) return;
     distance =
         engine::Vector3::Distance(listener->transform()->position(), transform()->position());
     source->volume = VolumeAt(distance) * (inCar_ ? insideCarVolume : 1.0f);

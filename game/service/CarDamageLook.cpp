@@ -34,7 +34,8 @@ void CarDamageLook::Start() {
 
 void CarDamageLook::Update() {
 #ifdef CD_HAVE_ENGINE_VEHICLE
-    auto* car = GetComponent<engine::VehicleController>();
+    if (!car_) car_.Reset(GetComponent<engine::VehicleController>());
+    auto* car = static_cast<engine::VehicleController*>(car_.Get());
     if (!car) return;
     float share =
         engine::Mathf::Clamp01(car->damage().damage() / engine::VehicleDamage::kMaxDamage);

@@ -35,6 +35,7 @@ private:
 
     float share_ = -1;
     bool smoking_ = false;
+    engine::Ref<engine::Component> car_;  // the vehicle controller beside us, found once
     std::vector<Puff> puffs_;
     engine::Vector3 smokeOrigin_;
 };

@@ -106,7 +106,7 @@ engine::GameObject* InteractiveMap::ProjectTransform(MapProjectable* projectable
         icon = engine::GameObject::Create("MapIcon", parent);
         icon->AddComponent<engine::RectTransform>()->sizeDelta = {32, 32};
     }
-    mapObjects.push_back({projectable, icon});
+    mapObjects.push_back({projectable, icon, {}});
     return icon;
 }
 
@@ -223,7 +223,8 @@ void InteractiveMap::Refresh() {
     Vector3 m = UiLocalPosition(minimapRect.Get());
     for (auto& e : mapObjects) {
         MapProjectable* p = e.projectable.Get();
-        auto* rect = e.icon->GetComponent<engine::RectTransform>();
+        if (!e.rect) e.rect.Reset(e.icon->GetComponent<engine::RectTransform>());
+        engine::RectTransform* rect = e.rect.Get();
         Vector2 r = CalculateScreenPosition(p->selfTransform ? p->selfTransform->position()
                                                              : p->transform()->position());
         if (!p->holdInMap) {

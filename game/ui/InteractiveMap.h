@@ -27,6 +27,7 @@ struct GPSPoint {
 struct MapObjectEntry {
     engine::Ref<MapProjectable> projectable;
     engine::Ref<engine::GameObject> icon;
+    engine::Ref<engine::RectTransform> rect;  // the icon's, found once
 };
 
 class InteractiveMap : public engine::Component {

@@ -9,7 +9,13 @@ namespace game {
 
 engine::Component* TextLookup::FindManager() {
 #if CD_HAVE_LOCALIZATION
-    return engine::FindFirstObjectOfType<TextLocalizationManager>(true);
+    // Searching the scene costs as much as the city is large: keep the manager found while
+    // it lives.
+    static engine::Ref<TextLocalizationManager> found;
+    if (TextLocalizationManager* known = found.Get()) return known;
+    TextLocalizationManager* manager = engine::FindFirstObjectOfType<TextLocalizationManager>(true);
+    found.Reset(manager);
+    return manager;
 #else
     return nullptr;
 #endif

@@ -119,4 +119,22 @@ TEST_F(PhysicsTest, AParkedCartSleepsOnItsWheelsAndWakesToDrive) {
     EXPECT_GT(cart.body->transform()->position().z, 1.0f);
 }
 
+// A wheel moved on its body from code hangs at its new place from the next step on.
+TEST_F(PhysicsTest, AWheelMovedOnItsBodyHangsThereFromTheNextStep) {
+    Ground();
+    Cart cart = MakeCart({0, 1.0f, 0});
+    Steps(150);
+    const float level = (cart.body->transform()->rotation() * Vector3::forward()).y;
+    EXPECT_NEAR(level, 0.0f, 0.01f);
+    for (int i = 0; i < 2; ++i) {  // the front pair hangs 0.2 m higher: the nose goes down
+        Transform* t = cart.wheels[static_cast<size_t>(i)]->transform();
+        t->SetLocalPosition(t->localPosition() + Vector3{0, 0.2f, 0});
+    }
+    cart.body->WakeUp();  // asleep by now
+    Steps(100);
+    float nose = (cart.body->transform()->rotation() * Vector3::forward()).y;
+    EXPECT_LT(nose, -0.05f);
+    EXPECT_GT(nose, -0.12f) << "about 0.2 m over the 2.8 m wheelbase";
+}
+
 }  // namespace engine::test

@@ -135,6 +135,28 @@ TEST_F(RenderTest, OnlyRenderersSomebodyListensToAreCulledEachFrame) {
     EXPECT_EQ(probe->shown, 1);
 }
 
+// A listening renderer that leaves and comes back (a lamp switched, smoke shown again) is
+// culled again at once, and only once, among renderers that come and go around it.
+TEST_F(RenderTest, AListeningRendererThatComesBackIsCulledAgainOnce) {
+    GameObject* lamp = CreatePrimitive(PrimitiveType::Cube, "Lamp");
+    lamp->transform()->SetPosition({0, 0, 20});
+    VisibilityProbe* probe = lamp->AddComponent<VisibilityProbe>();
+    Frames();
+    EXPECT_EQ(probe->shown, 1);
+    auto* r = lamp->GetComponent<Renderer>();
+    for (int i = 0; i < 3; ++i) {
+        r->SetEnabled(false);
+        CreatePrimitive(PrimitiveType::Sphere, "Puff")->transform()->SetPosition({0, 0, 20});
+        Frames();
+        EXPECT_EQ(RenderSystem::Get().trackedCount(), 0u);
+        r->SetEnabled(true);
+        EXPECT_EQ(RenderSystem::Get().trackedCount(), 1u) << "back in the culled list at once";
+        Frames();
+    }
+    EXPECT_EQ(probe->shown, 4) << "seen again after each return";
+    EXPECT_EQ(RenderSystem::Get().renderers().size(), 4u);
+}
+
 TEST_F(RenderTest, CachedBoundsFollowAParentThatMoves) {
     GameObject* parent = GameObject::Create("Parent");
     GameObject* box = CreatePrimitive(PrimitiveType::Cube, "Box");

@@ -58,6 +58,72 @@ TEST_F(RuntimeTest, InactiveObjectIsNotAwokenUntilActivated) {
     EXPECT_EQ(log.CountOf("child.OnEnable"), 2);
 }
 
+// Adding a few objects to a large loaded scene (a copy put in) wakes exactly what the load
+// brought in or activated, in hierarchy order, and nothing twice.
+TEST_F(RuntimeTest, LoadIntoALargeSceneWakesWhatCameInInHierarchyOrder) {
+    CallLog& log = log_;
+    Scene* scene = World::Get().CreateScene("s", 0);
+    std::vector<GameObject*> roots;
+    for (int i = 0; i < 300; ++i) roots.push_back(scene->CreateGameObject("r" + std::to_string(i)));
+    AddRecorder(roots[0], log, "old");
+    GameObject* sleeper = roots[200];
+    sleeper->SetActive(false);
+    AddRecorder(sleeper, log, "sleeper");
+    GameObject* shut = scene->CreateGameObject("shut", roots[250]->transform());
+    shut->SetActive(false);
+    log.calls.clear();
+
+    scene->BeginLoading();
+    GameObject* z = scene->CreateGameObject("z");  // a new root, last in order
+    AddRecorder(z, log, "z");
+    GameObject* x = scene->CreateGameObject("x", roots[100]->transform());
+    GameObject* y = scene->CreateGameObject("y", x->transform());
+    AddRecorder(y, log, "y");
+    AddRecorder(x, log, "x");
+    AddRecorder(roots[10], log, "host");  // a component for an object already there
+    sleeper->SetActive(true);             // activated while loading
+    AddRecorder(scene->CreateGameObject("hidden", shut->transform()), log, "hidden");
+    EXPECT_TRUE(log.calls.empty());
+    scene->FinishLoading();
+    EXPECT_EQ(log.calls,
+              (std::vector<std::string>{"host.Awake", "host.OnEnable", "x.Awake", "x.OnEnable",
+                                        "y.Awake", "y.OnEnable", "sleeper.Awake",
+                                        "sleeper.OnEnable", "z.Awake", "z.OnEnable"}));
+}
+
+// A copy put in from an Awake during such a wake-up: when it is done, whatever the outer
+// wake-up had still to reach is awake too (as a walk of the whole scene leaves it).
+class CopyOnAwake : public Recorder {
+public:
+    void Awake() override {
+        Recorder::Awake();
+        Scene* scene = gameObject()->scene();
+        scene->BeginLoading();
+        auto r = std::make_unique<Recorder>();
+        r->log = log;
+        r->id = "copy";
+        scene->CreateGameObject("copy")->AddComponentInstance(std::move(r));
+        scene->FinishLoading();
+        log->Add(id, "copied");
+    }
+};
+
+TEST_F(RuntimeTest, ACopyPutInFromAwakeFindsTheRestOfTheLoadAwake) {
+    CallLog& log = log_;
+    Scene* scene = World::Get().CreateScene("s", 0);
+    for (int i = 0; i < 300; ++i) scene->CreateGameObject("r" + std::to_string(i));
+    scene->BeginLoading();
+    auto copier = std::make_unique<CopyOnAwake>();
+    copier->log = &log;
+    copier->id = "first";
+    scene->CreateGameObject("first")->AddComponentInstance(std::move(copier));
+    AddRecorder(scene->CreateGameObject("second"), log, "second");
+    scene->FinishLoading();
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"first.Awake", "second.Awake", "second.OnEnable",
+                                                   "copy.Awake", "copy.OnEnable", "first.copied",
+                                                   "first.OnEnable"}));
+}
+
 TEST_F(RuntimeTest, AddComponentAwakensAndEnablesAtOnceAndStartsBeforeFirstUpdate) {
     CallLog& log = log_;
     GameObject* go = GameObject::Create("go");

@@ -114,3 +114,25 @@ TEST_F(RuntimeTest, ListenersHearOfPoseParentAndLayerChangesOfTheirTransform) {
     Frames(1);  // memory goes at the frame's end
     EXPECT_EQ(heard.watched(), nullptr);
 }
+
+// A moving root whose parts are read now and then (a car: its wheels each step, a lamp once in
+// a while): whichever part is read after any sequence of moves sees the last one.
+TEST_F(RuntimeTest, PartsReadNowAndThenOfAMovingRootSeeItsLastMove) {
+    GameObject* root = GameObject::Create("Root");
+    Transform* r = root->transform();
+    Transform* arm = GameObject::Create("Arm", r)->transform();
+    Transform* hand = GameObject::Create("Hand", arm)->transform();
+    Transform* lamp = GameObject::Create("Lamp", r)->transform();
+    arm->SetLocalPosition({1, 0, 0});
+    hand->SetLocalPosition({0, 1, 0});
+    lamp->SetLocalPosition({0, 0, 1});
+    // Which part is read after each move of the root (several moves unread in a row too).
+    const std::vector<std::vector<Transform*>> reads = {
+        {hand}, {}, {}, {arm}, {hand, lamp}, {}, {lamp}, {hand}, {arm}, {}, {hand, arm, lamp}};
+    for (size_t i = 0; i < reads.size(); ++i) {
+        r->SetPositionAndRotation({static_cast<float>(i), 0, 2.0f * static_cast<float>(i)},
+                                  Quaternion::Euler(0, 30.0f * static_cast<float>(i), 0));
+        for (Transform* t : reads[i]) ExpectNear(t->position(), WalkUp(t, {}), "after a move");
+    }
+    for (Transform* t : {arm, hand, lamp}) ExpectNear(t->position(), WalkUp(t, {}), "at the end");
+}
