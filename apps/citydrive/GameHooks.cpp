@@ -2,7 +2,6 @@
 
 #include "apps/citydrive/MissionHooks.h"
 #include "apps/citydrive/OnlineHooks.h"
-#include "apps/citydrive/OnlineHooks.h"
 
 #include "apps/citydrive/MissionHooks.h"
 #include "game/core/GamePause.h"
