@@ -84,8 +84,10 @@ std::string AnalyticsService::FormatLine(const std::string& name,
     line["event"] = name;
     if (parameters) {
         nlohmann::ordered_json params = nlohmann::ordered_json::object();
-        for (const auto& [key, value] : *parameters)
-            std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+        for (const auto& entry : *parameters) {
+            const std::string& key = entry.first;
+            std::visit([&params, &key](const auto& v) { params[key] = v; }, entry.second);
+        }
         line["params"] = std::move(params);
     }
     // Replacement keeps a line writable whatever bytes a parameter holds.

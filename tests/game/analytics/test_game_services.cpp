@@ -77,9 +77,9 @@ TEST_F(GameServicesTest, TheAmazonMarketNeverSignsInAndSkipsEveryReport) {
 
 TEST_F(GameServicesTest, OneInstanceSurvivesAndHelpersForwardToIt) {
     auto* first = Services();
-    auto* second = Services();
+    engine::Ref<GameServicesInstance> second(Services());
     Run(1);  // the copy destroys itself at the end of the frame
-    EXPECT_TRUE(second->IsDestroyed() || second->gameObject()->IsDestroyed());
+    EXPECT_FALSE(second) << "the second copy is gone";
     EXPECT_EQ(GameServicesInstance::Instance(), first);
 
     auto* helper =

@@ -10,10 +10,22 @@
 #include "game/citylife/BaseCityLifeController.h"
 #include "game/citylife/CityLifeCamera.h"
 
+// Under AddressSanitizer the sanitizer owns operator new and delete (it also serves the nothrow
+// and array forms): counting there would mix allocators, so the count is taken in plain builds.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CD_NO_NEW_HOOK 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define CD_NO_NEW_HOOK 1
+#endif
+
 namespace {
 std::atomic<long> allocations{0};
 }
 
+#ifndef CD_NO_NEW_HOOK
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -25,11 +37,15 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace game::test {
 namespace {
 
 TEST_F(CityLifeTest, TheSteadyCycleAllocatesNothing) {
+#ifdef CD_NO_NEW_HOOK
+    GTEST_SKIP() << "allocations are counted in builds without AddressSanitizer";
+#endif
     engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
     for (int i = 0; i < 300; ++i) {
         auto* go = engine::GameObject::Create("Point");
