@@ -37,7 +37,10 @@ struct World {
     }
     void Greet(server::ConnectionId id) {
         core.OnConnected(id, now);
-        auto hello = engine::net::Encode(engine::net::ClientMessage(engine::net::msg::Hello{}));
+        engine::net::msg::Hello greeting;
+        greeting.appId = Config().appId;  // the server turns away other applications
+        greeting.appVersion = "fuzz";
+        auto hello = engine::net::Encode(engine::net::ClientMessage(greeting));
         core.OnPacket(id, engine::net::kControlChannel, hello.data(), hello.size(), now);
     }
 };
@@ -55,10 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t channel = (data[0] >> 2) & 1;
     world.now += 0.01;
     world.core.OnPacket(from, channel, data + 1, size - 1, world.now);
-    for (server::ConnectionId id : world.out.kicked) {  // come back, as a real client would
+    // Come back, as a real client would (a copy: greeting again may be refused and kick anew).
+    const std::vector<server::ConnectionId> kicked = std::move(world.out.kicked);
+    world.out.kicked.clear();
+    for (server::ConnectionId id : kicked) {
         world.core.OnDisconnected(id);
         world.Greet(id);
     }
-    world.out.kicked.clear();
     return 0;
 }
