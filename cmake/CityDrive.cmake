@@ -51,8 +51,10 @@ else()
   list(APPEND CD_WARNINGS -Wshadow-uncaptured-local)
 endif()
 
-# Headers nearly every file of ours includes, precompiled once per target (CD_PCH=OFF to skip).
-option(CD_PCH "Precompile the common standard and JSON headers" ON)
+# Headers nearly every file of ours includes, precompiled once per target (CD_PCH=ON). Off by
+# default: with some seventy small targets a full build spends more on the per-target headers
+# (about 100 MB each) than it saves (a full Release build took less CPU without them on our machines).
+option(CD_PCH "Precompile the common standard and JSON headers" OFF)
 function(cd_precompile name)
   if(CD_PCH)
     target_precompile_headers(${name} PRIVATE <algorithm> <functional> <map> <memory> <string>
