@@ -32,4 +32,20 @@ ScriptResult RunScript(const std::string& dataDir, const std::string& script,
     return out;
 }
 
+const nlohmann::json* UiElement(const nlohmann::json& ui, const std::string& path) {
+    for (const nlohmann::json& e : ui["ui"]["elements"])
+        if (e["path"] == path) return &e;
+    return nullptr;
+}
+
+std::string UiText(const nlohmann::json& ui, const std::string& path) {
+    const nlohmann::json* e = UiElement(ui, path);
+    return e ? (*e)["text"].get<std::string>() : std::string("<not shown>");
+}
+
+bool UiPressable(const nlohmann::json& ui, const std::string& path) {
+    const nlohmann::json* e = UiElement(ui, path);
+    return e && (*e)["pressable"].get<bool>();
+}
+
 }  // namespace scenario

@@ -20,4 +20,13 @@ struct ScriptResult {
 ScriptResult RunScript(const std::string& dataDir, const std::string& script,
                        const std::vector<std::string>& extraArgs = {});
 
+// Readers of one `ui` line: the element at an object path (null when it is not shown), whether it
+// is shown or pressable, its text as displayed ("<not shown>" when absent).
+const nlohmann::json* UiElement(const nlohmann::json& ui, const std::string& path);
+inline bool UiShown(const nlohmann::json& ui, const std::string& path) {
+    return UiElement(ui, path) != nullptr;
+}
+std::string UiText(const nlohmann::json& ui, const std::string& path);
+bool UiPressable(const nlohmann::json& ui, const std::string& path);
+
 }  // namespace scenario

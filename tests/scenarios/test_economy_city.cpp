@@ -19,25 +19,10 @@ using scenario::TempDir;
 
 namespace {
 
-const json* Element(const json& ui, const std::string& path) {
-    for (const json& e : ui["ui"]["elements"])
-        if (e["path"] == path) return &e;
-    return nullptr;
-}
-
-bool Shown(const json& ui, const std::string& path) {
-    return Element(ui, path) != nullptr;
-}
-
-std::string TextOf(const json& ui, const std::string& path) {
-    const json* e = Element(ui, path);
-    return e ? (*e)["text"].get<std::string>() : std::string("<not shown>");
-}
-
-bool Pressable(const json& ui, const std::string& path) {
-    const json* e = Element(ui, path);
-    return e && (*e)["pressable"].get<bool>();
-}
+using scenario::UiElement;
+using scenario::UiPressable;
+using scenario::UiShown;
+using scenario::UiText;
 
 int ChasisColor(const json& dump) {
     return json::parse(dump["car"]["tuning"].get<std::string>())["ChasisColor"].get<int>();
@@ -84,18 +69,18 @@ TEST(EconomyCity, DrivingThroughTheServiceDoorPutsTheCarOnTheLiftUnderTheService
     EXPECT_NEAR(pos[0].get<double>(), -99, 0.2) << pos;
     EXPECT_NEAR(pos[2].get<double>(), -37, 0.2) << pos;
     EXPECT_EQ(dumps[0]["car"]["doors"]["DOOR_FL"], false) << "the driver's door is closed";
-    EXPECT_TRUE(Shown(uis[0], kScreen + "Title"));
-    EXPECT_FALSE(Shown(uis[0], "Car Canvas/Door Button"));
-    EXPECT_EQ(TextOf(uis[0], kColors + "Option 1/Money/Label"), "500");
-    EXPECT_TRUE(Shown(uis[0], kColors + "Option 0/Free"));
+    EXPECT_TRUE(UiShown(uis[0], kScreen + "Title"));
+    EXPECT_FALSE(UiShown(uis[0], "Car Canvas/Door Button"));
+    EXPECT_EQ(UiText(uis[0], kColors + "Option 1/Money/Label"), "500");
+    EXPECT_TRUE(UiShown(uis[0], kColors + "Option 0/Free"));
     // An undamaged car: no repair tab, nothing to pay yet.
-    EXPECT_FALSE(Shown(uis[0], kScreen + "Repair Tab"));
-    EXPECT_FALSE(Pressable(uis[0], kColors + "Apply Button"));
+    EXPECT_FALSE(UiShown(uis[0], kScreen + "Repair Tab"));
+    EXPECT_FALSE(UiPressable(uis[0], kColors + "Apply Button"));
     // Leaving gives the car back to the player, the door open for it to drive out.
-    EXPECT_TRUE(Shown(uis[1], "Car Canvas/Door Button"));
+    EXPECT_TRUE(UiShown(uis[1], "Car Canvas/Door Button"));
     // Stopped dead on the lift, yet undamaged: the lift is no crash.
-    EXPECT_FALSE(Shown(uis[1], "Car Canvas/Damage/Value"));
-    EXPECT_FALSE(Shown(uis[1], kScreen + "Title"));
+    EXPECT_FALSE(UiShown(uis[1], "Car Canvas/Damage/Value"));
+    EXPECT_FALSE(UiShown(uis[1], kScreen + "Title"));
     EXPECT_EQ(dumps[1]["money"], 500);
 }
 
@@ -140,15 +125,15 @@ TEST(EconomyCity, AChangeCostsItsPriceAndOpensTheMoneyShopWhenShort) {
         ASSERT_EQ(dumps.size(), 2u);
         ASSERT_EQ(uis.size(), 3u);
         // The preview's price on the apply button.
-        EXPECT_EQ(TextOf(uis[0], kColors + "Apply Button/Price/Label"), "500");
-        EXPECT_TRUE(Pressable(uis[0], kColors + "Apply Button"));
-        EXPECT_EQ(Shown(uis[1], "Shop Canvas/Shop Panel/Offer 0"), c.shopOpened);
+        EXPECT_EQ(UiText(uis[0], kColors + "Apply Button/Price/Label"), "500");
+        EXPECT_TRUE(UiPressable(uis[0], kColors + "Apply Button"));
+        EXPECT_EQ(UiShown(uis[1], "Shop Canvas/Shop Panel/Offer 0"), c.shopOpened);
         for (size_t i = 0; i < dumps.size(); ++i) {
             EXPECT_EQ(dumps[i]["money"], c.moneyAfter[i]) << i;
             EXPECT_EQ(ChasisColor(dumps[i]), c.colorAfter[i]) << i;
         }
         // Back in the car, the screen shows the money left.
-        EXPECT_EQ(TextOf(uis[2], "Car Canvas/Money/Value"), std::to_string(c.moneyAfter.back()));
+        EXPECT_EQ(UiText(uis[2], "Car Canvas/Money/Value"), std::to_string(c.moneyAfter.back()));
     }
 }
 
@@ -182,13 +167,13 @@ TEST(EconomyCity, ADamagedCarStartsInTheRepairCategoryAndIsRepairedForItsPrice) 
         ASSERT_EQ(uis.size(), 3u);
         ASSERT_EQ(dumps.size(), 1u);
         // The in-car read-out: "Damage N% ..." with N = damage / 10 in percent.
-        const std::string damage = TextOf(uis[0], "Car Canvas/Damage/Value");
+        const std::string damage = UiText(uis[0], "Car Canvas/Damage/Value");
         ASSERT_EQ(damage.rfind("Damage ", 0), 0u) << damage;
         const double percent = std::stod(damage.substr(7));
         ASSERT_GT(percent, 0);
         // trunc(lerp(0, 1000, clamp01(damage / 3))), damage known to half a percent of 10.
         const int price =
-            std::stoi(TextOf(uis[1], kScreen + "Repair Panel/Repair Button/Price/Label"));
+            std::stoi(UiText(uis[1], kScreen + "Repair Panel/Repair Button/Price/Label"));
         const double expected = std::min(1000.0, 1000 * (percent / 10) / 3);
         EXPECT_NEAR(price, expected, 1000 * 0.05 / 3 + 1) << damage;
         if (percent >= 31) {
@@ -198,13 +183,13 @@ TEST(EconomyCity, ADamagedCarStartsInTheRepairCategoryAndIsRepairedForItsPrice) 
             EXPECT_GE(percent, 31) << "three crashes should pass damage 3";
         }
         // Tuning waits for the repair; then the tabs open and the repair tab goes.
-        EXPECT_TRUE(Shown(uis[1], kScreen + "Repair Tab"));
-        EXPECT_FALSE(Pressable(uis[1], kScreen + "Colors Tab"));
-        EXPECT_TRUE(Pressable(uis[1], kScreen + "Doors Tab"));
+        EXPECT_TRUE(UiShown(uis[1], kScreen + "Repair Tab"));
+        EXPECT_FALSE(UiPressable(uis[1], kScreen + "Colors Tab"));
+        EXPECT_TRUE(UiPressable(uis[1], kScreen + "Doors Tab"));
         EXPECT_EQ(dumps[0]["money"], 2000 - price);
-        EXPECT_FALSE(Shown(uis[2], kScreen + "Repair Tab"));
-        EXPECT_TRUE(Pressable(uis[2], kScreen + "Colors Tab"));
-        EXPECT_TRUE(Shown(uis[2], kColors + "Option 0"));
+        EXPECT_FALSE(UiShown(uis[2], kScreen + "Repair Tab"));
+        EXPECT_TRUE(UiPressable(uis[2], kScreen + "Colors Tab"));
+        EXPECT_TRUE(UiShown(uis[2], kColors + "Option 0"));
     }
 }
 
@@ -256,7 +241,7 @@ TEST(EconomyCity, PumpsFillOnlyThePlayersCurrentCar) {
         for (const json& e : r.Lines("event")) events += e["event"] == "onRefuelCarInGasStation";
         EXPECT_EQ(events, c.events);
         // The pump's dialog shows while the car fills.
-        EXPECT_EQ(Shown(uis[0], "Gas Canvas/Payment/Video Button"),
+        EXPECT_EQ(UiShown(uis[0], "Gas Canvas/Payment/Video Button"),
                   std::string(c.name) != "on foot");
     }
 }
@@ -334,9 +319,9 @@ TEST(EconomyCity, RefuellingByVideoPlaysTheAdsManagersVideoAndFillsOnlyWhenWatch
         auto dumps = r.Lines("t");
         ASSERT_EQ(uis.size(), 2u);
         ASSERT_EQ(dumps.size(), 1u);
-        EXPECT_EQ(Shown(uis[0], "AdsManagerV2/Ad Screen/Skip"), !fail);
+        EXPECT_EQ(UiShown(uis[0], "AdsManagerV2/Ad Screen/Skip"), !fail);
         EXPECT_NEAR(dumps[0]["car"]["fuel"].get<double>(), fail ? 0.3 : 0.5, 0.01);
-        EXPECT_EQ(Shown(uis[1], "AdsManagerV2/Ad Screen/Skip"), !fail);
+        EXPECT_EQ(UiShown(uis[1], "AdsManagerV2/Ad Screen/Skip"), !fail);
     }
 }
 #endif

@@ -13,25 +13,10 @@ using scenario::TempDir;
 
 namespace {
 
-const json* Element(const json& ui, const std::string& path) {
-    for (const json& e : ui["ui"]["elements"])
-        if (e["path"] == path) return &e;
-    return nullptr;
-}
-
-bool Shown(const json& ui, const std::string& path) {
-    return Element(ui, path) != nullptr;
-}
-
-std::string TextOf(const json& ui, const std::string& path) {
-    const json* e = Element(ui, path);
-    return e ? (*e)["text"].get<std::string>() : std::string("<not shown>");
-}
-
-bool Pressable(const json& ui, const std::string& path) {
-    const json* e = Element(ui, path);
-    return e && (*e)["pressable"].get<bool>();
-}
+using scenario::UiElement;
+using scenario::UiPressable;
+using scenario::UiShown;
+using scenario::UiText;
 
 constexpr const char* kMenu = "Menu Canvas";
 
@@ -61,30 +46,30 @@ TEST(MainMenu, GarageShowsTheCatalogueAndTheChosenCarDrivesInTheCity) {
     const std::string m = kMenu;
 
     // First launch: the first car is the player's, shown with its figures and the start button.
-    EXPECT_TRUE(Shown(uis[0], "Privacy Canvas/Privacy Policy/Accept Button"));
-    EXPECT_TRUE(Shown(uis[0], m + "/Start Button"));
-    EXPECT_TRUE(Shown(uis[0], m + "/Tuning Button"));
-    EXPECT_FALSE(Shown(uis[0], m + "/Select Car Button"));
-    EXPECT_EQ(TextOf(uis[0], m + "/Engine Type"), "1.4 L I4");
-    EXPECT_EQ(TextOf(uis[0], m + "/Power"), "95");
-    EXPECT_EQ(TextOf(uis[0], m + "/Max Speed"), "170");
-    EXPECT_TRUE(Shown(uis[0], m + "/Car Toggles/Car 0/Default"));
-    EXPECT_FALSE(Shown(uis[0], m + "/Car Toggles/Car 4"));  // only four cars in the catalogue
+    EXPECT_TRUE(UiShown(uis[0], "Privacy Canvas/Privacy Policy/Accept Button"));
+    EXPECT_TRUE(UiShown(uis[0], m + "/Start Button"));
+    EXPECT_TRUE(UiShown(uis[0], m + "/Tuning Button"));
+    EXPECT_FALSE(UiShown(uis[0], m + "/Select Car Button"));
+    EXPECT_EQ(UiText(uis[0], m + "/Engine Type"), "1.4 L I4");
+    EXPECT_EQ(UiText(uis[0], m + "/Power"), "95");
+    EXPECT_EQ(UiText(uis[0], m + "/Max Speed"), "170");
+    EXPECT_TRUE(UiShown(uis[0], m + "/Car Toggles/Car 0/Default"));
+    EXPECT_FALSE(UiShown(uis[0], m + "/Car Toggles/Car 4"));  // only four cars in the catalogue
 
     // The police car opens after 24 hours of play: locked, dimmed, counting down.
-    EXPECT_FALSE(Shown(uis[1], "Privacy Canvas/Privacy Policy/Accept Button"));
-    EXPECT_TRUE(Shown(uis[1], m + "/Buy Car Label"));
-    EXPECT_FALSE(Shown(uis[1], m + "/Start Button"));
-    EXPECT_FALSE(Shown(uis[1], m + "/Tuning Button"));
+    EXPECT_FALSE(UiShown(uis[1], "Privacy Canvas/Privacy Policy/Accept Button"));
+    EXPECT_TRUE(UiShown(uis[1], m + "/Buy Car Label"));
+    EXPECT_FALSE(UiShown(uis[1], m + "/Start Button"));
+    EXPECT_FALSE(UiShown(uis[1], m + "/Tuning Button"));
     // A day less the second or so the game has been running (hours unpadded).
-    EXPECT_EQ(TextOf(uis[1], m + "/Lock Timer").rfind("23:59:", 0), 0u)
-        << TextOf(uis[1], m + "/Lock Timer");
-    EXPECT_NEAR((*Element(uis[1], m + "/Car Toggles/Car 3"))["alpha"].get<double>(), 0.3, 1e-3);
+    EXPECT_EQ(UiText(uis[1], m + "/Lock Timer").rfind("23:59:", 0), 0u)
+        << UiText(uis[1], m + "/Lock Timer");
+    EXPECT_NEAR((*UiElement(uis[1], m + "/Car Toggles/Car 3"))["alpha"].get<double>(), 0.3, 1e-3);
 
     // A day later it can be chosen; marked as the player's car, the city starts with it.
-    EXPECT_TRUE(Shown(uis[2], m + "/Select Car Button"));
-    EXPECT_EQ(TextOf(uis[2], m + "/Lock Timer"), "");
-    EXPECT_TRUE(Shown(uis[3], m + "/Start Button"));
+    EXPECT_TRUE(UiShown(uis[2], m + "/Select Car Button"));
+    EXPECT_EQ(UiText(uis[2], m + "/Lock Timer"), "");
+    EXPECT_TRUE(UiShown(uis[3], m + "/Start Button"));
     auto dumps = r.Lines("t");
     ASSERT_EQ(dumps.size(), 1u);
     EXPECT_EQ(dumps[0]["car"]["id"], "police") << dumps[0].dump();
@@ -101,9 +86,9 @@ TEST(MainMenu, AStoredCarThatLeftTheCatalogueFallsBackToTheFirst) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto uis = r.Lines("ui");
     ASSERT_EQ(uis.size(), 1u);
-    EXPECT_TRUE(Shown(uis[0], std::string(kMenu) + "/Car Toggles/Car 0/Default"));
-    EXPECT_TRUE(Shown(uis[0], std::string(kMenu) + "/Start Button"));
-    EXPECT_EQ(TextOf(uis[0], std::string(kMenu) + "/Engine Type"), "1.4 L I4");
+    EXPECT_TRUE(UiShown(uis[0], std::string(kMenu) + "/Car Toggles/Car 0/Default"));
+    EXPECT_TRUE(UiShown(uis[0], std::string(kMenu) + "/Start Button"));
+    EXPECT_EQ(UiText(uis[0], std::string(kMenu) + "/Engine Type"), "1.4 L I4");
     auto get = scenario::Run(CD_TOOL_BINARY,
                              {"--data-dir", data.path(), "prefs", "get", "player_car"}, 30);
     EXPECT_EQ(get.out.substr(0, get.out.find('\n')), "hatchback");
@@ -135,13 +120,13 @@ TEST(MainMenu, DailyBonusFollowsTheClock) {
     ASSERT_EQ(uis.size(), 3u);
     ASSERT_EQ(dumps.size(), 2u);
     // An empty store: day 1 offered at once.
-    EXPECT_TRUE(Shown(uis[0], "Bonus Canvas/Daily Bonus/Day 1/Take"));
-    EXPECT_TRUE(Shown(uis[0], "Bonus Canvas/Daily Bonus/Take Bonus"));
+    EXPECT_TRUE(UiShown(uis[0], "Bonus Canvas/Daily Bonus/Day 1/Take"));
+    EXPECT_TRUE(UiShown(uis[0], "Bonus Canvas/Daily Bonus/Take Bonus"));
     EXPECT_EQ(dumps[0]["money"], 500 + 500);  // the starting money and the bonus
     // Just under a day later nothing new; 30 hours after the take, day 2.
-    EXPECT_FALSE(Shown(uis[1], "Bonus Canvas/Daily Bonus/Day 2/Take"));
-    EXPECT_TRUE(Shown(uis[1], "Bonus Canvas/Daily Bonus/Day 1/Taken"));
-    EXPECT_TRUE(Shown(uis[2], "Bonus Canvas/Daily Bonus/Day 2/Take"));
+    EXPECT_FALSE(UiShown(uis[1], "Bonus Canvas/Daily Bonus/Day 2/Take"));
+    EXPECT_TRUE(UiShown(uis[1], "Bonus Canvas/Daily Bonus/Day 1/Taken"));
+    EXPECT_TRUE(UiShown(uis[2], "Bonus Canvas/Daily Bonus/Day 2/Take"));
     EXPECT_EQ(dumps[1]["money"], 500 + 1500);
 }
 
@@ -172,11 +157,11 @@ TEST(MainMenu, InterstitialsKeepTheirDistanceAndFailedVideosPayNothing) {
         auto uis = r.Lines("ui");
         ASSERT_EQ(uis.size(), 5u);
         const std::string skip = "AdsManagerV2/Ad Screen/Skip";
-        EXPECT_FALSE(Shown(uis[0], skip)) << "29 s";
-        EXPECT_EQ(Shown(uis[1], skip), !fail) << "31.5 s";
-        EXPECT_FALSE(Shown(uis[2], skip)) << "90 s";
-        EXPECT_EQ(Shown(uis[3], skip), !fail) << "92.5 s";
-        EXPECT_EQ(Shown(uis[4], skip), !fail) << "the shop's video";
+        EXPECT_FALSE(UiShown(uis[0], skip)) << "29 s";
+        EXPECT_EQ(UiShown(uis[1], skip), !fail) << "31.5 s";
+        EXPECT_FALSE(UiShown(uis[2], skip)) << "90 s";
+        EXPECT_EQ(UiShown(uis[3], skip), !fail) << "92.5 s";
+        EXPECT_EQ(UiShown(uis[4], skip), !fail) << "the shop's video";
         EXPECT_EQ(r.Lines("t")[0]["money"], fail ? 500 : 500 + 250);
     }
 }
@@ -222,20 +207,20 @@ TEST(MainMenu, GarageChargesAMoneyLockOnceAndOpensTheShopWhenShort) {
     ASSERT_EQ(dumps.size(), 3u);
     ASSERT_EQ(uis.size(), 3u);
     EXPECT_EQ(dumps[0]["money"], 0);  // the bonus's 500 paid for the colour
-    EXPECT_TRUE(Shown(uis[0], "Shop Canvas/Shop Panel/Offer 0"));
+    EXPECT_TRUE(UiShown(uis[0], "Shop Canvas/Shop Panel/Offer 0"));
     EXPECT_EQ(dumps[1]["money"], 0);
     // Unlocked once, applied free afterwards: no shop.
-    EXPECT_FALSE(Shown(uis[1], "Shop Canvas/Shop Panel/Offer 0"));
+    EXPECT_FALSE(UiShown(uis[1], "Shop Canvas/Shop Panel/Offer 0"));
     EXPECT_EQ(dumps[2]["money"], 0);
 
     // Engine levels: 0 and 1 may be chosen, 2 is dimmed until level 1 has been bought.
     const std::string engine = "Garage Canvas/Garage Screen/Engine Panel/";
     for (int i = 0; i < 3; ++i) {
-        const json* option = Element(uis[2], engine + "Option " + std::to_string(i));
+        const json* option = UiElement(uis[2], engine + "Option " + std::to_string(i));
         ASSERT_TRUE(option) << i;
         EXPECT_EQ((*option)["pressable"], i <= 1) << i;
     }
-    const json* icon = Element(uis[2], engine + "Option 2/Icon");
+    const json* icon = UiElement(uis[2], engine + "Option 2/Icon");
     ASSERT_TRUE(icon);
     EXPECT_NEAR((*icon)["alpha"].get<double>(), 0.3, 1e-3);
 }
@@ -315,8 +300,8 @@ TEST(MainMenu, GarageUnlocksByMoneyOnceAndByAWatchedVideoOnly) {
         // Every category of the tuning model has its tab.
         for (const char* tab : {"Colors", "Wheels", "Wheels Color", "Glass Tint", "Clearance",
                                 "Doors", "Number", "Engine", "Suspension", "Brakes"})
-            EXPECT_TRUE(Pressable(uis[0], screen + tab + " Tab")) << tab;
-        EXPECT_EQ(TextOf(uis[1], screen + "Apply Button/Price/Label"), "300");
+            EXPECT_TRUE(UiPressable(uis[0], screen + tab + " Tab")) << tab;
+        EXPECT_EQ(UiText(uis[1], screen + "Apply Button/Price/Label"), "300");
         EXPECT_EQ(dumps[0]["money"], 700);
         EXPECT_EQ(dumps[1]["money"], 700);  // unlocked once: free afterwards
         auto tint = scenario::Run(
@@ -324,13 +309,13 @@ TEST(MainMenu, GarageUnlocksByMoneyOnceAndByAWatchedVideoOnly) {
         EXPECT_EQ(tint.out, "1\n");
 
         const std::string rim = screen + "Wheels Color Panel/Option 3/";
-        EXPECT_TRUE(Shown(uis[2], rim + "Ad"));
-        EXPECT_TRUE(Shown(uis[2], screen + "Apply Button/Ad"));
-        EXPECT_EQ(Shown(uis[3], "AdsManagerV2/Ad Screen/Skip"), !fail);
+        EXPECT_TRUE(UiShown(uis[2], rim + "Ad"));
+        EXPECT_TRUE(UiShown(uis[2], screen + "Apply Button/Ad"));
+        EXPECT_EQ(UiShown(uis[3], "AdsManagerV2/Ad Screen/Skip"), !fail);
         // Watched to the end: unlocked for good (stored), the marks say so; failed: still locked.
-        EXPECT_EQ(Shown(uis[4], rim + "Free"), !fail);
-        EXPECT_EQ(Shown(uis[4], rim + "Ad"), fail);
-        EXPECT_EQ(Pressable(uis[4], screen + "Apply Button"), fail);
+        EXPECT_EQ(UiShown(uis[4], rim + "Free"), !fail);
+        EXPECT_EQ(UiShown(uis[4], rim + "Ad"), fail);
+        EXPECT_EQ(UiPressable(uis[4], screen + "Apply Button"), fail);
         auto red = scenario::Run(
             CD_TOOL_BINARY, {"--data-dir", data.path(), "prefs", "get", "hatchback_rim_red"}, 30);
         EXPECT_EQ(red.exitCode, fail ? 1 : 0) << red.out;
@@ -362,11 +347,11 @@ TEST(MainMenu, AdsRotateThroughTheOrderAndOnlyAWatchedVideoPaysOnce) {
     ASSERT_EQ(dumps.size(), 3u);
     const std::string title = "AdsManagerV2/Ad Screen/Title";
     // Order A, B, C: a shown interstitial moves two places on (A, then C).
-    EXPECT_EQ(TextOf(uis[0], title).rfind("Advertisement (AdNetworkA)", 0), 0u)
-        << TextOf(uis[0], title);
-    EXPECT_EQ(TextOf(uis[1], title).rfind("Advertisement (AdNetworkC)", 0), 0u)
-        << TextOf(uis[1], title);
-    EXPECT_NE(TextOf(uis[2], title).find("watch to the end"), std::string::npos);
+    EXPECT_EQ(UiText(uis[0], title).rfind("Advertisement (AdNetworkA)", 0), 0u)
+        << UiText(uis[0], title);
+    EXPECT_EQ(UiText(uis[1], title).rfind("Advertisement (AdNetworkC)", 0), 0u)
+        << UiText(uis[1], title);
+    EXPECT_NE(UiText(uis[2], title).find("watch to the end"), std::string::npos);
     EXPECT_EQ(dumps[0]["money"], 500);        // skipped: nothing
     EXPECT_EQ(dumps[1]["money"], 500 + 250);  // watched to the end: the reward
     EXPECT_EQ(dumps[2]["money"], 500 + 250);  // and only once
@@ -386,6 +371,6 @@ TEST(MainMenu, DailyBonusStartsAgainAfterTwoDaysUntaken) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto uis = r.Lines("ui");
     ASSERT_EQ(uis.size(), 1u);
-    EXPECT_TRUE(Shown(uis[0], "Bonus Canvas/Daily Bonus/Day 1/Take"));
-    EXPECT_FALSE(Shown(uis[0], "Bonus Canvas/Daily Bonus/Day 2/Take"));
+    EXPECT_TRUE(UiShown(uis[0], "Bonus Canvas/Daily Bonus/Day 1/Take"));
+    EXPECT_FALSE(UiShown(uis[0], "Bonus Canvas/Daily Bonus/Day 2/Take"));
 }

@@ -16,13 +16,10 @@ using nlohmann::json;
 
 namespace {
 
-const json* Element(const json& ui, const std::string& path) {
-    for (const json& e : ui["ui"]["elements"])
-        if (e["path"] == path) return &e;
-    return nullptr;
-}
+using scenario::UiElement;
+
 std::string TextAt(const json& ui, const std::string& path) {
-    const json* e = Element(ui, path);
+    const json* e = UiElement(ui, path);
     return e ? (*e)["text"].get<std::string>() : std::string("(not shown)");
 }
 
@@ -52,12 +49,12 @@ TEST(MissionsNewUser, FollowsTheTutorialDrivesTheCheckpointRunAndSeesTheMoneyRis
     ASSERT_EQ(uis.size(), 7u);
 
     // The first-start tutorial greets him and is gone after its three screens.
-    EXPECT_TRUE(Element(uis[0], "Tutorial Canvas/Overlay/Next Button"));
-    EXPECT_FALSE(Element(uis[1], "Tutorial Canvas/Overlay/Next Button"));
+    EXPECT_TRUE(UiElement(uis[0], "Tutorial Canvas/Overlay/Next Button"));
+    EXPECT_FALSE(UiElement(uis[1], "Tutorial Canvas/Overlay/Next Button"));
     const std::string before = TextAt(uis[1], "FPS Canvas/Money/Value");
     // In the circle: the run's offer; the first press shows its panel; its button starts it.
     EXPECT_EQ(TextAt(uis[2], "Mission Canvas/Enter Dialog/Title"), "Checkpoint run");
-    EXPECT_TRUE(Element(uis[3], "Mission Canvas/Run Tutorial/Go Button"));
+    EXPECT_TRUE(UiElement(uis[3], "Mission Canvas/Run Tutorial/Go Button"));
     EXPECT_EQ(TextAt(uis[4], "Mission Canvas/Timer Panel/Time"), "4:59");
     EXPECT_EQ(TextAt(uis[4], "Mission Canvas/Mission Panel/Objective"),
               "Drive to the checkpoint and stop inside it");

@@ -19,11 +19,7 @@ using scenario::TempDir;
 
 namespace {
 
-const json* Element(const json& ui, const std::string& path) {
-    for (const json& e : ui["ui"]["elements"])
-        if (e["path"] == path) return &e;
-    return nullptr;
-}
+using scenario::UiElement;
 
 constexpr const char* kSettingsButton = "FPS Canvas/Settings Button";
 
@@ -69,8 +65,8 @@ TEST(ScriptSurface, UiListsShownElementsInWindowPixelsAtTheGivenSize) {
     std::set<std::string> controls(dump["controls"].begin(), dump["controls"].end());
     EXPECT_EQ(pressable, controls);
 
-    const json* button = Element(ui, kSettingsButton);
-    const json* label = Element(ui, std::string(kSettingsButton) + "/Label");
+    const json* button = UiElement(ui, kSettingsButton);
+    const json* label = UiElement(ui, std::string(kSettingsButton) + "/Label");
     ASSERT_TRUE(button && label);
     EXPECT_TRUE((*button)["pressable"].get<bool>());
     EXPECT_FALSE((*label)["pressable"].get<bool>());
@@ -83,7 +79,7 @@ TEST(ScriptSurface, UiListsShownElementsInWindowPixelsAtTheGivenSize) {
     EXPECT_LT(r[1].get<double>() + r[3].get<double>(), 768 / 2.0);
     EXPECT_LE(r[0].get<double>() + r[2].get<double>(), 1024);
     // The canvas scales with the window so the whole 1920 x 1080 reference fits in it.
-    const json* big = Element(uiLarge, kSettingsButton);
+    const json* big = UiElement(uiLarge, kSettingsButton);
     ASSERT_TRUE(big);
     double expected = std::min(1024.0 / 1920.0, 768.0 / 1080.0);
     EXPECT_NEAR(r[2].get<double>() / (*big)["rect"][2].get<double>(), expected, 0.02);
@@ -128,7 +124,7 @@ TEST(ScriptSurface, CallSetSelectInspectAndFindWorkThroughTheRegistry) {
     EXPECT_TRUE(sawText) << inspects[0].dump();
     auto uis = r.Lines("ui");
     ASSERT_EQ(uis.size(), 3u);
-    const json* label = Element(uis[0], std::string(kSettingsButton) + "/Label");
+    const json* label = UiElement(uis[0], std::string(kSettingsButton) + "/Label");
     ASSERT_TRUE(label);
     EXPECT_EQ((*label)["text"], "Open the settings");
 
@@ -139,8 +135,8 @@ TEST(ScriptSurface, CallSetSelectInspectAndFindWorkThroughTheRegistry) {
         if (c["type"] == "Dropdown") {
             EXPECT_EQ(c["fields"]["value"], 1);
         }
-    const json* before = Element(uis[1], "Settings Canvas/Window/Close Button/Label");
-    const json* after = Element(uis[2], "Settings Canvas/Window/Close Button/Label");
+    const json* before = UiElement(uis[1], "Settings Canvas/Window/Close Button/Label");
+    const json* after = UiElement(uis[2], "Settings Canvas/Window/Close Button/Label");
     ASSERT_TRUE(before && after);
     EXPECT_NE((*before)["text"], (*after)["text"]);
 }
