@@ -6,27 +6,12 @@
 #include <cstdlib>
 #include <fstream>
 
-#include <stb/stb_image.h>
-
+#include "Picture.h"
 #include "ProcessRunner.h"
 
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    bool Load(const std::string& png) {
-        int n = 0;
-        unsigned char* p = stbi_load(png.c_str(), &width, &height, &n, 3);
-        if (!p) return false;
-        rgb.assign(p, p + width * height * 3);
-        stbi_image_free(p);
-        return true;
-    }
-    const unsigned char* At(int x, int y) const {
-        return &rgb[static_cast<size_t>((y * width + x) * 3)];
-    }
-};
+using Picture = scenario::Picture;
 
 // The share of pixels of the box that differ between two pictures.
 double Changed(const Picture& a, const Picture& b, int x0, int y0, int x1, int y1) {
