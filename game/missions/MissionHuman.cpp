@@ -67,6 +67,7 @@ void MissionHuman::SetStage(int stage) {
 
 void MissionHuman::Reset() {
     SetStage(defaultStage);
+    IsDead = false;  // even when the default pose is the dead one
     transform()->SetRotation(originRot);
     transform()->SetPosition(originPos);
 }

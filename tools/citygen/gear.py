@@ -549,8 +549,7 @@ def _person(path, name, at, yaw, colour, extra_children=(), hittable_marker=True
                            {"type": "CapsuleCollider", "fields": {"center": [0, 0.85, 0], "radius": 0.3,
                                                                   "height": 1.7}},
                            {"type": "MissionHuman", "fields": {"walkable": True, "walkSpeed": 2.2,
-                                                               "die": ["crash"]}},
-                           {"type": "HumanHittable"}],
+                                                               "die": ["crash"]}}],
             "children": children + list(extra_children)}
 
 

@@ -18,10 +18,6 @@
 
 namespace game {
 
-void HumanHittable::Hit(Weapon* weapon, engine::GameObject* hitter) {
-    if (auto* human = GetComponent<MissionHuman>()) human->Hit(weapon, hitter);
-}
-
 void VictimMission::Awake() {
     Mission::Awake();
     if (victim) victimThumb.Reset(victim->GetComponentInChildren<InteractiveThumb>(true));
@@ -247,13 +243,9 @@ void VictimMission::OnMissionReset() {
         victim->transform()->SetParent(transform(), true);
         victim->gameObject()->SetActive(true);
         victim->Reset();
-        victim->IsDead = false;  // a reset person is alive again
     }
     for (auto& b : bandits)
-        if (b) {
-            b->Reset();
-            b->IsDead = false;
-        }
+        if (b) b->Reset();
     stage = MissionState::UNDEFINED;
     if (deadVictim) deadVictim->gameObject()->SetActive(false);
     if (victimThumb) victimThumb->gameObject()->SetActive(false);
@@ -268,8 +260,6 @@ void VictimMission::OnMissionDisable() {
     if (victim) victim->gameObject()->SetActive(false);
     UpdatePeople();
 }
-
-CD_REGISTER_COMPONENT(HumanHittable) {}
 
 CD_REGISTER_COMPONENT(VictimMission) {
     using T = VictimMission;

@@ -5,7 +5,6 @@
 //   the victim — the bandits calm down, the body goes into the trunk and to the dealer's
 //     drop-off (mafiaReward).
 // Every finish pays the chosen side once (nothing when no side was chosen).
-//   HumanHittable — lets a swing strike a MissionHuman.
 #include <string>
 #include <vector>
 
@@ -13,18 +12,11 @@
 #include "game/missions/Mission.h"
 #include "game/missions/MissionHuman.h"
 #include "game/ui/InteractiveThumb.h"
-#include "game/vehicles/Hittable.h"
 #include "game/vehicles/Trunk.h"
 
 namespace game {
 
 class EnterExitCar;
-
-class HumanHittable : public engine::Component, public Hittable {
-public:
-    std::string TypeName() const override { return "HumanHittable"; }
-    void Hit(Weapon* weapon, engine::GameObject* hitter) override;
-};
 
 class VictimMission : public Mission {
 public:
