@@ -41,11 +41,23 @@ void MissionUI::UpdateMissionUI() {
         running_ = engine::Ref<Mission>(a);
     Mission* m = AttachedMission.Get();
     if (!m) return;
+    GUIGroup* result = m->Finished ? (m->Success ? finishUI : failUI).Get() : nullptr;
+    const bool newResult = result && !(result->IsShown() && !result->IsHiding());
     SetPanel(mainUI, m->Started && !m->Finished);
     SetPanel(finishUI, m->Finished && m->Success);
     SetPanel(failUI, m->Finished && !m->Success);
+    if (newResult && resultSeconds > 0) {
+        if (resultClose_) StopRoutine(resultClose_);
+        resultClose_ = StartRoutine(CloseResultLater(engine::Ref<GUIGroup>(result)));
+    }
     if (m->Started && enterDialog) enterDialog->Hide();
     if (m->Finished && exitDialog) exitDialog->Hide();
+}
+
+engine::Routine MissionUI::CloseResultLater(engine::Ref<GUIGroup> panel) {
+    co_await engine::Wait(resultSeconds);
+    resultClose_ = 0;
+    if (GUIGroup* p = panel.Get()) p->Hide();
 }
 
 void MissionUI::OnStartMission() {

@@ -156,6 +156,7 @@ CD_REGISTER_COMPONENT(MissionUI) {
         .Field("timerGradient", &T::timerGradient)
         .Field("reward", &T::reward)
         .Field("finalReward", &T::finalReward)
+        .Field("resultSeconds", &T::resultSeconds)
         .Field("AttachedMission", &T::AttachedMission)
         .Operation("UpdateMissionUI", &T::UpdateMissionUI)
         .Operation("OnStartMission", &T::OnStartMission)

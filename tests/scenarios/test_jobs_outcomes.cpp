@@ -212,7 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"WheelsTimeRunsOut", kWheels + "wait 241\n", false, 0, ""},
         Outcome{"TrailerDelivered", kTrailer + "teleport car 0 0.8 148 180\nwait 3\n", true, 1000,
                 "+1000"},
-        Outcome{"TrailerTimeRunsOut", kTrailer + "wait 301\n", false, 0, ""},
+        // Its five minutes run from the start, 6 s before the player is at the wheel; the
+        // popup is read before it closes itself.
+        Outcome{"TrailerTimeRunsOut", kTrailer + "wait 295\n", false, 0, ""},
         Outcome{"CashMachineTowedAway",
                 kAtm + "teleport player -116 0 78.5 180\n" + kGetIn +
                     "teleport car -222 0.8 3 180\nwait 3\n",
@@ -235,6 +237,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Outcome>& row) { return std::string(row.param.name); });
 
 }  // namespace
+
+// A driver need not reach for the OK button: the result popup closes itself after a while.
+TEST(JobsOutcomesPopup, LeftAloneTheResultPopupClosesItself) {
+    scenario::TempDir data;
+    auto r = scenario::RunScript(data.path(), kCashMachine + "wait 5\nui\nwait 1.5\nui\nquit\n",
+                                 {"--scene", "city"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto uis = r.Lines("ui");
+    ASSERT_EQ(uis.size(), 3u) << r.err;
+    EXPECT_TRUE(scenario::UiShown(uis[1], "Mission Canvas/Finished Popup"));
+    EXPECT_FALSE(scenario::UiShown(uis[2], "Mission Canvas/Finished Popup"));
+}
 
 // The cash machine once used rests for half an hour: back at it, the lock time shows and there
 // is no start button to press (so nothing more is paid).
