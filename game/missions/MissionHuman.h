@@ -24,9 +24,17 @@ public:
 
     int stage = 0;
     float speed = 0;
+    // The figure that draws him, when set: it lies on its side while he is dead (so a struck
+    // person is seen to fall), upright otherwise.
+    engine::Ref<engine::Transform> model;
 
     void SetInteger(const std::string& parameter, int value);
     void SetFloat(const std::string& parameter, float value);
+
+    void Awake() override;
+
+private:
+    engine::Quaternion modelRest_ = engine::Quaternion::identity();
 };
 
 class MissionHuman : public engine::Component, public Hittable {

@@ -113,7 +113,9 @@ CD_REGISTER_COMPONENT(MissionObject) {
 }
 
 CD_REGISTER_COMPONENT(HumanAnimator) {
-    type.Field("stage", &HumanAnimator::stage).Field("speed", &HumanAnimator::speed);
+    type.Field("stage", &HumanAnimator::stage)
+        .Field("speed", &HumanAnimator::speed)
+        .Field("model", &HumanAnimator::model);
 }
 
 CD_REGISTER_COMPONENT(MissionHuman) {

@@ -104,6 +104,7 @@ void VictimMission::OnPlayerInMissionTrigger(MissionTriggerType t, bool inTrigge
 }
 
 void VictimMission::OnMissionStart() {
+    ShowObjective(objectiveText.Get(), objective);
     stage = MissionState::UNDEFINED;
     seated_ = false;
     UpdatePeople();
@@ -125,6 +126,7 @@ void VictimMission::OnBanditDead(MissionHuman*) {
     if (!Running()) return;
     if (stage != MissionState::HELP_VICTIM) {
         stage = MissionState::HELP_VICTIM;
+        ShowObjective(objectiveText.Get(), victimObjective);
         StopRoutine(anger_);
         anger_ = StartRoutine(Anger());
         engine::Vector3 spot;
@@ -187,6 +189,7 @@ void VictimMission::OnVictimReached(MissionHuman* human) {
 void VictimMission::OnVictimDead() {
     if (!Running()) return;
     stage = MissionState::HELP_MAFIA;
+    ShowObjective(objectiveText.Get(), mafiaObjective);
     UpdateDropOffs();
     UpdatePeople();
     for (auto& b : bandits)
@@ -284,6 +287,10 @@ CD_REGISTER_COMPONENT(VictimMission) {
         .Field("stage", &T::stage)
         .Field("title", &T::title)
         .Field("titleText", &T::titleText)
+        .Field("objective", &T::objective)
+        .Field("victimObjective", &T::victimObjective)
+        .Field("mafiaObjective", &T::mafiaObjective)
+        .Field("objectiveText", &T::objectiveText)
         .Operation("OnVictimCaptured", &T::OnVictimCaptured);
 }
 

@@ -39,9 +39,11 @@ public:
     engine::Ref<InteractiveThumb> victimThumb;
     engine::Ref<TrunkItem> victimInTrunk;
     MissionState stage = MissionState::UNDEFINED;
-    // The HUD texts.
+    // The HUD texts; the objective follows the side chosen.
     std::string title;
     engine::Ref<engine::Text> titleText;
+    std::string objective, victimObjective, mafiaObjective;
+    engine::Ref<engine::Text> objectiveText;
 
     int Reward() const {
         return stage == MissionState::HELP_VICTIM  ? victimReward

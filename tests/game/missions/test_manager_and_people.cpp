@@ -176,6 +176,24 @@ TEST_F(ManagerAndPeople, ABatSwingStrikesAPersonWithNothingButHisColliderAndRese
     EXPECT_TRUE(human->IsDead) << "struck again after the reset";
 }
 
+TEST_F(ManagerAndPeople, ADeadPersonsFigureLiesDownAndAResetStandsItUp) {
+    auto* go = engine::GameObject::Create("Bandit");
+    go->SetActive(false);
+    auto* figure = engine::GameObject::Create("Model", go->transform())->transform();
+    go->AddComponent<HumanAnimator>()->model = figure;
+    auto* human = go->AddComponent<MissionHuman>();
+    human->hittable = true;
+    go->SetActive(true);
+    auto upright = [&] { return figure->TransformDirection({0, 1, 0}).y; };
+    EXPECT_NEAR(upright(), 1.0f, 1e-4f);
+    human->Hit(nullptr, nullptr);
+    EXPECT_LT(upright(), 0.2f) << "on his side";
+    human->Reset();
+    EXPECT_NEAR(upright(), 1.0f, 1e-4f);
+    human->SetStage(3);  // a living pose keeps him up
+    EXPECT_NEAR(upright(), 1.0f, 1e-4f);
+}
+
 TEST_F(ManagerAndPeople, AWalkThatCannotHappenEndsAtOnceWithoutArriving) {
     auto* human = engine::GameObject::Create("Walker")->AddComponent<MissionHuman>();
     int arrivals = 0;
