@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/runtime/Format.h"
+#include "game/core/GlobalEvents.h"
 #include "game/missions/TimedMission.h"
 
 namespace game {
@@ -27,8 +28,20 @@ void MissionUI::Awake() {
     SetObjectActive(exitDialog.Get(), false);
 }
 
+void MissionUI::OnEnable() {
+    GlobalEvents::onMissionStart.Add(this, &MissionUI::OnAnyMissionStart);
+}
+
 void MissionUI::OnDisable() {
+    GlobalEvents::onMissionStart.Remove(this, &MissionUI::OnAnyMissionStart);
     Unsubscribe();
+}
+
+void MissionUI::OnAnyMissionStart(Mission*) {
+    if (resultClose_) StopRoutine(resultClose_);
+    resultClose_ = 0;
+    SetPanel(finishUI, false);
+    SetPanel(failUI, false);
 }
 
 void MissionUI::AttachMission(Mission* mission) {

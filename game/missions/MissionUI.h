@@ -39,6 +39,7 @@ public:
     void AttachMission(Mission* mission);
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override { OnGUI(); }
 
@@ -61,6 +62,8 @@ public:
 
 private:
     void Unsubscribe();
+    // Any mission starting (on this HUD or another) takes away the last result shown here.
+    void OnAnyMissionStart(Mission* mission);
     engine::Routine CloseResultLater(engine::Ref<GUIGroup> panel);
     engine::RoutineId resultClose_ = 0;
     engine::Ref<Mission> subscribed_;

@@ -111,6 +111,22 @@ TEST_F(HudAndTimer, AResultPanelClosesItselfAfterItsTimeCountedFromItsOwnShowing
     EXPECT_FALSE(Visible(ui->finishUI));
 }
 
+TEST_F(HudAndTimer, AnotherHudsMissionStartingTakesAwayTheResultShownHere) {
+    auto* first = AddMission<PlainMission>("first");
+    ui->AttachMission(first);
+    first->StartMission();
+    first->FinishMission(true);
+    ASSERT_TRUE(Visible(ui->finishUI));
+    // A second HUD, as the charity has its own, and a mission of its own starting there.
+    MissionUI* own = ui;
+    BuildHud();
+    auto* second = AddMission<PlainMission>("second");
+    ui->AttachMission(second);
+    second->StartMission();
+    EXPECT_FALSE(Visible(own->finishUI));
+    EXPECT_TRUE(Visible(ui->mainUI));
+}
+
 TEST_F(HudAndTimer, FinishAndExitButtonsActOnlyOnARunningMission) {
     auto* m = AddMission<PlainMission>("job");
     ui->AttachMission(m);
