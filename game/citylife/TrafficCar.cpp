@@ -62,7 +62,8 @@ void TrafficCar::OnEnable() {
 }
 
 void TrafficCar::OnDisable() {
-    std::erase_if(Live(), [this](const engine::Ref<TrafficCar>& c) { return !c || c.Get() == this; });
+    std::erase_if(Live(),
+                  [this](const engine::Ref<TrafficCar>& c) { return !c || c.Get() == this; });
     atJunction_ = false;
     yielding = false;
     if (horn_) horn_->Stop();
@@ -118,7 +119,8 @@ void TrafficCar::UpdateDestination() {
     TrafficRoadPoint* from = CurrentRoadPoint.Get();
     if (!from) return;
     // The way on past a stop line was chosen on the approach (and shown by the indicators).
-    TrafficRoadPoint* next = afterFor_.Get() == from && after_ ? after_.Get() : from->GetNextPoint();
+    TrafficRoadPoint* next =
+        afterFor_.Get() == from && after_ ? after_.Get() : from->GetNextPoint();
     if (from->junction && next) {
         crossing_ = true;
         crossEntry_ = Planar(from->transform()->position());
@@ -138,9 +140,17 @@ void TrafficCar::UpdateJunction(float dt) {
     if (crossing_ && (!point || (point != crossExitPoint_.Get() &&
                                  (at - crossExit_).magnitude() > kClearOfExit)))
         crossing_ = false;
+    // Sent elsewhere (the population placed it anew): the way on is chosen again.
+    if (afterFor_ && afterFor_.Get() != point) {
+        afterFor_ = {};
+        after_ = {};
+    }
     if (point && point->junction && !crossing_ && afterFor_.Get() != point) {
         afterFor_.Reset(point);
         after_.Reset(point->GetNextPoint());
+        // The way it comes in, until it is far enough out to take it from the line itself.
+        const engine::Vector3 f = Planar(transform()->forward());
+        if (f.sqrMagnitude() > 1e-6f) heading_ = f.normalized();
     }
     atJunction_ = false;
     if (crossing_) {
@@ -265,9 +275,14 @@ void TrafficCar::Drive(float dt) {
         controls_.indicators = engine::Indicators::All;  // a wreck shows its hazard lights
     } else if (atJunction_) {
         switch (yield::TurnOf(junction_.entry, junction_.exit, junction_.heading)) {
-            case JunctionTurn::Right: controls_.indicators = engine::Indicators::Right; break;
-            case JunctionTurn::Left: controls_.indicators = engine::Indicators::Left; break;
-            case JunctionTurn::Straight: break;
+            case JunctionTurn::Right:
+                controls_.indicators = engine::Indicators::Right;
+                break;
+            case JunctionTurn::Left:
+                controls_.indicators = engine::Indicators::Left;
+                break;
+            case JunctionTurn::Straight:
+                break;
         }
     }
     driver_->Drive(controls_, engine::DriverKind::AI);

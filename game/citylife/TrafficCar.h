@@ -13,8 +13,9 @@
 // it gets there, shows it with the indicators, and holds at the line while the junction's rule
 // (TrafficYield.h) gives another car the right of way. A car held for `kRecycleBlocker` seconds
 // behind a traffic car that has not moved for longer than a knock-out lasts (a wreck that did not
-// get going again, a car stuck for good) sends the blocker back to the pool. Headlights follow `lightsOn` (the day-night signal, through the
-// traffic controller); the brake lights follow the brake pedal.
+// get going again, a car stuck for good) sends the blocker back to the pool. Headlights follow
+// `lightsOn` (the day-night signal, through the traffic controller); the brake lights follow the
+// brake pedal.
 #include <vector>
 
 #include "engine/runtime/Component.h"
@@ -43,12 +44,12 @@ public:
     static constexpr float IMPULSE_TO_HORN = 500.0f;
     static constexpr float IMPULSE_TO_DESTROY = 4000.0f;
     static constexpr float TIME_TO_RESET_CAR = 20.0f;
-    static constexpr float kLookOut = 30.0f;        // metres before a stop line it starts to care
-    static constexpr float kStopShort = 2.0f;       // its centre stands this far before the line
-    static constexpr float kStopDecel = 3.5f;       // m/s² it plans to brake with for the line
+    static constexpr float kLookOut = 30.0f;         // metres before a stop line it starts to care
+    static constexpr float kStopShort = 2.0f;        // its centre stands this far before the line
+    static constexpr float kStopDecel = 3.5f;        // m/s² it plans to brake with for the line
     static constexpr float kRecycleBlocker = 10.0f;  // seconds behind a wreck before it goes
-    static constexpr float kClearOfExit = 7.0f;     // metres past the exit that end a crossing
-    static constexpr float kQueueGap = 1.5f;        // metres it keeps behind what it follows
+    static constexpr float kClearOfExit = 7.0f;      // metres past the exit that end a crossing
+    static constexpr float kQueueGap = 1.5f;         // metres it keeps behind what it follows
 
     // Scene and template settings.
     float updateDestinationDistance = 1.0f;  // metres from a road point that count as reached
@@ -125,7 +126,7 @@ private:
     engine::CarControls controls_;
     bool inService_ = false;
     float nextCheck_ = 0;
-    engine::Ref<TrafficRoadPoint> after_;      // the way on, chosen for `afterFor_`
+    engine::Ref<TrafficRoadPoint> after_;  // the way on, chosen for `afterFor_`
     engine::Ref<TrafficRoadPoint> afterFor_;
     // Crossing: from the stop line it passed to the exit, until it is clear of the exit.
     bool crossing_ = false;

@@ -4,8 +4,8 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/World.h"
 #include "engine/runtime/Random.h"
+#include "engine/runtime/World.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/citylife/CityLifeCamera.h"

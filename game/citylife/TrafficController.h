@@ -3,8 +3,8 @@
 // for that point's next point (never at a junction's stop line), at the template's speed plus a
 // fresh variation in [-1, 1] m/s.
 // A point is passed over while another car stands within `clearance` of it or drives for it, so
-// a car is never dropped onto or in front of another. Its cars' headlights follow the day-night signal: the scene's sun
-// (listened to from Start) or a binding of `SetLightsOn`.
+// a car is never dropped onto or in front of another. Its cars' headlights follow the day-night
+// signal: the scene's sun (listened to from Start) or a binding of `SetLightsOn`.
 #include "game/citylife/BaseCityLifeController.h"
 
 namespace game {

@@ -180,3 +180,41 @@ TEST(Traffic, ACarDroppedOnATrafficCarKnocksItOutUntilTwentySecondsLater) {
     ASSERT_TRUE(back) << dumps[2].dump();
     EXPECT_FALSE((*back)["destroyed"].get<bool>()) << "back in service after 20 s";
 }
+
+// A minute of the default traffic watched from the corners of six junctions in turn (the
+// population follows the camera): cars give way where their paths cross, so traffic cars hardly
+// ever run into each other, and nobody is left waiting at a stop line. Before cars gave way,
+// the same minute saw 2 crashes between traffic cars with the default seed and 7 with seed 8,
+// nearly all of them within 12 m of a junction's centre.
+TEST(Traffic, AMinuteAtTheJunctionsPassesWithoutCrashesBetweenTrafficCars) {
+    std::string script;
+    const float corners[][2] = {{-65, 9}, {9, -65}, {-83, -83}, {9, 9}, {-139, 9}, {83, -65}};
+    for (const auto& c : corners)
+        script += "teleport player " + std::to_string(c[0]) + " 0 " + std::to_string(c[1]) +
+                  " 0\nwait 10\ndump\n";
+    for (const char* seed : {"", "8"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        TempDir data;
+        std::vector<std::string> args = kCity;
+        if (*seed) args.insert(args.end(), {"--seed", seed});
+        ScriptResult r = RunScript(data.path(), script, args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto dumps = r.Lines("traffic");
+        ASSERT_EQ(dumps.size(), 6u);
+        int moving = 0, cars = 0;
+        for (const json& d : dumps) {
+            int held = 0;
+            for (const json& c : d["traffic"]["cars"]) {
+                ++cars;
+                moving += c["speed"].get<float>() > 5;
+                held += c["yielding"].get<bool>();
+            }
+            EXPECT_LE(held * 3, static_cast<int>(d["traffic"]["cars"].size()))
+                << "most cars drive on: " << d["traffic"].dump();
+        }
+        EXPECT_GE(moving * 10, cars * 7) << "traffic flows";
+        const json& crashes = dumps.back()["traffic"]["crashes"];
+        EXPECT_LE(crashes["total"].get<int>(), 1) << crashes.dump();
+        EXPECT_EQ(crashes["atJunctions"].get<int>(), 0) << crashes.dump();
+    }
+}
