@@ -12,6 +12,8 @@ namespace game {
 
 class EnterExitCar;
 
+class BaseCityLifeController;
+
 class SinglePlayerRace : public BaseRace {
 public:
     std::string TypeName() const override { return "SinglePlayerRace"; }
@@ -35,7 +37,13 @@ public:
 
 private:
     engine::GameObject* SetUpCar(engine::GameObject* car, engine::Transform* at, bool isPlayer);
+    // Where a grid slot sits: metres right of the route's line into its first point, and its row
+    // counted from the front (0, 1, ...; two slots abreast share a row).
+    float LaneOffsetOf(const engine::Transform* at) const;
+    int RowOf(const engine::Transform* at) const;
     engine::Ref<engine::GameObject> raceCopy_;
+    // The city's traffic, switched off while the race runs on its streets (and back on after).
+    engine::Ref<BaseCityLifeController> pausedTraffic_;
 };
 
 }  // namespace game

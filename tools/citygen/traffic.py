@@ -21,7 +21,7 @@ POINT_Y = 0.7        # a car's resting height, as the parked cars
 ENTRY = 9.0          # first point of a stretch, from the junction's centre
 TRAFFIC_CARS = ["hatchback", "saloon", "sports"]
 AI_CAR = "saloon"
-AI_BLOCK = (4, 0)    # the block the AI car drives round (far from the player's start)
+AI_BLOCK = (5, 2)    # the block the AI car drives round (far from the player's start and the circuits)
 POINT_LAYER = "Trigger"
 OBSTACLES = ["Car", "Traffic", "Player", "Pedestrian", "Police", "NetCar", "Trailer", "Default"]
 
