@@ -218,3 +218,26 @@ TEST(Traffic, AMinuteAtTheJunctionsPassesWithoutCrashesBetweenTrafficCars) {
         EXPECT_EQ(crashes["atJunctions"].get<int>(), 0) << crashes.dump();
     }
 }
+
+// The city's AI car laps its block (eight route points, about 35 m apart, round a block of
+// 70 m a side in its lane) at a town speed: full throttle on the straights up to its limit,
+// braking before each corner. It used to crawl round at under 20 km/h.
+TEST(Traffic, TheAICarLapsItsBlockAtTownSpeed) {
+    TempDir data;
+    ScriptResult r = RunScript(
+        data.path(),
+        "call Traffic/Traffic Controller TrafficController SetPopulated false\nwait 5\ndump\n"
+        "wait 60\ndump\n",
+        kCity);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto dumps = r.Lines("traffic");
+    ASSERT_EQ(dumps.size(), 2u);
+    ASSERT_EQ(dumps[0]["traffic"]["ai"].size(), 1u) << dumps[0].dump();
+    auto progress = [](const json& d) {
+        const json& ai = d["traffic"]["ai"][0];
+        return ai["lap"].get<int>() * 8 + ai["waypoint"].get<int>();
+    };
+    // 14 points (about 490 m) a minute is 29 km/h on average, corners and all.
+    EXPECT_GE(progress(dumps[1]) - progress(dumps[0]), 14)
+        << dumps[0]["traffic"]["ai"].dump() << " then " << dumps[1]["traffic"]["ai"].dump();
+}
