@@ -241,3 +241,27 @@ TEST(Traffic, TheAICarLapsItsBlockAtTownSpeed) {
     EXPECT_GE(progress(dumps[1]) - progress(dumps[0]), 14)
         << dumps[0]["traffic"]["ai"].dump() << " then " << dumps[1]["traffic"]["ai"].dump();
 }
+
+// Traffic's headlights follow the sun's signal, as the street lamps do: off by day, on once the
+// sky (hurried on) turns to night, for the cars already out and those placed after.
+TEST(Traffic, HeadlightsComeOnAtNightWithTheStreetLamps) {
+    TempDir data;
+    ScriptResult r = RunScript(data.path(),
+                               "wait 2\ndump\nset Sun Sun skySpeed 60\nwait 11\n"
+                               "set Sun Sun skySpeed 0\ninspect Sun\nteleport player -65 0 9 0\n"
+                               "wait 3\ndump\n",
+                               kCity);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto dumps = r.Lines("traffic");
+    ASSERT_EQ(dumps.size(), 2u);
+    ASSERT_FALSE(dumps[0]["traffic"]["cars"].empty());
+    for (const json& c : dumps[0]["traffic"]["cars"]) EXPECT_FALSE(c["lights"].get<bool>()) << c;
+    auto inspects = r.Lines("inspect");
+    ASSERT_EQ(inspects.size(), 1u);
+    for (const json& c : inspects[0]["components"]) {
+        if (c["type"] != "Sun") continue;
+        EXPECT_TRUE(c["fields"]["IsLightsEnabled"].get<bool>()) << "night";
+    }
+    ASSERT_FALSE(dumps[1]["traffic"]["cars"].empty());
+    for (const json& c : dumps[1]["traffic"]["cars"]) EXPECT_TRUE(c["lights"].get<bool>()) << c;
+}
