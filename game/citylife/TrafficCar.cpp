@@ -58,6 +58,9 @@ void TrafficCar::OnEnable() {
     auto& live = Live();
     std::erase_if(live, [this](const engine::Ref<TrafficCar>& c) { return !c || c.Get() == this; });
     live.emplace_back(this);
+    // Placed anew: nothing stood or waited yet (a reset after a knock-out keeps the count, so a
+    // wreck that does not get going is known for one).
+    blockedFor_ = stoodFor_ = 0;
     Reset();
 }
 
@@ -91,7 +94,6 @@ void TrafficCar::Reset() {
     stoppingSpeed = 0;
     waited = 0;
     crossing_ = false;
-    blockedFor_ = stoodFor_ = 0;
     if (car_) car_->StartEngine();
     StopAllRoutines();
     inService_ = true;

@@ -5,6 +5,7 @@
 
 #include "CityLifeFixture.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/citylife/TrafficCar.h"
 #include "game/citylife/TrafficController.h"
@@ -219,6 +220,29 @@ TEST_F(TrafficAtJunctionTest, TheCarWithTheOtherOnItsRightHoldsAtTheLineAndSigna
     Frames(25);
     EXPECT_FALSE(north->yielding);
     EXPECT_EQ(north->CurrentRoadPoint.Get(), northOn);
+}
+
+TEST_F(TrafficAtJunctionTest, AWreckThatDoesNotGetGoingAgainIsClearedFromTheLane) {
+    // A standing car 6 m ahead of another in its lane, knocked out; neither has wheels, so the
+    // wreck never drives on, even once back in service 20 s later.
+    TrafficRoadPoint* far = Point("Far", {0, 0, 200});
+    TrafficCar* behind = Car({0, 0.7f, 0}, kNorth, far);
+    TrafficCar* wreck = Car({0, 0.7f, 6}, kNorth, far);
+    auto* body = wreck->gameObject()->AddComponent<engine::Rigidbody>();
+    body->useGravity = false;
+    auto* box = wreck->gameObject()->AddComponent<engine::BoxCollider>();
+    box->size = {2, 1.5f, 4};
+    box->FieldsChanged();
+    behind->collisionMask.value = 1;  // "Default", the wreck's layer
+    behind->rayWidth = 14;
+    wreck->OnImpact(TrafficCar::IMPULSE_TO_DESTROY + 1, nullptr);
+    Seconds(TrafficCar::TIME_TO_RESET_CAR + 5);
+    EXPECT_TRUE(wreck->gameObject()->activeSelf()) << "a fresh wreck gets its chance to go on";
+    EXPECT_FALSE(wreck->IsCarDestroyed) << "back in service after 20 s";
+    EXPECT_GT(behind->stoppingSpeed, 0) << "the car behind sees it";
+    Seconds(TrafficCar::kRecycleBlocker + 1);
+    EXPECT_FALSE(wreck->gameObject()->activeSelf()) << "stuck for good: back to the pool";
+    EXPECT_TRUE(behind->gameObject()->activeSelf());
 }
 
 TEST_F(TrafficAtJunctionTest, HeadlightsFollowTheControllersSignalAndAWreckShowsItsHazards) {
