@@ -181,8 +181,11 @@ void TrafficCar::UpdateJunction(float dt) {
     if (atJunction_ && !junction_.crossing && inService_ && !IsCarDestroyed) {
         static std::vector<JunctionCar> others;  // reused: no allocation per step once warm
         others.clear();
+        const float near2 = yield::kSameJunction * yield::kSameJunction;
         for (const auto& ref : Live())
-            if (TrafficCar* c = ref.Get(); c && c != this && c->atJunction_)
+            if (TrafficCar* c = ref.Get();
+                c && c != this && c->atJunction_ &&
+                (c->junction_.entry - junction_.entry).sqrMagnitude() < near2)
                 others.push_back(c->junction_);
         hold = yield::MustYield(junction_, others);
     }
