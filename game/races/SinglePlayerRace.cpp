@@ -25,9 +25,6 @@
 namespace game {
 namespace {
 
-// Seconds between grid rows leaving after "GO".
-constexpr float kRowStartDelay = 0.7f;
-
 std::string BestTimeKey(const std::string& missionId) {
     return missionId + "_best_time";
 }
