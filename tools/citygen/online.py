@@ -183,14 +183,14 @@ def objects():
     free_ride = {"name": FREE_RIDE,
                  "components": [{"type": "NetworkView", "fields": {"sceneViewId": 1}},
                                 {"type": "OnlineFreeRide", "fields": {
-                                    "missionId": "free_ride", "spawnTriggerMask": ["Car", "NetCar", "Traffic"]}}],
+                                    "missionID": "free_ride", "spawnTriggerMask": ["Car", "NetCar", "Traffic"]}}],
                  "children": [spawn_points("Free Ride", [(78.8, -62.0 + 7.0 * i) for i in range(8)])]}
     money_hunt = {"name": MONEY_HUNT,
                   "components": [{"type": "NetworkView", "fields": {"sceneViewId": 2}},
                                  {"type": "AudioSource", "fields": {"clip": "coin", "loop": False,
                                                                     "playOnAwake": False, "volume": 1.0}},
                                  {"type": "MoneyPickupOnline", "fields": {
-                                     "missionId": "money_hunt", "missionTime": 120, "maxWailingTime": 180}}],
+                                     "missionID": "money_hunt", "missionTime": 120, "maxWailingTime": 180}}],
                   "children": [spawn_points("Money Hunt", [(152.8, -52.0), (152.8, -44.0)]),
                                {"name": "Items", "children": [money_item(0, 152.8, -20.0),
                                                               money_item(1, 143.2, 30.0)]}]}

@@ -118,7 +118,7 @@ def online_circuit(offline, race_id, title, laps, reward, view, canvas_name, pat
         {"name": f"Slot {k + 1}", "transform": {
             "position": [round(west + (-2.6 if k % 2 == 0 else 2.6), 3), 0.7, round(line_z + 8 + 8 * (k // 2), 3)],
             "rotation": [0, 0, 0]}} for k in range(GRID_SLOTS)]}
-    fields = {"missionId": race_id, "laps": laps, "reward": reward, "ui": canvas_name,
+    fields = {"missionID": race_id, "laps": laps, "reward": reward, "ui": canvas_name,
               "obstacle": ["Car", "Building"], "checkpointClip": "coin", "maxWailingTime": 180}
     return {"name": title,
             "components": [{"type": "NetworkView", "fields": {"sceneViewId": view}},

@@ -4,10 +4,10 @@
 
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
-#include "game/online/MoneyPickupOnline.h"
-#include "game/online/OnlineFreeRideUI.h"
+#include "game/online/modes/MoneyPickupOnline.h"
+#include "game/online/modes/OnlineFreeRideUI.h"
 #include "game/online/OnlineService.h"
-#include "game/online/OnlineWidgets.h"
+#include "game/online/modes/OnlineWidgets.h"
 
 using namespace game;
 using engine::net::NetPlayer;

@@ -10,8 +10,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "game/online/NetPlayerHolder.h"
-#include "game/online/OnlineFreeRide.h"
-#include "game/online/OnlineMissionUI.h"
+#include "game/online/modes/OnlineFreeRide.h"
+#include "game/online/modes/OnlineMissionUI.h"
 
 namespace game {
 

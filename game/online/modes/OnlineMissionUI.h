@@ -5,8 +5,8 @@
 
 #include "engine/runtime/Component.h"
 #include "engine/ui/Graphic.h"
-#include "game/online/MoneyPickupOnline.h"
-#include "game/online/OnlineMission.h"
+#include "game/online/modes/MoneyPickupOnline.h"
+#include "game/online/modes/OnlineMission.h"
 #include "game/ui/GUIGroup.h"
 
 namespace game {

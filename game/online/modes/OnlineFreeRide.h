@@ -7,7 +7,7 @@
 
 #include "engine/runtime/Events.h"
 #include "engine/runtime/LayerMask.h"
-#include "game/online/OnlineMission.h"
+#include "game/online/modes/OnlineMission.h"
 #include "game/online/SceneReplication.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/online/OnlineMissionUI.h"
+#include "game/online/modes/OnlineMissionUI.h"
 
 #include "engine/runtime/Format.h"
 #include "engine/runtime/GameObject.h"
@@ -26,14 +26,15 @@ void OnlineMissionUI::Awake() {
                             : forceShowOnlineUI;
     // Coming from the menu's online entry: the chosen mission's screen asks for a nickname.
     const std::string chosen = hand.GetString("online_mission", "");
-    const bool mine = chosen.empty() || (mission && mission->missionId == chosen);
+    const bool mine = chosen.empty() || (mission && mission->missionID == chosen);
     if (nicknameUI && online && mine) nicknameUI->Show();
 }
 
 void OnlineMissionUI::OnEnable() {
     if (OnlineMission* m = mission.Get())
         stageListener_ =
-            m->onMissionStageChanged.Subscribe(this, [this](MissionStage s) { OnStageChanged(s); });
+            m->onMissionStageChanged.Subscribe(
+                this, [this](MissionStage s, Mission*) { OnStageChanged(s); });
 }
 
 void OnlineMissionUI::OnDisable() {

@@ -1,4 +1,4 @@
-#include "game/online/OnlineFreeRideUI.h"
+#include "game/online/modes/OnlineFreeRideUI.h"
 
 #include <cctype>
 #include "engine/runtime/GameObject.h"
