@@ -12,7 +12,7 @@ using namespace onlinescenario;
 
 namespace {
 
-const std::string kRace = "race_waterfront_online";
+const std::string kRace = "race_waterfront";
 const std::string kBoard = "\"Waterfront circuit online Canvas/Race Panel/Leaderboard/Row ";
 
 // The circuit's route points (the last one taken 5 m short, so the car stays clear of the

@@ -12,10 +12,12 @@ GRID_SLOTS = 3
 ROWS = 4
 GREEN = "#2E7D32E0"
 
-# id, name key, English name, offline circuit name, laps, reward, scene view
+# id, name key, English name, offline circuit name, laps, reward, scene view. The id is the
+# circuit's own (its room's map, its best lap and its leaderboard): the online race of a circuit
+# reports to the same leaderboard as the circuit.
 ONLINE_CIRCUITS = [
-    ("race_desert_online", "race_desert_online_title", "Desert circuit online", "Desert circuit", 2, 500, 21),
-    ("race_waterfront_online", "race_waterfront_online_title", "Waterfront circuit online", "Waterfront circuit",
+    ("race_desert", "race_desert_online_title", "Desert circuit online", "Desert circuit", 2, 500, 21),
+    ("race_waterfront", "race_waterfront_online_title", "Waterfront circuit online", "Waterfront circuit",
      1, 500, 22),
 ]
 
