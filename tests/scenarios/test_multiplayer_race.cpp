@@ -13,6 +13,7 @@ using namespace onlinescenario;
 namespace {
 
 const std::string kRace = "race_waterfront";
+constexpr const char* kPortLeaderboard = "CgkIcdLocalBrd0002";  // data/assets/GameServices.json
 const std::string kBoard = "\"Waterfront circuit online Canvas/Race Panel/Leaderboard/Row ";
 
 // The circuit's route points (the last one taken 5 m short, so the car stays clear of the
@@ -85,6 +86,45 @@ TEST(MultiplayerRace, FullRoomCountsDownAndThePlacesPayByOrderOfFinish) {
                           "Race finished in place 2, reward 250",
                           "Race finished in place 3, reward 125"};
     for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(room[i].Line({paid[i]}, kWait)) << room[i].Output();
+
+    // A won race is a finished mission: its start and end are reported, and once the game is
+    // closed the save holds the finish time, the best lap and the circuit's leaderboard score.
+    const std::string mission = "{\"mission\":\"" + kRace + "\"}";
+    room[2].Drain(0.5);  // the report follows the payment within its frame
+    for (size_t i = 0; i < 3; ++i) {
+        const auto events = AnalyticsEvents(room[i].DataDir());
+        EXPECT_EQ(std::count(events.begin(), events.end(), "mission_start " + mission), 1) << i;
+        EXPECT_EQ(std::count(events.begin(), events.end(), "mission_complete " + mission), 1) << i;
+    }
+    ASSERT_TRUE(room[0].Stop()) << room[0].Output();
+    const std::string save = room[0].DataDir();
+    const auto finishedHigh = SavedValue(save, kRace + "_finished_highBits");
+    ASSERT_TRUE(finishedHigh);
+    EXPECT_NE(*finishedHigh, "0") << "a clock time in ticks";
+    const auto best = SavedValue(save, kRace + "_best_time");
+    const auto score = SavedValue(save, "gs_leaderboard_" + std::string(kPortLeaderboard));
+    ASSERT_TRUE(best && score);
+    // The score is the best lap in milliseconds (the save prints the lap with fewer digits).
+    EXPECT_NEAR(double(std::stoll(*score)), std::stod(*best) * 1000.0, 1.0) << *best;
+}
+
+TEST(MultiplayerRace, ALeftRaceIsAFailedMissionThatMayBeJoinedAgainAtOnce) {
+    auto server = StartServer();
+    // Alone in the room, he leaves the race before it starts.
+    Game a(server->Port(), kRace, "Alpha",
+           "wait 3\ncall \"Online Races/Waterfront circuit online\" MultiplayerRace ExitRace\n"
+           "wait 1\n");
+    ASSERT_TRUE(a.Line({"Joined room as player 1 of 1"}, kStart)) << a.Output();
+    ASSERT_TRUE(a.Line({"Mission [" + kRace + "] : Failed"})) << a.Output();
+    EXPECT_EQ(a.process().Wait(kWait), 0) << a.Output();
+    const auto events = AnalyticsEvents(a.DataDir());
+    EXPECT_EQ(std::count(events.begin(), events.end(),
+                         "mission_fail {\"mission\":\"" + kRace + "\"}"),
+              1);
+    // The finish is stored as 0: no lock keeps him from the next race.
+    EXPECT_EQ(SavedValue(a.DataDir(), kRace + "_finished_lowBits"), "0");
+    EXPECT_EQ(SavedValue(a.DataDir(), kRace + "_finished_highBits"), "0");
+    EXPECT_FALSE(SavedValue(a.DataDir(), "gs_leaderboard_" + std::string(kPortLeaderboard)));
 }
 
 TEST(MultiplayerRace, ARacerKilledMidRaceStaysOnTheBoardDisconnected) {
