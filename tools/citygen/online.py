@@ -154,6 +154,19 @@ def money_hunt_canvas():
     return out
 
 
+def nameplates_canvas():
+    """Other players' nicknames over their cars (NameplateOverlay places one plate per car each
+    frame). Scaled with the screen height, so a name reads alike at 800x600 and 1920x1080; drawn
+    first, under every HUD panel."""
+    return {"name": "Nameplates Canvas", "layer": "UI",
+            "components": [{"type": "Canvas", "fields": {"scaleMode": "ScaleWithScreenSize",
+                                                         "screenMatchMode": "MatchWidthOrHeight",
+                                                         "matchWidthOrHeight": 1.0,
+                                                         "referenceResolution": [1920, 1080],
+                                                         "sortingOrder": -10}},
+                           {"type": "NameplateOverlay", "fields": {"maxDistance": 150, "fontSize": 32}}]}
+
+
 def popup_canvas():
     me = POPUP
     box = f"{me}/Box"
@@ -195,4 +208,4 @@ def objects():
                                {"name": "Items", "children": [money_item(0, 152.8, -20.0),
                                                               money_item(1, 143.2, 30.0)]}]}
     return [{"name": "Online", "components": [{"type": "NetworkUtility"}, {"type": "NetworkSerializer"}]},
-            free_ride, money_hunt, free_ride_canvas(), money_hunt_canvas(), popup_canvas()]
+            free_ride, money_hunt, free_ride_canvas(), money_hunt_canvas(), popup_canvas(), nameplates_canvas()]
