@@ -23,7 +23,8 @@ const char* kLap[] = {"0 0.7 -158",   "0 0.7 -148",  "74 0.7 -148", "148 0.7 -14
 
 // Drives the lap again and again by teleports, standing `pause` seconds before the line each
 // time. Whenever the race starts in a loop, the finish comes between pause + 1 and
-// 2 × (pause + 1) seconds later: pauses of 0, 3.5 and 10 s keep the finishes apart by seconds.
+// 2 × (pause + 1) seconds later: pauses of 0, 2 and 6 s keep the finishes at least 1 s apart
+// (within 1-2, 3-6 and 7-14 s of the start).
 std::string Laps(double pause) {
     std::string s = "wait 3\n";
     for (int i = 0; i < 150; ++i) {
@@ -49,7 +50,8 @@ std::string Watcher() {
 }
 
 struct Room {
-    std::unique_ptr<nettest::ServerProcess> server = StartServer();
+    // A killed game counts as gone after 3 s of silence.
+    std::unique_ptr<nettest::ServerProcess> server = StartServer("\"peerTimeoutMs\": 3000");
     std::vector<std::unique_ptr<Game>> games;
     // Starts each game once the one before it has joined.
     bool Fill(const std::vector<std::pair<std::string, std::string>>& players) {
@@ -69,7 +71,7 @@ struct Room {
 
 TEST(MultiplayerRace, FullRoomCountsDownAndThePlacesPayByOrderOfFinish) {
     Room room;
-    ASSERT_TRUE(room.Fill({{"Alpha", Laps(0)}, {"Bravo", Laps(3.5)}, {"Charlie", Laps(10)}}))
+    ASSERT_TRUE(room.Fill({{"Alpha", Laps(0)}, {"Bravo", Laps(2)}, {"Charlie", Laps(6)}}))
         << room[room.games.size() - 1].Output();
     auto joined = room[2].Line({"Joined room as player 3 of 3"});
     ASSERT_TRUE(joined);
@@ -136,7 +138,7 @@ TEST(MultiplayerRace, ARacerKilledMidRaceStaysOnTheBoardDisconnected) {
         ASSERT_TRUE(room[i].Line({"Stage changed PLAYING"}, kWait)) << room[i].Output();
     room[2].Kill();
     ASSERT_TRUE(room[0].Line({"Racer Charlie disconnected"}, kWait)) << room[0].Output();
-    room[0].Drain(3);
+    room[0].Drain(2);  // a look at every row since (one a second)
 
     // The newest look at each row: all three racers are listed; Charlie's row alone is marked
     // and faded to half.
@@ -162,7 +164,7 @@ TEST(MultiplayerRace, ARacerKilledMidRaceStaysOnTheBoardDisconnected) {
 
     // No crash: the game goes on looking, and the race goes on.
     const size_t seen = room[0].Lines("\"inspect\"").size();
-    room[0].Drain(2);
+    room[0].Drain(1.5);
     EXPECT_GT(room[0].Lines("\"inspect\"").size(), seen);
     EXPECT_FALSE(room[0].Has({"Mission [" + kRace + "] : Failed"}));
 }

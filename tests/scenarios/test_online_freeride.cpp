@@ -46,7 +46,7 @@ long long SentBefore(const std::vector<std::string>& sent, long long receivedAt)
 }  // namespace
 
 TEST(OnlineFreeRide, CarsSignalsForgeryAndAKilledGame) {
-    auto server = StartServer("\"peerTimeoutMs\": 4000");
+    auto server = StartServer("\"peerTimeoutMs\": 3000");
     Game a(server->Port(), "free_ride", "Alpha", OwnerScript());
     ASSERT_TRUE(a.Line({"Joined room as player 1"}, kStart)) << a.Output();
     Game b(server->Port(), "free_ride", "Bravo", "wait 120\n");
