@@ -10,8 +10,8 @@
 #include "engine/runtime/World.h"
 #include "game/online/NetworkView.h"
 #include "game/online/OnlineMenu.h"
-#include "game/online/modes/OnlineMission.h"
 #include "game/online/OnlineService.h"
+#include "game/online/modes/OnlineMission.h"
 #include "game/vehicles/GameController.h"
 
 namespace app {

@@ -81,7 +81,8 @@ NameplateOverlay::Plate& NameplateOverlay::PlateFor(ProfileHolder& holder) {
     text->color = textColor;
     text->raycastTarget = false;
     go->GetComponent<engine::Image>()->raycastTarget = false;
-    plates_.push_back({engine::Ref<ProfileHolder>(&holder), engine::Ref<engine::GameObject>(go), {}});
+    plates_.push_back(
+        {engine::Ref<ProfileHolder>(&holder), engine::Ref<engine::GameObject>(go), {}});
     return plates_.back();
 }
 
@@ -140,7 +141,8 @@ void NameplateOverlay::Place(const engine::Camera* camera) {
     for (auto& p : plates_) {
         ProfileHolder* h = p.holder.Get();
         if (h && (!h->isActiveAndEnabled() || h->mine || h->nickname.empty()))
-            if (engine::GameObject* go = p.plate.Get(); go && go->activeSelf()) go->SetActive(false);
+            if (engine::GameObject* go = p.plate.Get(); go && go->activeSelf())
+                go->SetActive(false);
     }
 }
 

@@ -120,9 +120,9 @@ TEST(MultiplayerRace, ALeftRaceIsAFailedMissionThatMayBeJoinedAgainAtOnce) {
     ASSERT_TRUE(a.Line({"Mission [" + kRace + "] : Failed"})) << a.Output();
     EXPECT_EQ(a.process().Wait(kWait), 0) << a.Output();
     const auto events = AnalyticsEvents(a.DataDir());
-    EXPECT_EQ(std::count(events.begin(), events.end(),
-                         "mission_fail {\"mission\":\"" + kRace + "\"}"),
-              1);
+    EXPECT_EQ(
+        std::count(events.begin(), events.end(), "mission_fail {\"mission\":\"" + kRace + "\"}"),
+        1);
     // The finish is stored as 0: no lock keeps him from the next race.
     EXPECT_EQ(SavedValue(a.DataDir(), kRace + "_finished_lowBits"), "0");
     EXPECT_EQ(SavedValue(a.DataDir(), kRace + "_finished_highBits"), "0");

@@ -141,7 +141,8 @@ inline std::vector<std::string> AnalyticsEvents(const std::string& dataDir) {
     for (std::string line; std::getline(in, line);) {
         const auto j = nlohmann::json::parse(line, nullptr, false);
         if (!j.is_object()) continue;
-        out.push_back(j.value("event", "") + (j.contains("params") ? " " + j["params"].dump() : ""));
+        out.push_back(j.value("event", "") +
+                      (j.contains("params") ? " " + j["params"].dump() : ""));
     }
     return out;
 }

@@ -47,7 +47,7 @@ OnlineMission::OnlineMission() {
     isOnlineMission = true;  // the global objects that support online play stay
     missionTime = 0;         // seconds of play; 0: no limit
     startTimerAtStart = false;
-    successAtTimerEnd = true;  // the time is up: the game is over, as played
+    successAtTimerEnd = true;      // the time is up: the game is over, as played
     lockMinutesAfterComplete = 0;  // another game may be joined at once (a scene may lock it)
 }
 

@@ -32,9 +32,8 @@ void OnlineMissionUI::Awake() {
 
 void OnlineMissionUI::OnEnable() {
     if (OnlineMission* m = mission.Get())
-        stageListener_ =
-            m->onMissionStageChanged.Subscribe(
-                this, [this](MissionStage s, Mission*) { OnStageChanged(s); });
+        stageListener_ = m->onMissionStageChanged.Subscribe(
+            this, [this](MissionStage s, Mission*) { OnStageChanged(s); });
 }
 
 void OnlineMissionUI::OnDisable() {

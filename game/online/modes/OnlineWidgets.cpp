@@ -3,9 +3,9 @@
 #include "engine/runtime/Format.h"
 #include "engine/runtime/GameObject.h"
 #include "game/core/GameState.h"
+#include "game/online/OnlineService.h"
 #include "game/online/modes/OnlineFreeRide.h"
 #include "game/online/modes/OnlineMissionUI.h"
-#include "game/online/OnlineService.h"
 
 namespace game {
 

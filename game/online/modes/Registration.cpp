@@ -1,9 +1,9 @@
 // Scene names of the online modes and their screens.
 #include "engine/scene/TypeRegistry.h"
+#include "game/missions/TimedMission.h"
 #include "game/online/modes/MoneyPickupOnline.h"
 #include "game/online/modes/OnlineFreeRide.h"
 #include "game/online/modes/OnlineFreeRideUI.h"
-#include "game/missions/TimedMission.h"
 #include "game/online/modes/OnlineMission.h"
 #include "game/online/modes/OnlineMissionUI.h"
 #include "game/online/modes/OnlineWidgets.h"

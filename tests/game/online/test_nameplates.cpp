@@ -64,10 +64,8 @@ TEST_F(Nameplates, APlateStandsOnTheCarsScreenPointWhileAheadAndNear) {
         bool shown;
         const char* why;
     } cases[] = {
-        {{0, 0, -20}, false, "behind the camera"},
-        {{0, 0, 149}, true, "near enough"},
-        {{0, 0, 151}, false, "beyond the reach"},
-        {{300, 0, 20}, false, "off the screen"},
+        {{0, 0, -20}, false, "behind the camera"}, {{0, 0, 149}, true, "near enough"},
+        {{0, 0, 151}, false, "beyond the reach"},  {{300, 0, 20}, false, "off the screen"},
         {{5, 2, 30}, true, "ahead, to one side"},
     };
     for (const auto& c : cases) {

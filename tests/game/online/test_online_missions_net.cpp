@@ -77,8 +77,9 @@ TEST_F(OnlineMissionsNet, OnlyTheMasterStartsEachStepAndOnlyOnce) {
     Send(a, "StartCountDown");
     ASSERT_TRUE(TickUntil([&] { return b.Stage() == MissionStage::COUNTDOWN; }));
     int countdowns = 0;
-    auto listener = b.onMissionStageChanged.Subscribe(
-        nullptr, [&](MissionStage s, game::Mission*) { countdowns += s == MissionStage::COUNTDOWN; });
+    auto listener = b.onMissionStageChanged.Subscribe(nullptr, [&](MissionStage s, game::Mission*) {
+        countdowns += s == MissionStage::COUNTDOWN;
+    });
     Send(a, "StartCountDown");
     ASSERT_TRUE(TickUntil([&] { return b.Stage() == MissionStage::PLAYING; }, 10));
     EXPECT_EQ(countdowns, 0);

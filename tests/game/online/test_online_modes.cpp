@@ -4,9 +4,9 @@
 
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
+#include "game/online/OnlineService.h"
 #include "game/online/modes/MoneyPickupOnline.h"
 #include "game/online/modes/OnlineFreeRideUI.h"
-#include "game/online/OnlineService.h"
 #include "game/online/modes/OnlineWidgets.h"
 
 using namespace game;
