@@ -23,7 +23,9 @@ namespace game {
 using engine::net::NetPlayer;
 
 RaceUI* MultiplayerRace::Screen() const {
-    return dynamic_cast<RaceUI*>(ui.Get());
+    if (auto* screen = dynamic_cast<RaceUI*>(ui.Get())) return screen;
+    // Another mission screen of the same canvas (the online status and nickname dialog).
+    return ui ? ui->GetComponent<RaceUI>() : nullptr;
 }
 
 int MultiplayerRace::CurrentLap() const {

@@ -91,8 +91,10 @@ def race_canvas(name, mission_path, race_ui_path):
                    "finalReward": f"{path}/Race Won/Final Reward"}
     screen = online.ui_fields(path, mission_path)
     screen.pop("gameUI")  # the race panel is the race screen's own
-    out = canvas(path, 42, [{"type": "OnlineMissionUI", "fields": screen},
-                            {"type": "RaceUI", "fields": race_fields}],
+    # The race screen first: the mission's `ui` (a mission screen on this canvas) is the first
+    # one the canvas holds.
+    out = canvas(path, 42, [{"type": "RaceUI", "fields": race_fields},
+                            {"type": "OnlineMissionUI", "fields": screen}],
                  online.common_screen(path, "OnlineMissionUI") + [panel, won, lost])
     out["children"][0]["children"][1]["components"].append(
         {"type": "NetworkPlayersText", "fields": {"text": f"{path}/HUD/Players"}})

@@ -43,7 +43,7 @@ void OnlineFreeRideUI::OnDisable() {
     if (sendButton) sendButton->SetInteractable(true);
 }
 
-void OnlineFreeRideUI::OnStartMission() {
+void OnlineFreeRideUI::OnBeforeStart() {
     if (chatUI) chatUI->gameObject()->SetActive(false);
     chatMessages.clear();
     newMessages = 0;

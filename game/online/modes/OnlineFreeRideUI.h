@@ -58,7 +58,7 @@ public:
     void OnDisable() override;
 
 protected:
-    void OnStartMission() override;
+    void OnBeforeStart() override;
 
 private:
     void RefreshRows();

@@ -17,6 +17,7 @@ void SetShown(GUIGroup* group, bool shown) {
 }  // namespace
 
 void OnlineMissionUI::Awake() {
+    MissionUI::Awake();
     if (!mission) mission.Reset(GetComponentInParent<OnlineMission>(true));
     if (!mission) mission.Reset(engine::World::Get().FindFirstObjectOfType<OnlineMission>(true));
     if (!localizationManager) localizationManager.Reset(TextLookup::FindManager());
@@ -31,14 +32,19 @@ void OnlineMissionUI::Awake() {
 }
 
 void OnlineMissionUI::OnEnable() {
-    if (OnlineMission* m = mission.Get())
-        stageListener_ = m->onMissionStageChanged.Subscribe(
-            this, [this](MissionStage s, Mission*) { OnStageChanged(s); });
+    // The screen follows its one mission's stages (and timer) as the framework's screens do.
+    AttachMission(mission.Get());
 }
 
 void OnlineMissionUI::OnDisable() {
-    if (OnlineMission* m = mission.Get()) m->onMissionStageChanged.Unsubscribe(stageListener_);
+    MissionUI::OnDisable();
     StopAllRoutines();
+}
+
+void OnlineMissionUI::AttachedMission_onMissionStageChanged(Mission::Stage stage,
+                                                            Mission* attached) {
+    MissionUI::AttachedMission_onMissionStageChanged(stage, attached);
+    OnStageChanged(stage);
 }
 
 std::string OnlineMissionUI::Localized(const std::string& key, const std::string& fallback) const {
@@ -50,7 +56,7 @@ void OnlineMissionUI::StartMission() {
     if (!m || m->IsStarted()) return;
     SetShown(finishUI.Get(), false);
     SetShown(failUI.Get(), false);
-    OnStartMission();
+    OnBeforeStart();
     m->StartMission();
 }
 

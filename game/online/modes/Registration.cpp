@@ -1,5 +1,6 @@
 // Scene names of the online modes and their screens.
 #include "engine/scene/TypeRegistry.h"
+#include "game/missions/MissionUI.h"
 #include "game/missions/TimedMission.h"
 #include "game/online/modes/MoneyPickupOnline.h"
 #include "game/online/modes/OnlineFreeRide.h"
@@ -45,13 +46,12 @@ CD_REGISTER_COMPONENT(MoneyPickupOnlineItem) {
 
 CD_REGISTER_COMPONENT(OnlineMissionUI) {
     using T = OnlineMissionUI;
-    type.Field("mission", &T::mission)
+    type.Base<MissionUI>()
+        .Field("mission", &T::mission)
         .Field("forceShowOnlineUI", &T::forceShowOnlineUI)
         .Field("countdownUI", &T::countdownUI)
         .Field("gameUI", &T::gameUI)
         .Field("nicknameUI", &T::nicknameUI)
-        .Field("finishUI", &T::finishUI)
-        .Field("failUI", &T::failUI)
         .Field("hudUI", &T::hudUI)
         .Field("countdownText", &T::countdownText)
         .Field("statusText", &T::statusText)
