@@ -118,12 +118,8 @@ void OnlineMission::OnMissionStart() {
     connectionLost_ = false;
     playerIndex = -1;
     timeLeft = missionTime;
-    // What the others read about this player: car, nickname, tuning.
-    auto& me = CurrentPlayer();
-    me.SetCar(GameState::DefaultCar());
-    me.SetNickname(GameState::Nickname());
-    me.SetTuningState(TuningController::GetTuningState(GameState::DefaultCar()).ToString());
-    me.Save();
+    // What the others read about this player (car, nickname, tuning) the framework's start has
+    // just published (`InitializeNetPlayer`).
     SetStage(MissionStage::STARTED);
 }
 
