@@ -32,6 +32,7 @@ void OnlineMissionUI::Awake() {
 }
 
 void OnlineMissionUI::OnEnable() {
+    MissionUI::OnEnable();
     // The screen follows its one mission's stages (and timer) as the framework's screens do.
     AttachMission(mission.Get());
 }
