@@ -20,7 +20,9 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/citylife/StreetLights.h"
+#include "game/citylife/TrafficController.h"
 #include "game/citylife/Sun.h"
 
 namespace {
@@ -60,6 +62,10 @@ struct FleetCity {
     FleetCity(int cars, bool walker) : session(std::string()) {
         session.LoadCity();
         for (int i = 0; i < 30; ++i) Frame();  // every Start has run
+        // N counts every car driving: the city's own traffic stays off (its frame is measured
+        // in bench/game_citylife); pedestrians and everything else of the city run as shipped.
+        if (auto* traffic = engine::FindFirstObjectOfType<game::TrafficController>())
+            traffic->SetPopulated(false);
         if (!walker)
             if (engine::GameObject* player = engine::GameObject::Find("Player"))
                 player->SetActive(false);
@@ -102,6 +108,9 @@ void BM_CityCars(benchmark::State& state) {
     state.counters["per_car_us"] = benchmark::Counter(
         static_cast<double>(state.range(0)),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Every car the frame steps (the fleet and any of the city's own).
+    state.counters["vehicles"] =
+        static_cast<double>(engine::FindObjectsOfType<engine::VehicleController>().size());
 }
 
 void BM_RawBulletCars(benchmark::State& state) {
