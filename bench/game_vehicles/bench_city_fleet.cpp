@@ -22,8 +22,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/citylife/StreetLights.h"
-#include "game/citylife/TrafficController.h"
 #include "game/citylife/Sun.h"
+#include "game/citylife/TrafficController.h"
 
 namespace {
 
@@ -149,8 +149,8 @@ void TileStatics(int copies) {
                     scenes.Instantiate(*original, at, engine::Quaternion::identity());
                 auto* lamps = copy ? copy->GetComponent<game::StreetLightsController>() : nullptr;
                 if (!lamps || !sun) continue;
-                sun->onLightsStateChanged.AddListener(
-                    lamps, [lamps](bool on) { lamps->SetLightsOn(on); });
+                sun->onLightsStateChanged.AddListener(lamps,
+                                                      [lamps](bool on) { lamps->SetLightsOn(on); });
             }
     }
 }

@@ -81,9 +81,15 @@ void PhysicsWorld::DispatchContacts() {
                 normal = -normal;
                 onA = pt.getPositionWorldOnB();
             }
-            contacts_.push_back({{ka, kb}, contacts_.size(), ca, cb, trigger,
-                                 bt::FromBt(normal * pt.getAppliedImpulse()), bt::FromBt(onA),
-                                 bt::FromBt(normal), pt.getDistance()});
+            contacts_.push_back({{ka, kb},
+                                 contacts_.size(),
+                                 ca,
+                                 cb,
+                                 trigger,
+                                 bt::FromBt(normal * pt.getAppliedImpulse()),
+                                 bt::FromBt(onA),
+                                 bt::FromBt(normal),
+                                 pt.getDistance()});
         }
     }
     std::sort(contacts_.begin(), contacts_.end(), [](const Contact& x, const Contact& y) {
@@ -132,9 +138,9 @@ void PhysicsWorld::DispatchContacts() {
         while (old < previousCount_ && previousPairs_[old].key < key) ++old;
         auto keep = candidates_.end();
         if (old < previousCount_ && previousPairs_[old].key == key)
-            keep = std::find(candidates_.begin(), candidates_.end(),
-                             std::make_pair(previousPairs_[old].a.Get(),
-                                            previousPairs_[old].b.Get()));
+            keep =
+                std::find(candidates_.begin(), candidates_.end(),
+                          std::make_pair(previousPairs_[old].a.Get(), previousPairs_[old].b.Get()));
         auto& rep = keep != candidates_.end() ? *keep : candidates_.front();
         p.a.Reset(rep.first);
         p.b.Reset(rep.second);

@@ -61,9 +61,8 @@ void StreetLightsController::FlareInView(StreetLightFlare* f, bool inView) {
     if (inView) {
         inView_.emplace_back(f);
     } else {
-        std::erase_if(inView_, [f](const engine::Ref<StreetLightFlare>& r) {
-            return !r || r.Get() == f;
-        });
+        std::erase_if(inView_,
+                      [f](const engine::Ref<StreetLightFlare>& r) { return !r || r.Get() == f; });
     }
     fadeDue_ = true;
 }

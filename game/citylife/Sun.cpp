@@ -87,10 +87,10 @@ void Sun::ApplyLook() {
     engine::RenderSettings::reflectionIntensity =
         engine::Mathf::Lerp(nightReflectionIntensity, dayReflectionIntensity, t);
     if (skyMat) {
-        static const std::string kThickness = "_AtmosphereThickness";  // one string, not one a frame
-        skyMat->SetFloat(
-            kThickness,
-            nightAtmosphereThickness + t * (dayAtmosphereThickness - nightAtmosphereThickness));
+        // One string for the run, not one built each frame (too long for the short buffer).
+        static const std::string kThickness = "_AtmosphereThickness";
+        skyMat->SetFloat(kThickness, nightAtmosphereThickness +
+                                         t * (dayAtmosphereThickness - nightAtmosphereThickness));
         const engine::Color tint = skyboxTint.Evaluate(t);
         skyMat->SetColor("_Tint", tint);
         skyMat->SetColor("_SkyTint", tint);  // what the window draws the sky with

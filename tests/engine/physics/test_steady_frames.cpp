@@ -63,8 +63,8 @@ TEST_F(PhysicsTest, FramesWithOngoingContactsAllocateNothing) {
     auto* groundLog = GameObject::Find("Ground")->AddComponent<Recorder>();
     std::vector<Recorder*> crates;
     for (int i = 0; i < 4; ++i) {  // a stack of two, and two alone
-        GameObject* crate = Box("Crate", {static_cast<float>(i % 3) * 3, 0.5f + (i / 3) * 1.0f, 0},
-                                {1, 1, 1});
+        GameObject* crate =
+            Box("Crate", {static_cast<float>(i % 3) * 3, 0.5f + (i / 3) * 1.0f, 0}, {1, 1, 1});
         crate->AddComponent<Rigidbody>();
         crates.push_back(crate->AddComponent<Recorder>());
     }
