@@ -1,8 +1,11 @@
 // The city's screens in windows of the usual sizes, through the real executable: every shown
 // element lies inside the window (the on-foot and in-car screens, the map zoomed in, the pause
-// menu and the settings window), and in German and Spanish no text shows a language key.
+// menu and the settings window), no two controls a player presses or holds overlap (on foot at
+// the car and in it, with the car's door buttons up), and in German and Spanish no text shows a
+// language key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -68,7 +71,7 @@ TEST(ScreensFit, EveryShownElementIsInsideTheWindowAtEachSize) {
         double w, h;
     };
     for (const Size& size : {Size{"1280x720", 1280, 720}, Size{"1920x1080", 1920, 1080},
-                             Size{"1024x768", 1024, 768}}) {
+                             Size{"1024x768", 1024, 768}, Size{"800x600", 800, 600}}) {
         for (bool inCar : {false, true}) {
             SCOPED_TRACE(std::string(size.arg) + (inCar ? " in the car" : " on foot"));
             TempDir dir;
@@ -96,6 +99,69 @@ TEST(ScreensFit, EveryShownElementIsInsideTheWindowAtEachSize) {
                   "Settings Canvas/Window/Close Button", "Map Canvas/Minimap/Mask/Image"})
                 EXPECT_TRUE(seen.count(panel)) << panel;
             EXPECT_TRUE(seen.count(inCar ? "Car Canvas/Speed/Unit" : "FPS Canvas/Joystick"));
+        }
+    }
+}
+
+// Beside the car's driver's door, then in the car at a standstill (the other doors have their
+// buttons).
+const char* kAtTheCar = R"(wait 0.5
+key W down
+wait 0.4
+key W up
+wait 1
+ui
+key F down
+key F up
+wait 2
+key E down
+key E up
+wait 3
+ui
+)";
+
+bool StartsWith(const std::string& s, const std::string& head) {
+    return s.rfind(head, 0) == 0;
+}
+
+TEST(ScreensFit, NoTwoControlsOverlapOnFootOrInTheCar) {
+    for (const char* size : {"800x600", "1280x720", "1920x1080"}) {
+        SCOPED_TRACE(size);
+        TempDir dir;
+        ScriptResult r = RunScript(dir.path(), kAtTheCar, {"--size", size});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::vector<json> shots = r.Lines("ui");
+        ASSERT_EQ(shots.size(), 2u);
+        for (size_t shot = 0; shot < shots.size(); ++shot) {
+            SCOPED_TRACE(shot == 0 ? "on foot" : "in the car");
+            // What a press or a held finger acts on: buttons and toggles, and the pedals and
+            // steering arrows (held, so not listed as pressable).
+            struct Control {
+                std::string path;
+                double x, y, w, h;
+            };
+            std::vector<Control> controls;
+            int doorButtons = 0;
+            for (const json& e : shots[shot]["ui"]["elements"]) {
+                const std::string path = e["path"];
+                const bool held = StartsWith(path, "Car Canvas/Driving Controls/") &&
+                                  std::count(path.begin(), path.end(), '/') == 2;
+                if (e["alpha"].get<double>() <= 0 || !(e["pressable"].get<bool>() || held))
+                    continue;
+                doorButtons += StartsWith(path, "Interaction Canvas/Container/") &&
+                               path.size() > 7 && path.compare(path.size() - 7, 7, "/Button") == 0;
+                controls.push_back(
+                    {path, e["rect"][0], e["rect"][1], e["rect"][2], e["rect"][3]});
+            }
+            EXPECT_GE(doorButtons, shot == 0 ? 1 : 3) << "the buttons of the car's doors are up";
+            for (size_t i = 0; i < controls.size(); ++i)
+                for (size_t j = i + 1; j < controls.size(); ++j) {
+                    const Control &a = controls[i], &b = controls[j];
+                    // Half a pixel of rounding is no overlap.
+                    const bool overlap = a.x + 0.5 < b.x + b.w && b.x + 0.5 < a.x + a.w &&
+                                         a.y + 0.5 < b.y + b.h && b.y + 0.5 < a.y + a.h;
+                    EXPECT_FALSE(overlap) << a.path << " and " << b.path;
+                }
         }
     }
 }
