@@ -25,7 +25,8 @@ def on(target, component, operation, arg=None):
 
 
 def panel_group(name, children, active=True, colour=None, at=None):
-    comps = [at or {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}}]
+    comps = [at or {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                             "sizeDelta": [0, 0]}}]
     if colour:
         comps.append({"type": "Image", "fields": {"color": colour}})
     comps.append({"type": "GUIGroup", "fields": {"fade": False}})
@@ -45,7 +46,11 @@ def text(name, anchor, position, size, value="", font=32):
     return obj
 
 
-def button(name, anchor, position, size, caption, clicks, colour="#FFFFFFC0", active=True, extra=(), font=30):
+# Dark buttons under the light labels, the same on every screen, so each label reads clearly.
+BUTTON = "#2A3A4CE8"
+
+
+def button(name, anchor, position, size, caption, clicks, colour=BUTTON, active=True, extra=(), font=30):
     return {"name": name, "active": active, "layer": "UI",
             "components": [rect(anchor, position, size), {"type": "Image", "fields": {"color": colour}},
                            {"type": "Button", "fields": {"onClick": clicks}}] + list(extra),
@@ -182,7 +187,7 @@ def shop_canvas():
     path = "Shop Canvas"
     shop = f"{path}/Shop Panel"
     offers = [loc(button(f"Offer {i}", [0.5, 0.5], [-250 + i * 500, 0], [440, 160], f"Watch a video: +{reward}",
-                         [on("Shop", "ShopBehaviour", "ShowRewardedAd", reward)], colour="#FFD040E0"),
+                         [on("Shop", "ShopBehaviour", "ShowRewardedAd", reward)], colour="#A06A00E8"),
                   f"shop_video_{reward}")
               for i, reward in enumerate((250, 500))]
     return canvas(path, 30, [], [panel_group("Shop Panel", [
@@ -195,7 +200,7 @@ def rate_canvas():
     path = "Rate Canvas"
     ui = f"{path}/Rate Panel"
     stars = [button(f"Star {i}", [0.5, 0.5], [-300 + (i - 1) * 150, 60], [130, 130], str(i),
-                    [on("Rate", "AppRater", "OnRatingChanged", i)], colour="#FFD040E0") for i in range(1, 6)]
+                    [on("Rate", "AppRater", "OnRatingChanged", i)], colour="#A06A00E8") for i in range(1, 6)]
     return canvas(path, 35, [], [panel_group("Rate Panel", [
         loc(text("Title", [0.5, 1], [0, -160], [900, 90], "Do you like the game?", 48), "rate_title"), *stars,
         loc(button("Email Button", [0.5, 0.5], [0, -150], [420, 100], "Write to us", [on("Rate", "AppRater", "SendEmail")],

@@ -109,7 +109,7 @@ def settings_canvas():
     window = {"name": "Window", "active": False, "layer": "UI",
               "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}],
               "children": [
-                  panel("#101820E8"),
+                  panel("#101820FF"),  # opaque: nothing of the pause screen shows through
                   localized("Settings", "settings_title", 56, "Title", ([0.5, 1], [0, -80], [800, 90])),
                   switch(win, "Damage", [-520, 320], "Damage", "settings_damage", "settings_damage", True),
                   switch(win, "Transmission", [0, 320], "Manual gearbox", "settings_transmission",

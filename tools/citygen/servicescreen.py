@@ -34,7 +34,11 @@ def loc(obj, key):
     return obj
 
 
-def button(name, anchor, position, size, caption, clicks, colour="#FFFFFFC0", active=True, extra=(), font=30):
+# Dark buttons under the light labels, the same on every screen, so each label reads clearly.
+BUTTON = "#2A3A4CE8"
+
+
+def button(name, anchor, position, size, caption, clicks, colour=BUTTON, active=True, extra=(), font=30):
     return {"name": name, "active": active, "layer": "UI",
             "components": [rect(anchor, position, size), {"type": "Image", "fields": {"color": colour}},
                            {"type": "Button", "fields": {"onClick": clicks}}] + list(extra),
@@ -147,7 +151,7 @@ def categories(station, screen_path, names, default, anchor, extra=()):
 
 def screen_fields(station, screen_path, names):
     fields = {"service": station,
-              "defaultButtonColor": "#D8D8D8", "selectedButtonColor": "#40C060", "currentButttonColor": "#E04040"}
+              "defaultButtonColor": "#3A4A5C", "selectedButtonColor": "#2E8A48", "currentButttonColor": "#E04040"}
     for name in names:
         fields[ALL[name][0]] = f"{station}/{name}"
     return fields
