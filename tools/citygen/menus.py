@@ -187,7 +187,19 @@ def pause_canvas(restart_scene):
     pause = button("Pause Button", [0, 1], [280, -120], [120, 120], "II", "hud_pause", [bind("Pause")], back=True,
                    colour=HUD_BUTTON)
     return canvas(path, 30, [{"type": "GamePause", "fields": {"pauseUI": screen_path}},
-                             {"type": "SceneLoader"}, {"type": "ApplicationQuit"}], [pause, screen])
+                             {"type": "SceneLoader"}, {"type": "ApplicationQuit"}], [pause, screen, share_toast(path)])
+
+
+def share_toast(parent):
+    """Where a share was saved, for a few seconds over the bottom of the pause screen."""
+    path = f"{parent}/Share Toast"
+    return {"name": "Share Toast", "layer": "UI",
+            "components": [{"type": "RectTransform", "fields": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0],
+                                                                "anchoredPosition": [0, 90], "sizeDelta": [1500, 80]}},
+                           {"type": "Image", "fields": {"color": "#101820F0", "raycastTarget": False}},
+                           {"type": "ShareToast", "fields": {"text": f"{path}/Text"}}],
+            "children": [{"name": "Text", "layer": "UI", "components": [{"type": "Text", "fields": {
+                "text": "", "fontSize": 32, "alignment": "MiddleCenter", "raycastTarget": False}}]}]}
 
 
 def controls_hint(parent):
