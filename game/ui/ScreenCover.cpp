@@ -41,6 +41,16 @@ void ScreenCover::OnEnable() {
     }
 }
 
+void ScreenCover::LateUpdate() {
+    for (const auto& ref : held_) {
+        engine::GameObject* go = ref.Get();
+        if (!go || !go->activeSelf()) continue;
+        for (Hold& h : Holds())
+            if (h.object.Get() == go) h.wasActive = true;
+        go->SetActive(false);
+    }
+}
+
 void ScreenCover::OnDisable() {
     auto& holds = Holds();
     for (const auto& ref : held_) {

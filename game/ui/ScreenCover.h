@@ -18,6 +18,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // Something shown under the cover meanwhile (a popup opening on its own) waits for it too.
+    void LateUpdate() override;
 
 private:
     std::vector<engine::Ref<engine::GameObject>> held_;  // what this cover is hiding now

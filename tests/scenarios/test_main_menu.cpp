@@ -98,6 +98,8 @@ TEST(MainMenu, AStoredCarThatLeftTheCatalogueFallsBackToTheFirst) {
 TEST(MainMenu, DailyBonusFollowsTheClock) {
     TempDir data;
     ScriptResult r = RunScript(data.path(),
+                               // The bonus comes once the privacy notice is accepted.
+                               "press Privacy Canvas/Privacy Policy/Accept Button\n"
                                "wait 1.2\n"
                                "ui\n"
                                "press Bonus Canvas/Daily Bonus/Day 1/Take\n"
@@ -180,10 +182,10 @@ TEST(MainMenu, GarageChargesAMoneyLockOnceAndOpensTheShopWhenShort) {
     const std::string colors = "Garage Canvas/Garage Screen/Colors Panel/";
     const std::string apply = "press Garage Canvas/Garage Screen/Apply Button\n";
     ScriptResult r = RunScript(data.path(),
+                               "press Privacy Canvas/Privacy Policy/Accept Button\n"
                                "wait 1.2\n"
                                "press Bonus Canvas/Daily Bonus/Day 1/Take\n"
                                "wait 1.5\n"
-                               "press Privacy Canvas/Privacy Policy/Accept Button\n"
                                "press Menu Canvas/Tuning Button\n"
                                "press " +
                                    colors + "Option 1\n" + apply +
@@ -366,6 +368,7 @@ TEST(MainMenu, AdsRotateThroughTheOrderAndOnlyAWatchedVideoPaysOnce) {
 TEST(MainMenu, DailyBonusStartsAgainAfterTwoDaysUntaken) {
     TempDir data;
     ScriptResult r = RunScript(data.path(),
+                               "press Privacy Canvas/Privacy Policy/Accept Button\n"
                                "wait 1.2\n"
                                "press Bonus Canvas/Daily Bonus/Day 1/Take\n"
                                "wait 0.5\n"

@@ -24,11 +24,12 @@ def on(target, component, operation, arg=None):
     return b
 
 
-def panel_group(name, children, active=True, colour=None, at=None):
+def panel_group(name, children, active=True, colour=None, at=None, extra=()):
     comps = [at or {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                                              "sizeDelta": [0, 0]}}]
     if colour:
         comps.append({"type": "Image", "fields": {"color": colour}})
+    comps += list(extra)
     comps.append({"type": "GUIGroup", "fields": {"fade": False}})
     return {"name": name, "active": active, "layer": "UI", "components": comps, "children": children}
 
@@ -180,7 +181,9 @@ def privacy_canvas():
             loc(text("Text", [0.5, 0.5], [0, 120], [1400, 300], "Please read and accept our privacy policy.", 36),
                 "privacy_policy_text"),
             loc(button("Accept Button", [0.5, 0.5], [0, -120], [360, 110], "Accept", accept, colour="#40D060E0"), "privacy_policy_accept"),
-        ], active=False, colour="#101820F0")])
+        ], active=False, colour="#101820F0", extra=[
+            # First things first: the daily bonus waits until the notice is accepted.
+            {"type": "ScreenCover", "fields": {"hides": ["Bonus Canvas/Daily Bonus"]}}])])
 
 
 def shop_canvas():
