@@ -86,9 +86,8 @@ void AdScreen::LateUpdate() {
         // The player's words in his language; which network serves the ad is none of his
         // business.
         const char* key = m->AdRewarded() ? "ad_title_rewarded" : "ad_title";
-        const std::string fallback = m->AdRewarded()
-                                         ? "Advertisement - watch to the end for the reward"
-                                         : "Advertisement";
+        const std::string fallback =
+            m->AdRewarded() ? "Advertisement - watch to the end for the reward" : "Advertisement";
         title_->SetText(TextLookup::Find(TextLookup::FindManager(), key).value_or(fallback));
     }
     if (countdown_)

@@ -26,8 +26,8 @@ void ScreenCover::OnEnable() {
     std::erase_if(holds, [](const Hold& h) { return !h.object; });
     for (const auto& ref : hides) {
         engine::GameObject* go = ref.Get();
-        if (!go || std::any_of(held_.begin(), held_.end(),
-                               [&](const auto& h) { return h.Get() == go; }))
+        if (!go ||
+            std::any_of(held_.begin(), held_.end(), [&](const auto& h) { return h.Get() == go; }))
             continue;
         auto it = std::find_if(holds.begin(), holds.end(),
                                [&](const Hold& h) { return h.object.Get() == go; });

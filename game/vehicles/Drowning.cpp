@@ -156,7 +156,8 @@ void DrowningTrigger::FixedUpdate() {
     std::vector<engine::Rigidbody*> bodies;
     for (const auto& c : wet_)
         if (engine::Rigidbody* body = c->attachedRigidbody();
-            body && !body->isKinematic && std::find(bodies.begin(), bodies.end(), body) == bodies.end())
+            body && !body->isKinematic &&
+            std::find(bodies.begin(), bodies.end(), body) == bodies.end())
             bodies.push_back(body);
     const float keep = 1.0f / (1.0f + waterDrag * engine::Time::fixedDeltaTime());
     for (engine::Rigidbody* body : bodies) {

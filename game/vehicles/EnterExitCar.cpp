@@ -63,7 +63,8 @@ void EnterExitCar::ShutDoorBehind() {
     }
     auto* parts = GetComponentInParent<CarBehaviour>(true);
     if (!parts)
-        if (auto* root = transform()->root()) parts = root->GetComponentInChildren<CarBehaviour>(true);
+        if (auto* root = transform()->root())
+            parts = root->GetComponentInChildren<CarBehaviour>(true);
     CarPart* door = parts ? parts->Get(CarPartType::DOOR_FL) : nullptr;
     if (!door) {
         shutDoorPending_ = false;

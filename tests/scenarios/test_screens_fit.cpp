@@ -1,11 +1,12 @@
 // The city's screens in windows of the usual sizes, through the real executable: every shown
 // element lies inside the window (the on-foot and in-car screens, the map zoomed in, the pause
-// menu and the settings window), no two controls a player presses or holds overlap (on foot at
-// the car and in it, with the car's door buttons up), and in German and Spanish no text shows a
-// language key.
+// menu and the settings window; the main menu's popups and garage), every label is readable
+// (16 px at least), no two controls a player presses or holds overlap (on foot at the car and
+// in it, with the car's door buttons up), and in German and Spanish no text shows a key.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -40,6 +41,28 @@ wait 0.2
 ui
 press Pause Canvas/Pause Screen/Settings Button
 wait 0.2
+ui
+)";
+
+// No label is drawn smaller than this many pixels, whatever the window.
+constexpr double kReadable = 16;
+
+// The main menu on a first start: the privacy notice, the daily bonus, the menu, the money
+// shop, the rating prompt and the garage.
+const char* kMenus = R"(wait 0.5
+ui
+press "Privacy Canvas/Privacy Policy/Accept Button"
+wait 0.3
+ui
+press "Bonus Canvas/Daily Bonus/Close Button"
+wait 0.2
+ui
+press "Menu Canvas/Shop Button"
+wait 0.3
+ui
+press "Shop Canvas/Shop Panel/Close Button"
+press "Menu Canvas/Tuning Button"
+wait 0.5
 ui
 )";
 
@@ -91,6 +114,9 @@ TEST(ScreensFit, EveryShownElementIsInsideTheWindowAtEachSize) {
                     EXPECT_TRUE(x >= -0.5 && y >= -0.5 && x + w <= size.w + 0.5 &&
                                 y + h <= size.h + 0.5)
                         << path << " at " << e["rect"].dump();
+                    if (e.contains("fontPx") && !e["text"].get<std::string>().empty()) {
+                        EXPECT_GE(e["fontPx"].get<double>(), kReadable) << path;
+                    }
                 }
             }
             // The checks covered the screens they mean to.
@@ -150,8 +176,7 @@ TEST(ScreensFit, NoTwoControlsOverlapOnFootOrInTheCar) {
                     continue;
                 doorButtons += StartsWith(path, "Interaction Canvas/Container/") &&
                                path.size() > 7 && path.compare(path.size() - 7, 7, "/Button") == 0;
-                controls.push_back(
-                    {path, e["rect"][0], e["rect"][1], e["rect"][2], e["rect"][3]});
+                controls.push_back({path, e["rect"][0], e["rect"][1], e["rect"][2], e["rect"][3]});
             }
             EXPECT_GE(doorButtons, shot == 0 ? 1 : 3) << "the buttons of the car's doors are up";
             for (size_t i = 0; i < controls.size(); ++i)
@@ -163,6 +188,37 @@ TEST(ScreensFit, NoTwoControlsOverlapOnFootOrInTheCar) {
                     EXPECT_FALSE(overlap) << a.path << " and " << b.path;
                 }
         }
+    }
+}
+
+TEST(ScreensFit, TheMainMenusScreensFitAndReadAtEachSize) {
+    for (const char* size : {"800x600", "1280x720", "1920x1080"}) {
+        SCOPED_TRACE(size);
+        const double w = std::stod(size), h = std::stod(std::strchr(size, 'x') + 1);
+        TempDir dir;
+        ScriptResult r = RunScript(dir.path(), kMenus, {"--scene", "mainmenu", "--size", size});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::vector<json> shots = r.Lines("ui");
+        ASSERT_EQ(shots.size(), 5u);
+        std::set<std::string> seen;
+        for (const json& shot : shots)
+            for (const json& e : shot["ui"]["elements"]) {
+                if (e["alpha"].get<double>() <= 0) continue;
+                const std::string path = e["path"];
+                seen.insert(path);
+                const double x = e["rect"][0], y = e["rect"][1], ew = e["rect"][2],
+                             eh = e["rect"][3];
+                EXPECT_TRUE(x >= -0.5 && y >= -0.5 && x + ew <= w + 0.5 && y + eh <= h + 0.5)
+                    << path << " at " << e["rect"].dump();
+                if (e.contains("fontPx") && !e["text"].get<std::string>().empty()) {
+                    EXPECT_GE(e["fontPx"].get<double>(), kReadable) << path;
+                }
+            }
+        for (const char* control :
+             {"Bonus Canvas/Daily Bonus/Close Button", "Shop Canvas/Shop Panel/Close Button",
+              "Garage Canvas/Garage Screen/Exit Button",
+              "Garage Canvas/Garage Screen/Colors Panel/Option 1/Money/Label"})
+            EXPECT_TRUE(seen.count(control)) << control;
     }
 }
 

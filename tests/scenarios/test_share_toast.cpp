@@ -33,16 +33,17 @@ TEST(ShareToast, AShareSaysWhereItSavedInThePlayersLanguageThenGoes) {
         const char* locale;
         const char* saved;  // how the note starts
     };
-    for (const Case& c : {Case{"en_GB.UTF-8", "Saved to "}, Case{"de_DE.UTF-8", "Gespeichert unter "},
-                          Case{"es_ES.UTF-8", "Guardado en "}}) {
+    for (const Case& c :
+         {Case{"en_GB.UTF-8", "Saved to "}, Case{"de_DE.UTF-8", "Gespeichert unter "},
+          Case{"es_ES.UTF-8", "Guardado en "}}) {
         SCOPED_TRACE(c.locale);
         TempDir dir;
         std::ofstream(dir.path() + "/s.txt") << kShare;
         // The game takes the desktop's language the first time it runs.
-        auto run = scenario::Run("/usr/bin/env",
-                                 {"LANG=" + std::string(c.locale), "LC_ALL=", "LC_MESSAGES=",
-                                  CD_GAME_BINARY, "--headless", "--scene", "city", "--data-dir",
-                                  dir.path(), "--script", dir.path() + "/s.txt"});
+        auto run = scenario::Run(
+            "/usr/bin/env", {"LANG=" + std::string(c.locale),
+                             "LC_ALL=", "LC_MESSAGES=", CD_GAME_BINARY, "--headless", "--scene",
+                             "city", "--data-dir", dir.path(), "--script", dir.path() + "/s.txt"});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         std::vector<json> uis;
         for (const std::string& line : run.OutLines()) {

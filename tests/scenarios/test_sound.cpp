@@ -161,7 +161,8 @@ dump
     const float horn = s.Rms(4.85, 5.65);
     // The loudest second and the loudest 50 ms of the run-up and the crash.
     float crashSecond = 0;
-    for (double t = 7.2; t + 1 <= 13.2; t += 0.1) crashSecond = std::max(crashSecond, s.Rms(t, t + 1));
+    for (double t = 7.2; t + 1 <= 13.2; t += 0.1)
+        crashSecond = std::max(crashSecond, s.Rms(t, t + 1));
     const float crashPeak = s.PeakRms(7.2, 13.2), runUp = s.Rms(9.2, 10.2);
     auto dbfs = [](float rms) { return 20.0f * std::log10(std::max(rms, 1e-6f)); };
     std::printf("horn %.1f dBFS; run-up %.1f dBFS; crash second %.1f dBFS, loudest 50 ms %.1f\n",
@@ -170,6 +171,23 @@ dump
     EXPECT_LT(dbfs(crashPeak), -12.0f) << "in line with the engine and horn, not far over";
     EXPECT_LT(dbfs(crashSecond), -12.0f);
     EXPECT_LT(crashPeak, horn);
+}
+
+TEST(RecordedMix, TheMainMenuPlaysTheMusicQuietly) {
+    TempDir data;
+    const std::string wav = data.path() + "/menu.wav";
+    std::string path = data.path() + "/script.txt";
+    std::ofstream(path) << "wait 3\ndump\n";
+    auto r = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--scene",
+                                            "mainmenu", "--script", path, "--audio-out", wav});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string error;
+    Signal s{engine::AudioClip::LoadWav(wav, error)};
+    ASSERT_TRUE(s.clip) << error;
+    const float music = s.Rms(0.5, 2.5);
+    std::printf("main menu %.1f dBFS\n", 20.0f * std::log10(std::max(music, 1e-6f)));
+    EXPECT_GT(music, 0.003f) << "not silent";
+    EXPECT_LT(music, 0.1f) << "quietly, under the game's own sounds";
 }
 
 TEST(RecordedMix, TheSoundSwitchOffSilencesTheEngine) {

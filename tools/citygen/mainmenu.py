@@ -11,6 +11,7 @@ import servicescreen
 from ui import canvas, label, rect
 import online_menu
 import races
+import citylife
 
 CARS = 6        # toggles; those beyond the catalogue are hidden
 STAGES = 5      # daily bonus days
@@ -127,7 +128,7 @@ def menu_canvas():
                + side_buttons(False),
                extra=[{"type": "GUIGroup", "fields": {"fade": False}}]), "menu_tuning"),
         loc(button("Start Button", [0.5, 0], [0, 90], [420, 120], "Start",
-               [on("Scene Loader", "SceneLoader", "LoadSceneBehaviour", CITY_SCENE)], colour="#40D060E0",
+               [on("Scene Loader", "SceneLoader", "LoadSceneBehaviour", CITY_SCENE)], colour="#2E8A48E8",
                extra=[{"type": "GUIGroup", "fields": {"fade": False}}], font=40), "menu_play"),
         text("Lock Timer", [0.5, 0], [0, 220], [700, 70], "", 40),
         text("Money", [1, 1], [-300, -60], [500, 70], "", 40),
@@ -180,7 +181,7 @@ def privacy_canvas():
         panel_group("Privacy Policy", [
             loc(text("Text", [0.5, 0.5], [0, 120], [1400, 300], "Please read and accept our privacy policy.", 36),
                 "privacy_policy_text"),
-            loc(button("Accept Button", [0.5, 0.5], [0, -120], [360, 110], "Accept", accept, colour="#40D060E0"), "privacy_policy_accept"),
+            loc(button("Accept Button", [0.5, 0.5], [0, -120], [360, 110], "Accept", accept, colour="#2E8A48E8"), "privacy_policy_accept"),
         ], active=False, colour="#101820F0", extra=[
             # First things first: the daily bonus waits until the notice is accepted.
             {"type": "ScreenCover", "fields": {"hides": ["Bonus Canvas/Daily Bonus"]}}])])
@@ -230,7 +231,7 @@ def bonus_canvas():
                        "children": [text("Day", [0.5, 1], [0, -50], [260, 60], "", 34),
                                     text("Money", [0.5, 0.5], [0, 20], [260, 60], "", 40),
                                     loc(button("Take", [0.5, 0], [0, 60], [220, 80], "Take",
-                                           [on(s, "MoneyTimedBonus", "Earn")], active=False, colour="#40D060E0"), "bonus_take"),
+                                           [on(s, "MoneyTimedBonus", "Earn")], active=False, colour="#2E8A48E8"), "bonus_take"),
                                     loc(text("Taken", [0.5, 0], [0, 60], [220, 80], "Taken", 30), "bonus_taken")]})
     return canvas(path, 32, [{"type": "TimedBonusController", "fields": {
         "mainUI": ui, "timeText": f"{ui}/Time Left", "takeBonusText": f"{ui}/Take Bonus"}}], [
@@ -279,6 +280,9 @@ def scene():
         bonus_canvas(),
         *online_menu.objects(),
         *races.menu_objects(CITY_SCENE),
+        # The city's playlist, quietly, from the first screen on (the one player lives on into
+        # the city; the city's own copy then steps aside).
+        citylife.music(),
     ]
     return {"name": "MainMenu", "objects": objects}
 

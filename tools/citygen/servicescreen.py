@@ -92,7 +92,7 @@ def apply_button(path, name, caption, clicks, key, position=(-230, 100)):
     me = f"{path}/{name}"
     return loc({"name": name, "layer": "UI",
                 "components": [rect([1, 0], list(position), [360, 100]),
-                               {"type": "Image", "fields": {"color": "#40D060E0"}},
+                               {"type": "Image", "fields": {"color": "#2E8A48E8"}},
                                {"type": "Button", "fields": {"onClick": clicks}},
                                {"type": "ServiceApplyButton", "fields": {
                                    "price": f"{me}/Price", "text": f"{me}/Price/Label", "ad": f"{me}/Ad"}}],
