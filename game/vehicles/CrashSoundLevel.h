@@ -11,7 +11,7 @@ class CrashSoundLevel : public engine::Component {
 public:
     std::string TypeName() const override { return "CrashSoundLevel"; }
 
-    float crashVolume = 0.6f;                 // share of the car's volume a crash plays at
+    float crashVolume = 0.8f;                 // share of the car's volume a crash plays at
     engine::Ref<engine::VehicleSound> sound;  // the car's, when not set
 
     void Awake() override;
