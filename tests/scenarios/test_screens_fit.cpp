@@ -214,6 +214,21 @@ TEST(ScreensFit, TheMainMenusScreensFitAndReadAtEachSize) {
                     EXPECT_GE(e["fontPx"].get<double>(), kReadable) << path;
                 }
             }
+        // In the garage no two controls overlap (the apply button, not pressable until there is
+        // a change to pay for, kept off the option row).
+        std::vector<std::pair<std::string, std::vector<double>>> garage;
+        for (const json& e : shots.back()["ui"]["elements"])
+            if ((e["pressable"].get<bool>() ||
+                 e["path"] == "Garage Canvas/Garage Screen/Apply Button") &&
+                e["alpha"].get<double>() > 0)
+                garage.push_back({e["path"], e["rect"].get<std::vector<double>>()});
+        for (size_t i = 0; i < garage.size(); ++i)
+            for (size_t j = i + 1; j < garage.size(); ++j) {
+                const auto &a = garage[i].second, &b = garage[j].second;
+                const bool overlap = a[0] + 0.5 < b[0] + b[2] && b[0] + 0.5 < a[0] + a[2] &&
+                                     a[1] + 0.5 < b[1] + b[3] && b[1] + 0.5 < a[1] + a[3];
+                EXPECT_FALSE(overlap) << garage[i].first << " and " << garage[j].first;
+            }
         for (const char* control :
              {"Bonus Canvas/Daily Bonus/Close Button", "Shop Canvas/Shop Panel/Close Button",
               "Garage Canvas/Garage Screen/Exit Button",

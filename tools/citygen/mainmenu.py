@@ -154,8 +154,9 @@ def garage_screen():
         children.append(servicescreen.tab(screen, "Garage", name, i, servicescreen.ALL[name][3]))
         children.append(servicescreen.panel(screen, "CarServiceMenuUI", path, name))
     children += [
+        # Low in the corner, below the option row at every window shape.
         servicescreen.apply_button(screen, "Apply Button", "Apply", [on(path, "CarServiceMenuUI", "OnApplyPressed")],
-                                   "service_apply"),
+                                   "service_apply", position=(-230, 55)),
         loc(button("Exit Button", [1, 1], [-150, -90], [240, 80], "Back",
                [on(path, "CarServiceMenuUI", "OnExitPressed"), on("Menu Canvas", "GameObject", "SetActive", True)]
                + side_buttons(True)), "menu_back"),

@@ -53,7 +53,8 @@ def option_button(path, k):
                                                          {"type": "Image", "fields": {"color": colour}}],
                                           "children": [label(caption, 22)]}
     return {"name": f"Option {k}", "layer": "UI",
-            "components": [rect([0.5, 0], [-545 + k * 200, 230], [180, 120]),
+            # Eight abreast from right of the category tabs to short of the right edge.
+            "components": [rect([0.5, 0], [-490 + k * 190, 230], [176, 120]),
                            {"type": "Image", "fields": {"color": "#FFFFFF"}},
                            {"type": "Button"},
                            {"type": "ServiceButton", "fields": {
