@@ -120,6 +120,11 @@ void Renderer::OnDisable() {
     SetVisible(false);  // a hidden renderer is seen by no camera
 }
 
+void MeshFilter::SetMesh(MeshPtr m) {
+    mesh_ = std::move(m);
+    if (auto* r = GetComponent<Renderer>()) RenderSystem::Get().BoundsChanged(*r);
+}
+
 Bounds MeshFilter::meshBounds() const {
     if (mesh_) return mesh_->bounds;
     static const std::array<Bounds, 6> primitives = [] {

@@ -66,6 +66,7 @@ private:
     std::vector<bool> owned_;  // slot holds this renderer's own copy
     bool visible_ = false;
     bool tracked_ = false;  // in the render system's per-frame visibility list
+    uint32_t trackSlot_ = 0;  // its place there, while tracked
     size_t systemSlot_ = static_cast<size_t>(-1);  // place in the render system's list
     mutable uint64_t boundsStamp_ = 0;
     mutable Bounds boundsLocal_, boundsWorld_;
@@ -76,7 +77,8 @@ public:
     std::string TypeName() const override { return "MeshFilter"; }
     PrimitiveType primitive = PrimitiveType::Cube;  // used while no mesh is set
     MeshPtr mesh() const { return mesh_ ? mesh_ : Mesh::Primitive(primitive); }
-    void SetMesh(MeshPtr m) { mesh_ = std::move(m); }
+    // A new mesh; the culled renderer beside it takes its new box.
+    void SetMesh(MeshPtr m);
     // The mesh's local box, without touching the shared pointer's count.
     Bounds meshBounds() const;
 
