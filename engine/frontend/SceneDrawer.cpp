@@ -189,6 +189,7 @@ bool SceneDrawer::Init(std::string& error) {
                         return false;
                 }
     if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    if (!flares_.Init(error)) return false;
     glGenVertexArrays(1, &skyVao_);
     return true;
 }
@@ -221,6 +222,7 @@ void SceneDrawer::DrawSky(const Camera& camera) {
 
 void SceneDrawer::SetFrameUniforms(const Camera& camera, float aspect) {
     glm::mat4 vp = ViewProjection(camera, aspect);
+    viewProjection_ = vp;
     inverseViewProjection_ = glm::inverse(vp);
     Vector3 eye = camera.transform()->position();
     // Finding the lights walks the whole scene; twice a second is soon enough for new ones
@@ -466,6 +468,7 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    stats_.flares = flares_.Draw(*camera, viewProjection_);
     glDisable(GL_CULL_FACE);
 
     // Meshes made at run time come and go; let the unused ones go now and then.

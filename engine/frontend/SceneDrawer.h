@@ -6,7 +6,8 @@
 // and the sun) goes in between, behind everything opaque.
 //
 // Material properties read: "_Color" (tint and alpha) and "_EmissionColor" (added unlit, so
-// lamps, brake and indicator lights glow; black or unset is off). Shader names "City/Building",
+// lamps, brake and indicator lights glow; black or unset is off). The lens flares go last
+// (FlareDrawer.h). Shader names "City/Building",
 // "City/Road", "City/Pavement" and "City/Shadow" add procedural detail (windows and doors,
 // lane markings and crossings, kerbs and slabs, a soft-edged shadow).
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "engine/frontend/FlareDrawer.h"
 #include "engine/frontend/GlProgram.h"
 #include "engine/frontend/GpuMesh.h"
 #include "engine/frontend/SceneLights.h"
@@ -30,6 +32,7 @@ struct SceneDrawStats {
     int drawn = 0;      // inside the view and their layer's cull distance
     int drawCalls = 0;
     int lights = 0;  // local lights used
+    int flares = 0;  // lens flares drawn
 };
 
 class SceneDrawer {
@@ -89,7 +92,8 @@ private:
     std::unordered_map<const Renderer*, FilterEntry> filters_;
     MeshFilter* FilterOf(Renderer* r);
     int framesSinceLightSearch_ = 0;
-    glm::mat4 inverseViewProjection_{1.0f};
+    glm::mat4 viewProjection_{1.0f}, inverseViewProjection_{1.0f};
+    FlareDrawer flares_;
     Vector3 sunDirection_{0, -1, 0};
     Color sunColor_ = Color::black();
 };
