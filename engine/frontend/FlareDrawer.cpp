@@ -120,8 +120,7 @@ int FlareDrawer::Draw(const Camera& camera, const glm::mat4& viewProjection) {
     const size_t bytes = vertices_.size() * sizeof(Vertex);
     if (bytes > capacity_) {
         capacity_ = std::max(bytes, capacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr,
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);

@@ -25,6 +25,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 
+namespace engine {
+struct ViewVolume;
+}
+
 namespace engine::frontend {
 
 struct SceneDrawStats {
@@ -54,8 +58,8 @@ private:
     void DrawSky(const Camera& camera);
     // A big ground plane lit by lamps goes in tiles, each lit only by the lamps reaching it, so
     // most of it is drawn by the cheaper shaders.
-    void AddTiles(const Camera& camera, int layer, const Bounds& bounds, const Item& whole,
-                  int objectLights, std::vector<Item>& out);
+    void AddTiles(const Camera& camera, const ViewVolume& view, int layer, const Bounds& bounds,
+                  const Item& whole, int objectLights, std::vector<Item>& out);
     static constexpr float kTileSize = 40.0f;
     static constexpr float kBigObject = 25.0f;  // half size, metres: drawn after the small things
     void SetFrameUniforms(const Camera& camera, float aspect);
@@ -85,12 +89,6 @@ private:
     std::vector<RoundPrimitive> round_;
     // A round primitive farther than this many times its width is drawn coarse.
     static constexpr float kCoarseDistancePerSize = 15.0f;
-    struct FilterEntry {
-        Ref<Renderer> renderer;
-        Ref<MeshFilter> filter;
-    };
-    std::unordered_map<const Renderer*, FilterEntry> filters_;
-    MeshFilter* FilterOf(Renderer* r);
     int framesSinceLightSearch_ = 0;
     glm::mat4 viewProjection_{1.0f}, inverseViewProjection_{1.0f};
     FlareDrawer flares_;

@@ -20,7 +20,7 @@ struct ImFont;
 namespace engine {
 class Graphic;
 class Selectable;
-}
+}  // namespace engine
 
 namespace engine::frontend {
 

@@ -137,9 +137,13 @@ Bounds MeshFilter::meshBounds() const {
     return i >= 0 && i < 6 ? primitives[static_cast<size_t>(i)] : Bounds{};
 }
 
-Bounds MeshRenderer::localBounds() const {
+MeshFilter* MeshRenderer::meshFilter() const {
     if (!filter_) filter_.Reset(GetComponent<MeshFilter>());
-    MeshFilter* filter = filter_.Get();
+    return filter_.Get();
+}
+
+Bounds MeshRenderer::localBounds() const {
+    MeshFilter* filter = meshFilter();
     return filter ? filter->meshBounds() : Bounds{};
 }
 

@@ -47,6 +47,8 @@ public:
     // local box changed.
     Bounds bounds() const;
     virtual Bounds localBounds() const { return {}; }
+    // The mesh filter this renderer draws (null when it draws none); kept, so no lookup.
+    virtual class MeshFilter* meshFilter() const { return nullptr; }
     // Raised with the new visibility after the object's components got OnBecameVisible /
     // OnBecameInvisible.
     VisibilityEvent visibilityChanged;
@@ -65,7 +67,7 @@ private:
     std::vector<MaterialPtr> materials_;
     std::vector<bool> owned_;  // slot holds this renderer's own copy
     bool visible_ = false;
-    bool tracked_ = false;  // in the render system's per-frame visibility list
+    bool tracked_ = false;    // in the render system's per-frame visibility list
     uint32_t trackSlot_ = 0;  // its place there, while tracked
     size_t systemSlot_ = static_cast<size_t>(-1);  // place in the render system's list
     mutable uint64_t boundsStamp_ = 0;
@@ -96,6 +98,7 @@ public:
     int renderQueue = 2000;
 
     Bounds localBounds() const override;
+    MeshFilter* meshFilter() const override;
     void Awake() override;
 
 private:

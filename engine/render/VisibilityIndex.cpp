@@ -26,9 +26,9 @@ int FloorDiv(int v, int d) {
 
 // Smallest a·p over the box.
 float MinDot(Vector3 a, const Bounds& b) {
-    return Vector3::Dot(a, b.center) - (std::fabs(a.x) * b.extents.x +
-                                        std::fabs(a.y) * b.extents.y +
-                                        std::fabs(a.z) * b.extents.z);
+    return Vector3::Dot(a, b.center) -
+           (std::fabs(a.x) * b.extents.x + std::fabs(a.y) * b.extents.y +
+            std::fabs(a.z) * b.extents.z);
 }
 
 }  // namespace
@@ -46,9 +46,8 @@ ViewVolume ViewVolume::Of(const Camera& camera) {
         float d = camera.layerCullDistances[static_cast<size_t>(i)];
         v.reach[i] = d > 0 ? d : std::numeric_limits<float>::infinity();
     }
-    const float halfH = camera.orthographic
-                            ? camera.orthographicSize
-                            : std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float halfH = camera.orthographic ? camera.orthographicSize
+                                            : std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
     const float halfW = halfH * camera.aspect();
     // In view space (x right, y up, z forward) a point is out when z < near, z > far, or beyond
     // a side: x > z·halfW (x > halfW when orthographic), and so on. Written as planes over
@@ -93,6 +92,20 @@ bool ViewVolume::MaySee(const Bounds& box, uint32_t boxLayers) const {
         return (nearest - eye).magnitude() <= farthest + kSlack;
     }
     return MinDot(forward, box) - Vector3::Dot(forward, eye) <= farthest + kSlack;
+}
+
+bool ViewVolume::Sees(const Bounds& box, int layer) const {
+    const int l = layer & 31;
+    if (!(layers >> l & 1u)) return false;
+    if (!std::isinf(reach[l])) {
+        const Vector3 toCentre = box.center - eye;
+        const float d = spherical ? toCentre.magnitude() : Vector3::Dot(toCentre, forward);
+        if (d > reach[l]) return false;
+    }
+    // Out when every corner lies outside one plane: when the nearest corner does.
+    for (int i = 0; i < 6; ++i)
+        if (MinDot(normal[i], box) + offset[i] > 0) return false;
+    return true;
 }
 
 VisibilityIndex::Id VisibilityIndex::Insert(const Bounds& box, int layer, uint32_t payload) {

@@ -25,12 +25,14 @@ struct ViewVolume {
     float offset[6] = {};
     Vector3 eye, forward;
     bool spherical = false;
-    uint32_t layers = 0;  // the culling mask
+    uint32_t layers = 0;   // the culling mask
     float reach[32] = {};  // the layer's cull distance, or infinity
 
     static ViewVolume Of(const Camera& camera);
     // False only when no box on one of `layers` within `box` can be seen.
     bool MaySee(const Bounds& box, uint32_t layers) const;
+    // Camera::CanSee for a world box on `layer`, from planes worked out once per view.
+    bool Sees(const Bounds& box, int layer) const;
 };
 
 class VisibilityIndex {

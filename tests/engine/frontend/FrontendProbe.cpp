@@ -1,7 +1,7 @@
 // frontend_probe OUT.png: opens a 1280 × 720 window, draws a small street scene built in code
-// (sky, ground, a red car, a lit lamp, lens flares, a green button), clicks the button through SDL's event
-// queue and writes the frame to OUT.png. OUT.png.txt gets "name x y" lines: where the scene put
-// things on screen (pixels from the top-left, as in the PNG) and "clicks N".
+// (sky, ground, a red car, a lit lamp, lens flares, a green button), clicks the button through
+// SDL's event queue and writes the frame to OUT.png. OUT.png.txt gets "name x y" lines: where the
+// scene put things on screen (pixels from the top-left, as in the PNG) and "clicks N".
 #include <cstdio>
 #include <fstream>
 #include <iostream>

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "RenderTestFixture.h"
+#include "engine/render/VisibilityIndex.h"
 
 namespace engine::test {
 namespace {
@@ -203,9 +204,9 @@ TEST_F(RenderTest, CulledRenderersSpreadOverTheWorldMatchAnExactTestOfEach) {
         Vector3 at, euler;
         bool spherical, orthographic;
     } poses[] = {
-        {{0, 2, 0}, {0, 0, 0}, false, false},       {{0, 2, 0}, {0, 90, 0}, false, false},
+        {{0, 2, 0}, {0, 0, 0}, false, false},         {{0, 2, 0}, {0, 90, 0}, false, false},
         {{300, 50, -200}, {30, 200, 0}, true, false}, {{-900, 5, 900}, {0, 135, 0}, false, false},
-        {{0, 400, 0}, {90, 0, 0}, false, true},     {{2000, 2, 2000}, {0, 225, 0}, false, false},
+        {{0, 400, 0}, {90, 0, 0}, false, true},       {{2000, 2, 2000}, {0, 225, 0}, false, false},
         {{10, 1, 10}, {-10, 315, 5}, true, false},
     };
     for (const Pose& pose : poses) {
@@ -217,8 +218,10 @@ TEST_F(RenderTest, CulledRenderersSpreadOverTheWorldMatchAnExactTestOfEach) {
         moving->transform()->SetPosition(pose.at + camera->transform()->forward() * 60.0f);
         Frames();
         int seen = 0;
+        const ViewVolume view = ViewVolume::Of(*camera);
         for (const Box& b : boxes) {
             const bool exact = camera->CanSee(b.renderer->bounds(), b.go->layer());
+            ASSERT_EQ(view.Sees(b.renderer->bounds(), b.go->layer()), exact) << "the drawer's test";
             ASSERT_EQ(b.renderer->isVisible(), exact) << b.go->transform()->position().x;
             ASSERT_EQ(b.probe->shown - b.probe->hidden, exact ? 1 : 0) << "one event per change";
             seen += exact;
