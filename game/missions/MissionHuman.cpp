@@ -9,8 +9,17 @@
 
 namespace game {
 
+void HumanAnimator::Awake() {
+    if (model) modelRest_ = model->localRotation();
+}
+
 void HumanAnimator::SetInteger(const std::string& parameter, int value) {
-    if (parameter == AnimationUtil::STAGE_TAG) stage = value;
+    if (parameter != AnimationUtil::STAGE_TAG) return;
+    stage = value;
+    if (model)
+        model->SetLocalRotation(value == AnimationUtil::STAGE_DEAD
+                                    ? modelRest_ * engine::Quaternion::Euler({0, 0, 80})
+                                    : modelRest_);
 }
 
 void HumanAnimator::SetFloat(const std::string& parameter, float value) {
@@ -67,6 +76,7 @@ void MissionHuman::SetStage(int stage) {
 
 void MissionHuman::Reset() {
     SetStage(defaultStage);
+    IsDead = false;  // even when the default pose is the dead one
     transform()->SetRotation(originRot);
     transform()->SetPosition(originPos);
 }

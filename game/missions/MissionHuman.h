@@ -12,27 +12,11 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Events.h"
-
-// Weapons strike what implements their Hittable contract. It comes with the weapons; until they
-// are in the tree the same one operation stands alone.
-#if __has_include("game/vehicles/Hittable.h")
 #include "game/vehicles/Hittable.h"
-#define CD_MISSION_HUMAN_HITTABLE 1
-#endif
 
 namespace game {
 
 class Weapon;
-
-#ifdef CD_MISSION_HUMAN_HITTABLE
-using MissionHumanHittable = Hittable;
-#else
-class MissionHumanHittable {
-public:
-    virtual ~MissionHumanHittable() = default;
-    virtual void Hit(Weapon* weapon, engine::GameObject* hitter) = 0;
-};
-#endif
 
 class HumanAnimator : public engine::Component {
 public:
@@ -40,12 +24,20 @@ public:
 
     int stage = 0;
     float speed = 0;
+    // The figure that draws him, when set: it lies on its side while he is dead (so a struck
+    // person is seen to fall), upright otherwise.
+    engine::Ref<engine::Transform> model;
 
     void SetInteger(const std::string& parameter, int value);
     void SetFloat(const std::string& parameter, float value);
+
+    void Awake() override;
+
+private:
+    engine::Quaternion modelRest_ = engine::Quaternion::identity();
 };
 
-class MissionHuman : public engine::Component, public MissionHumanHittable {
+class MissionHuman : public engine::Component, public Hittable {
 public:
     std::string TypeName() const override { return "MissionHuman"; }
 
@@ -67,6 +59,7 @@ public:
 
     // What a weapon's swing strikes (the Hittable contract): `weapon` struck, carried by `hitter`.
     void Hit(Weapon* weapon, engine::GameObject* hitter) override;
+    // Back to the default stage where he first stood, alive.
     virtual void Reset();
     void SetStage(int stage);
     // Starts a walk to `position`. False when the human does not walk or the destination cannot

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/runtime/Format.h"
+#include "game/core/GlobalEvents.h"
 #include "game/missions/TimedMission.h"
 
 namespace game {
@@ -27,8 +28,20 @@ void MissionUI::Awake() {
     SetObjectActive(exitDialog.Get(), false);
 }
 
+void MissionUI::OnEnable() {
+    GlobalEvents::onMissionStart.Add(this, &MissionUI::OnAnyMissionStart);
+}
+
 void MissionUI::OnDisable() {
+    GlobalEvents::onMissionStart.Remove(this, &MissionUI::OnAnyMissionStart);
     Unsubscribe();
+}
+
+void MissionUI::OnAnyMissionStart(Mission*) {
+    if (resultClose_) StopRoutine(resultClose_);
+    resultClose_ = 0;
+    SetPanel(finishUI, false);
+    SetPanel(failUI, false);
 }
 
 void MissionUI::AttachMission(Mission* mission) {
@@ -41,11 +54,23 @@ void MissionUI::UpdateMissionUI() {
         running_ = engine::Ref<Mission>(a);
     Mission* m = AttachedMission.Get();
     if (!m) return;
+    GUIGroup* result = m->Finished ? (m->Success ? finishUI : failUI).Get() : nullptr;
+    const bool newResult = result && !(result->IsShown() && !result->IsHiding());
     SetPanel(mainUI, m->Started && !m->Finished);
     SetPanel(finishUI, m->Finished && m->Success);
     SetPanel(failUI, m->Finished && !m->Success);
+    if (newResult && resultSeconds > 0) {
+        if (resultClose_) StopRoutine(resultClose_);
+        resultClose_ = StartRoutine(CloseResultLater(engine::Ref<GUIGroup>(result)));
+    }
     if (m->Started && enterDialog) enterDialog->Hide();
     if (m->Finished && exitDialog) exitDialog->Hide();
+}
+
+engine::Routine MissionUI::CloseResultLater(engine::Ref<GUIGroup> panel) {
+    co_await engine::Wait(resultSeconds);
+    resultClose_ = 0;
+    if (GUIGroup* p = panel.Get()) p->Hide();
 }
 
 void MissionUI::OnStartMission() {

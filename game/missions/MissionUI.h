@@ -31,11 +31,15 @@ public:
     ColorGradient timerGradient;            // timer colour at time left / total time
     engine::Ref<engine::Text> reward;       // reward offered (missions fill it)
     engine::Ref<engine::Text> finalReward;  // reward paid (missions fill it)
+    // A result panel (finished or failed) closes itself this long after it shows, so a driver
+    // need not reach for its button; 0 keeps it until the button.
+    float resultSeconds = 0;
     engine::Ref<Mission> AttachedMission;
 
     void AttachMission(Mission* mission);
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override { OnGUI(); }
 
@@ -58,6 +62,10 @@ public:
 
 private:
     void Unsubscribe();
+    // Any mission starting (on this HUD or another) takes away the last result shown here.
+    void OnAnyMissionStart(Mission* mission);
+    engine::Routine CloseResultLater(engine::Ref<GUIGroup> panel);
+    engine::RoutineId resultClose_ = 0;
     engine::Ref<Mission> subscribed_;
     engine::Ref<Mission> running_;  // the last attached mission seen running (for give up)
     engine::ListenerId stageListener_ = 0;

@@ -113,7 +113,9 @@ CD_REGISTER_COMPONENT(MissionObject) {
 }
 
 CD_REGISTER_COMPONENT(HumanAnimator) {
-    type.Field("stage", &HumanAnimator::stage).Field("speed", &HumanAnimator::speed);
+    type.Field("stage", &HumanAnimator::stage)
+        .Field("speed", &HumanAnimator::speed)
+        .Field("model", &HumanAnimator::model);
 }
 
 CD_REGISTER_COMPONENT(MissionHuman) {
@@ -156,6 +158,7 @@ CD_REGISTER_COMPONENT(MissionUI) {
         .Field("timerGradient", &T::timerGradient)
         .Field("reward", &T::reward)
         .Field("finalReward", &T::finalReward)
+        .Field("resultSeconds", &T::resultSeconds)
         .Field("AttachedMission", &T::AttachedMission)
         .Operation("UpdateMissionUI", &T::UpdateMissionUI)
         .Operation("OnStartMission", &T::OnStartMission)

@@ -14,11 +14,12 @@ std::string LocalizedText(const std::string& key) {
     return key;
 }
 
-void ShowOffer(Mission& mission, engine::Text* titleText, const std::string& title, int reward) {
+void ShowOffer(Mission& mission, engine::Text* titleText, const std::string& title, int reward,
+               const std::string& offerKey) {
     if (titleText && !title.empty()) titleText->SetText(LocalizedText(title));
     if (!mission.ui || !mission.ui->reward) return;
-    std::string format = LocalizedText("mission_reward");  // "Reward: {0}"
-    if (format == "mission_reward") format = "{0}";
+    std::string format = LocalizedText(offerKey);  // "Reward: {0}"
+    if (format == offerKey) format = "{0}";
     mission.ui->reward->SetText(engine::Format(format, reward));
 }
 

@@ -65,8 +65,11 @@ private:
 
 // Shared by both: the name and offered reward into the HUD, the objective, the paid reward into
 // money and the HUD. `key` is looked up in the scene's texts (the key itself when missing).
+// `offerKey` formats the offered sum: a reward, or what a job pays in kind or costs ("Fare: {0}",
+// "Donation: {0}").
 std::string LocalizedText(const std::string& key);
-void ShowOffer(Mission& mission, engine::Text* titleText, const std::string& title, int reward);
+void ShowOffer(Mission& mission, engine::Text* titleText, const std::string& title, int reward,
+               const std::string& offerKey = "mission_reward");
 void ShowObjective(engine::Text* objectiveText, const std::string& objective);
 void PayReward(Mission& mission, int reward);
 

@@ -30,12 +30,21 @@ void AlarmRenderer::Awake() {
 }
 
 void AlarmRenderer::Update() {
-    // A switched-off alarm leaves its lamps as they were.
-    if (!r || !alarm || !alarm->IsOn || !r->isVisible()) return;
+    if (!r || !alarm) return;
+    if (!alarm->IsOn) {
+        // Silenced in a lit phase, the lamp goes dark (seen or not); otherwise it is left alone.
+        if (lit_) Paint(0);
+        return;
+    }
+    if (r->isVisible()) Paint(alarm->EmissionValue());
+}
+
+void AlarmRenderer::Paint(float value) {
     const auto& materials = r->materials();
     if (materialIndex < 0 || materialIndex >= static_cast<int>(materials.size())) return;
     if (auto& m = materials[materialIndex])
-        m->SetColor(colorName, emissionGradient.Evaluate(alarm->EmissionValue()));
+        m->SetColor(colorName, emissionGradient.Evaluate(value));
+    lit_ = value > 0;
 }
 
 CD_REGISTER_COMPONENT(AlarmSystem) {

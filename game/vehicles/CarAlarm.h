@@ -1,7 +1,8 @@
 #pragma once
 // A building's (or a car's) alarm that missions switch on:
 //   AlarmSystem — its looping sound plays while on, and it blinks: `emit` flips every `maxTime`.
-//   AlarmRenderer — paints a lamp's emission from its gradient at 1 while lit, 0 while dark.
+//   AlarmRenderer — paints a lamp's emission from its gradient at 1 while lit, 0 while dark; a
+//     lamp lit when the alarm is switched off is painted dark once (else it would glow on).
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -40,6 +41,10 @@ public:
 
     void Awake() override;
     void Update() override;
+
+private:
+    void Paint(float value);
+    bool lit_ = false;  // last painted at a value above 0
 };
 
 }  // namespace game

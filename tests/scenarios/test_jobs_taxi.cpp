@@ -60,7 +60,7 @@ TEST(JobsTaxi, AFareByDistanceAHonkInTheCircleAndAFullTankAtTheDropOff) {
     bool offered = false;
     const json ui = r.Lines("ui").at(0);
     for (const json& e : ui["ui"]["elements"])
-        offered = offered || e.value("text", "") == "Reward: 33";
+        offered = offered || e.value("text", "") == "Fare: 33";
     EXPECT_TRUE(offered);
     // The honk in the circle starts the ride; she sits in the car; the drop-off is marked.
     EXPECT_TRUE(Field(inspects[1], "GirlMission", "Started").get<bool>());

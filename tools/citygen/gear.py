@@ -537,20 +537,21 @@ DEALER_DROP = (6, 0)
 
 def _person(path, name, at, yaw, colour, extra_children=(), hittable_marker=True):
     """A mission person: a MissionHuman a swing strikes, with its on-screen marker."""
-    children = [_cube("Body", [0, 0.95, 0], [0.5, 0.8, 0.32], colour, collider=False),
-                _cube("Legs", [0, 0.3, 0], [0.38, 0.6, 0.26], "#2A2A30", collider=False),
-                _cube("Head", [0, 1.55, 0], [0.26, 0.3, 0.26], "#D8A880", collider=False, primitive="Sphere")]
+    # The figure under one Model, which the animator lays down when the person dies.
+    children = [{"name": "Model", "children": [
+        _cube("Body", [0, 0.95, 0], [0.5, 0.8, 0.32], colour, collider=False),
+        _cube("Legs", [0, 0.3, 0], [0.38, 0.6, 0.26], "#2A2A30", collider=False),
+        _cube("Head", [0, 1.55, 0], [0.26, 0.3, 0.26], "#D8A880", collider=False, primitive="Sphere")]}]
     if hittable_marker:
         children.append({"name": "Marker", "transform": {"position": [0, 2.1, 0]},
                          "components": [{"type": "CameraTarget"}]})
     return {"name": name, "layer": "Pedestrian",
             "transform": {"position": [round(c, 3) for c in at], "rotation": [0, yaw, 0]},
-            "components": [{"type": "HumanAnimator"},
+            "components": [{"type": "HumanAnimator", "fields": {"model": f"{path}/{name}/Model"}},
                            {"type": "CapsuleCollider", "fields": {"center": [0, 0.85, 0], "radius": 0.3,
                                                                   "height": 1.7}},
                            {"type": "MissionHuman", "fields": {"walkable": True, "walkSpeed": 2.2,
-                                                               "die": ["crash"]}},
-                           {"type": "HumanHittable"}],
+                                                               "die": ["crash"]}}],
             "children": children + list(extra_children)}
 
 
@@ -577,7 +578,10 @@ def kidnapping(grid):
               "messageTrunkClosedId": "mission_trunk_closed", "messageTrunkFullId": "mission_trunk_full",
               "objectTargetTextId": "target_body", "destinationTargetTextId": "target_destination",
               "mafiaReward": 500, "victimReward": 1000, "title": "mission_victim_title",
-              "titleText": f"{missions.CANVAS}/Enter Dialog/Title"}
+              "titleText": f"{missions.CANVAS}/Enter Dialog/Title",
+              "objective": "mission_victim_objective", "victimObjective": "mission_victim_objective_airport",
+              "mafiaObjective": "mission_victim_objective_dealer",
+              "objectiveText": f"{missions.CANVAS}/Mission Panel/Objective"}
     return {"name": name, "components": [{"type": "VictimMission", "fields": fields}],
             "children": [victim, *bandits, body,
                          weapon_spot(name, "Bat Spot 2", [cx - 6, PAVEMENT_H, z0 + 2.0]),

@@ -97,6 +97,8 @@ def hud():
         "timerGradient": {"keys": [{"time": 0, "color": "#FF4040"}, {"time": 0.2, "color": "#FFB030"},
                                    {"time": 0.5, "color": "#FFFFFF"}]},
         "reward": f"{enter}/Reward", "finalReward": f"{CANVAS}/Finished Popup/Final Reward",
+        # Long enough to read; a driver need not let go of the wheel to close it.
+        "resultSeconds": 6,
     }
     return canvas(CANVAS, 14, [{"type": "MissionUI", "fields": fields}],
                   [dialog, main, timer, exit_dialog, finished, failed, preloader,

@@ -94,12 +94,14 @@ void HomelessGuyMission::ShowHatThumb(bool shown) {
 
 void HomelessGuyMission::OnPlayerInMissionTrigger(MissionTriggerType t, bool inTrigger) {
     Mission::OnPlayerInMissionTrigger(t, inTrigger);
-    if (inTrigger) ShowOffer(*this, titleText.Get(), title, charity);
+    // The sum is what the player gives, not what he gets.
+    if (inTrigger) ShowOffer(*this, titleText.Get(), title, charity, "mission_donation");
 }
 
 void HomelessGuyMission::OnMissionEnd(bool success) {
     if (success) {
         if (homeless) homeless->SayHello();
+        if (ui && ui->finalReward) ui->finalReward->SetText("-" + std::to_string(charity));
         GameState::SetCharityBonus(
             std::clamp(GameState::CharityBonus() + kBonusStep, 0.0f, kBonusCap));
     } else {

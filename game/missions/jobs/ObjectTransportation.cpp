@@ -33,7 +33,8 @@ void ObjectTransportationMission::OnEnable() {
 
 void ObjectTransportationMission::OnPlayerInMissionTrigger(MissionTriggerType t, bool inTrigger) {
     Mission::OnPlayerInMissionTrigger(t, inTrigger);
-    if (inTrigger) ShowOffer(*this, titleText.Get(), titleTextId, rewardPerObject);
+    if (inTrigger)
+        ShowOffer(*this, titleText.Get(), titleTextId, rewardPerObject, "mission_reward_each");
 }
 
 void ObjectTransportationMission::OnMissionStart() {

@@ -59,7 +59,8 @@ void GirlMission::ListenToHorn(bool on) {
 
 void GirlMission::OnPlayerInMissionTrigger(MissionTriggerType t, bool inTrigger) {
     Mission::OnPlayerInMissionTrigger(t, inTrigger);
-    if (inTrigger) ShowOffer(*this, titleText.Get(), title, Reward);
+    // The fare is shown; the ride pays a full tank.
+    if (inTrigger) ShowOffer(*this, titleText.Get(), title, Reward, "mission_fare");
     // The horn starts the ride from inside the circle only, and only a ride that can start.
     if (t == MissionTriggerType::START) ListenToHorn(inTrigger && Available() && !Started);
 }

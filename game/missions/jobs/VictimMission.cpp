@@ -18,10 +18,6 @@
 
 namespace game {
 
-void HumanHittable::Hit(Weapon* weapon, engine::GameObject* hitter) {
-    if (auto* human = GetComponent<MissionHuman>()) human->Hit(weapon, hitter);
-}
-
 void VictimMission::Awake() {
     Mission::Awake();
     if (victim) victimThumb.Reset(victim->GetComponentInChildren<InteractiveThumb>(true));
@@ -108,6 +104,7 @@ void VictimMission::OnPlayerInMissionTrigger(MissionTriggerType t, bool inTrigge
 }
 
 void VictimMission::OnMissionStart() {
+    ShowObjective(objectiveText.Get(), objective);
     stage = MissionState::UNDEFINED;
     seated_ = false;
     UpdatePeople();
@@ -129,6 +126,7 @@ void VictimMission::OnBanditDead(MissionHuman*) {
     if (!Running()) return;
     if (stage != MissionState::HELP_VICTIM) {
         stage = MissionState::HELP_VICTIM;
+        ShowObjective(objectiveText.Get(), victimObjective);
         StopRoutine(anger_);
         anger_ = StartRoutine(Anger());
         engine::Vector3 spot;
@@ -191,6 +189,7 @@ void VictimMission::OnVictimReached(MissionHuman* human) {
 void VictimMission::OnVictimDead() {
     if (!Running()) return;
     stage = MissionState::HELP_MAFIA;
+    ShowObjective(objectiveText.Get(), mafiaObjective);
     UpdateDropOffs();
     UpdatePeople();
     for (auto& b : bandits)
@@ -247,13 +246,9 @@ void VictimMission::OnMissionReset() {
         victim->transform()->SetParent(transform(), true);
         victim->gameObject()->SetActive(true);
         victim->Reset();
-        victim->IsDead = false;  // a reset person is alive again
     }
     for (auto& b : bandits)
-        if (b) {
-            b->Reset();
-            b->IsDead = false;
-        }
+        if (b) b->Reset();
     stage = MissionState::UNDEFINED;
     if (deadVictim) deadVictim->gameObject()->SetActive(false);
     if (victimThumb) victimThumb->gameObject()->SetActive(false);
@@ -268,8 +263,6 @@ void VictimMission::OnMissionDisable() {
     if (victim) victim->gameObject()->SetActive(false);
     UpdatePeople();
 }
-
-CD_REGISTER_COMPONENT(HumanHittable) {}
 
 CD_REGISTER_COMPONENT(VictimMission) {
     using T = VictimMission;
@@ -294,6 +287,10 @@ CD_REGISTER_COMPONENT(VictimMission) {
         .Field("stage", &T::stage)
         .Field("title", &T::title)
         .Field("titleText", &T::titleText)
+        .Field("objective", &T::objective)
+        .Field("victimObjective", &T::victimObjective)
+        .Field("mafiaObjective", &T::mafiaObjective)
+        .Field("objectiveText", &T::objectiveText)
         .Operation("OnVictimCaptured", &T::OnVictimCaptured);
 }
 

@@ -5,7 +5,6 @@
 //   the victim — the bandits calm down, the body goes into the trunk and to the dealer's
 //     drop-off (mafiaReward).
 // Every finish pays the chosen side once (nothing when no side was chosen).
-//   HumanHittable — lets a swing strike a MissionHuman.
 #include <string>
 #include <vector>
 
@@ -13,18 +12,11 @@
 #include "game/missions/Mission.h"
 #include "game/missions/MissionHuman.h"
 #include "game/ui/InteractiveThumb.h"
-#include "game/vehicles/Hittable.h"
 #include "game/vehicles/Trunk.h"
 
 namespace game {
 
 class EnterExitCar;
-
-class HumanHittable : public engine::Component, public Hittable {
-public:
-    std::string TypeName() const override { return "HumanHittable"; }
-    void Hit(Weapon* weapon, engine::GameObject* hitter) override;
-};
 
 class VictimMission : public Mission {
 public:
@@ -47,9 +39,11 @@ public:
     engine::Ref<InteractiveThumb> victimThumb;
     engine::Ref<TrunkItem> victimInTrunk;
     MissionState stage = MissionState::UNDEFINED;
-    // The HUD texts.
+    // The HUD texts; the objective follows the side chosen.
     std::string title;
     engine::Ref<engine::Text> titleText;
+    std::string objective, victimObjective, mafiaObjective;
+    engine::Ref<engine::Text> objectiveText;
 
     int Reward() const {
         return stage == MissionState::HELP_VICTIM  ? victimReward

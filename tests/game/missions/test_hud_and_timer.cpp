@@ -84,6 +84,49 @@ TEST_F(HudAndTimer, StoppingAndStartingTheTimerResumesWithinARunAndANewRunStarts
     EXPECT_EQ(states, (std::vector<bool>{true, false, true, false, true}));
 }
 
+TEST_F(HudAndTimer, AResultPanelClosesItselfAfterItsTimeCountedFromItsOwnShowing) {
+    auto* m =
+        AddMission<PlainMission>("job", [](PlainMission& x) { x.lockMinutesAfterComplete = 0; });
+    ui->AttachMission(m);
+    // Without a time the panel waits for its button.
+    m->StartMission();
+    m->FinishMission(false);
+    Run(30);
+    EXPECT_TRUE(Visible(ui->failUI));
+
+    ui->resultSeconds = 6;
+    Run(1);  // available again
+    m->StartMission();
+    m->FinishMission(false);
+    Run(4);
+    EXPECT_TRUE(Visible(ui->failUI));
+    // A new result 4 s into the old one's time gets its own 6 s.
+    m->StartMission();
+    m->FinishMission(true);
+    EXPECT_FALSE(Visible(ui->failUI));
+    EXPECT_TRUE(Visible(ui->finishUI));
+    Run(5.5);
+    EXPECT_TRUE(Visible(ui->finishUI));
+    Run(0.7);
+    EXPECT_FALSE(Visible(ui->finishUI));
+}
+
+TEST_F(HudAndTimer, AnotherHudsMissionStartingTakesAwayTheResultShownHere) {
+    auto* first = AddMission<PlainMission>("first");
+    ui->AttachMission(first);
+    first->StartMission();
+    first->FinishMission(true);
+    ASSERT_TRUE(Visible(ui->finishUI));
+    // A second HUD, as the charity has its own, and a mission of its own starting there.
+    MissionUI* own = ui;
+    BuildHud();
+    auto* second = AddMission<PlainMission>("second");
+    ui->AttachMission(second);
+    second->StartMission();
+    EXPECT_FALSE(Visible(own->finishUI));
+    EXPECT_TRUE(Visible(ui->mainUI));
+}
+
 TEST_F(HudAndTimer, FinishAndExitButtonsActOnlyOnARunningMission) {
     auto* m = AddMission<PlainMission>("job");
     ui->AttachMission(m);

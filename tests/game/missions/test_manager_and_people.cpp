@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "game/camera/CameraTarget.h"
 #include "game/missions/MissionHuman.h"
+#include "game/vehicles/Weapon.h"
 
 namespace game::testing {
 namespace {
@@ -134,7 +135,7 @@ TEST_F(ManagerAndPeople, HumansDieOnlyWhenHittableAndAliveAndResetBringsThemBack
     EXPECT_FALSE(human->IsDead);
     human->hittable = true;
     // As a weapon strikes it: through the one-operation contract.
-    MissionHumanHittable& struck = *human;
+    Hittable& struck = *human;
     struck.Hit(nullptr, nullptr);
     struck.Hit(nullptr, nullptr);
     EXPECT_TRUE(human->IsDead);
@@ -148,6 +149,49 @@ TEST_F(ManagerAndPeople, HumansDieOnlyWhenHittableAndAliveAndResetBringsThemBack
     EXPECT_EQ(go->transform()->position(), engine::Vector3::zero());
     human->SetStage(-1);
     EXPECT_TRUE(human->IsDead);
+}
+
+TEST_F(ManagerAndPeople, ABatSwingStrikesAPersonWithNothingButHisColliderAndResetRevivesHim) {
+    // A bat at the origin facing +Z; the person 0.6 m ahead, his collider on his own object.
+    auto* batObject = engine::GameObject::Create("Bat");
+    batObject->SetActive(false);
+    auto* bat = batObject->AddComponent<WeaponMeele>();
+    bat->mask = engine::LayerMask{-1};
+    batObject->SetActive(true);
+    auto* go = engine::GameObject::Create("Bandit");
+    go->transform()->SetPosition({0, 0, 0.6f});
+    go->AddComponent<engine::BoxCollider>()->size = {0.6f, 2, 0.4f};
+    go->AddComponent<HumanAnimator>();
+    auto* human = go->AddComponent<MissionHuman>();
+    human->hittable = true;
+    // Dead is also the pose he is reset to: a reset person still stands up alive.
+    human->defaultStage = -1;
+    Run(0.1f);
+    bat->Fire();
+    Run(0.7f);
+    EXPECT_TRUE(human->IsDead);
+    human->Reset();
+    EXPECT_FALSE(human->IsDead);
+    human->Hit(nullptr, nullptr);
+    EXPECT_TRUE(human->IsDead) << "struck again after the reset";
+}
+
+TEST_F(ManagerAndPeople, ADeadPersonsFigureLiesDownAndAResetStandsItUp) {
+    auto* go = engine::GameObject::Create("Bandit");
+    go->SetActive(false);
+    auto* figure = engine::GameObject::Create("Model", go->transform())->transform();
+    go->AddComponent<HumanAnimator>()->model = figure;
+    auto* human = go->AddComponent<MissionHuman>();
+    human->hittable = true;
+    go->SetActive(true);
+    auto upright = [&] { return figure->TransformDirection({0, 1, 0}).y; };
+    EXPECT_NEAR(upright(), 1.0f, 1e-4f);
+    human->Hit(nullptr, nullptr);
+    EXPECT_LT(upright(), 0.2f) << "on his side";
+    human->Reset();
+    EXPECT_NEAR(upright(), 1.0f, 1e-4f);
+    human->SetStage(3);  // a living pose keeps him up
+    EXPECT_NEAR(upright(), 1.0f, 1e-4f);
 }
 
 TEST_F(ManagerAndPeople, AWalkThatCannotHappenEndsAtOnceWithoutArriving) {

@@ -2,6 +2,7 @@
 // at a time, glass that breaks into fragments that settle and go, and the alarm's blink.
 #include "VehiclesFixture.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Random.h"
 #include "game/vehicles/Breakable.h"
 #include "game/vehicles/CarAlarm.h"
@@ -284,6 +285,44 @@ TEST_F(Weapons, AnAlarmBlinksWhileOnAndIsSilentOff) {
     Frames(30);
     EXPECT_FALSE(siren->enabled());
     EXPECT_EQ(alarm->emit, phase);
+}
+
+TEST_F(Weapons, AnAlarmLampFlashesWhileSeenAndGoesDarkWhenSilencedMidFlash) {
+    GameObject* eye = GameObject::Create("Eye");
+    eye->AddComponent<engine::Camera>();  // at the origin, looking along +Z
+    GameObject* shop = GameObject::Create("Shop");
+    auto* alarm = shop->AddComponent<AlarmSystem>();
+    auto lamp = [&](const char* name, float z) {
+        GameObject* go = engine::CreatePrimitive(engine::PrimitiveType::Cube, name);
+        go->transform()->SetParent(shop->transform());
+        go->transform()->SetPosition({0, 0, z});
+        auto* painter = go->AddComponent<AlarmRenderer>();
+        painter->emissionGradient = {{{0, engine::Color::black()}, {1, engine::Color(1, 0, 0, 1)}}};
+        return go->GetComponent<engine::MeshRenderer>();
+    };
+    engine::MeshRenderer* seen = lamp("Seen", 3);
+    engine::MeshRenderer* behind = lamp("Behind", -3);
+    auto glow = [](engine::MeshRenderer* m) {
+        return m->materials()[0]->GetColor("_EmissionColor").r;
+    };
+    Frames(1);
+    alarm->IsOn = true;
+    bool lit = false, dark = false;
+    for (int i = 0; i < 50; ++i) {  // a second: both phases
+        Frames(1);
+        (glow(seen) > 0.99f ? lit : dark) = true;
+        EXPECT_FALSE(behind->materials()[0]->HasProperty("_EmissionColor"))
+            << "a lamp nobody sees is not painted";
+    }
+    EXPECT_TRUE(lit);
+    EXPECT_TRUE(dark);
+    for (int i = 0; i < 20 && glow(seen) < 0.99f; ++i) Frames(1);
+    ASSERT_GT(glow(seen), 0.99f);
+    alarm->IsOn = false;  // silenced while lit
+    Frames(1);
+    EXPECT_EQ(glow(seen), 0.0f);
+    Frames(30);
+    EXPECT_EQ(glow(seen), 0.0f);
 }
 
 }  // namespace
