@@ -45,8 +45,8 @@ void Canvas::Update() {
 
 namespace {
 std::vector<Ref<Canvas>>& EnabledList() {
-    static std::vector<Ref<Canvas>> list;
-    return list;
+    static auto* list = new std::vector<Ref<Canvas>>();  // outlives every World
+    return *list;
 }
 }  // namespace
 
