@@ -39,8 +39,13 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    // The enabled flares (the drawer looks among these, not through the scene).
+    // The enabled flares, in no particular order (the drawer looks among these, not through
+    // the scene).
     static const std::vector<Ref<LensFlare>>& enabledFlares();
+
+private:
+    static void Sweep();
+    size_t listed_ = static_cast<size_t>(-1);  // place in that list (leaving costs no search)
 };
 
 }  // namespace engine
