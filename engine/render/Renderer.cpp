@@ -138,7 +138,8 @@ Bounds MeshFilter::meshBounds() const {
 }
 
 MeshFilter* MeshRenderer::meshFilter() const {
-    if (!filter_) filter_.Reset(GetComponent<MeshFilter>());
+    if (MeshFilter* filter = filter_.Get()) return filter;
+    filter_.Reset(GetComponent<MeshFilter>());
     return filter_.Get();
 }
 
