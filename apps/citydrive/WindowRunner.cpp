@@ -81,12 +81,19 @@ int RunWindowed(const Options& options) {
             return frontend.PumpEvents();
         };
         frontend.ResetStats();
+        const uint64_t scriptStart = SDL_GetPerformanceCounter();
         int scripted = ScriptRunner(game, std::move(*script), kHeadlessFrameTime).Run();
         ScriptRunner::screenshot = nullptr;
         ScriptRunner::beforeFrame = nullptr;
-        if (frameStats)
-            std::cout << "frame stats: " << frontend.stats().framesDrawn << " frames drawn in "
-                      << game.gameTime() << " s of game time\n";
+        if (frameStats) {
+            const double wall = static_cast<double>(SDL_GetPerformanceCounter() - scriptStart) /
+                                static_cast<double>(frequency);
+            const int drawn = frontend.stats().framesDrawn;
+            std::cout << "frame stats: " << drawn << " frames drawn in " << game.gameTime()
+                      << " s of game time, " << wall << " s: " << drawn / wall
+                      << " frames/s; drawing " << 100.0 * frontend.stats().drawSeconds / wall
+                      << " %\n";
+        }
         game.Shutdown();
         if (options.trace) UninstallTrace();
         frontend.Close();

@@ -13,6 +13,7 @@
 #include "engine/frontend/SceneShaders.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/VisibilityIndex.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Transform.h"
 
@@ -189,6 +190,7 @@ bool SceneDrawer::Init(std::string& error) {
                         return false;
                 }
     if (!skyProgram_.Build(shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    if (!flares_.Init(error)) return false;
     glGenVertexArrays(1, &skyVao_);
     return true;
 }
@@ -221,6 +223,7 @@ void SceneDrawer::DrawSky(const Camera& camera) {
 
 void SceneDrawer::SetFrameUniforms(const Camera& camera, float aspect) {
     glm::mat4 vp = ViewProjection(camera, aspect);
+    viewProjection_ = vp;
     inverseViewProjection_ = glm::inverse(vp);
     Vector3 eye = camera.transform()->position();
     // Finding the lights walks the whole scene; twice a second is soon enough for new ones
@@ -317,19 +320,9 @@ void SceneDrawer::DrawRuns(const Batch& batch, const Item* begin, const Item* en
     }
 }
 
-MeshFilter* SceneDrawer::FilterOf(Renderer* r) {
-    // Looking the filter up is a cast per component; the answer holds while both live.
-    // A renderer still without one is asked again each time (a filter may be added later).
-    FilterEntry& entry = filters_[r];
-    if (entry.renderer.Get() != r || !entry.filter) {
-        entry.renderer.Reset(r);
-        entry.filter.Reset(r->GetComponent<MeshFilter>());
-    }
-    return entry.filter.Get();
-}
-
-void SceneDrawer::AddTiles(const Camera& camera, int layer, const Bounds& bounds, const Item& whole,
-                           int objectLights, std::vector<Item>& out) {
+void SceneDrawer::AddTiles(const Camera& camera, const ViewVolume& view, int layer,
+                           const Bounds& bounds, const Item& whole, int objectLights,
+                           std::vector<Item>& out) {
     // The plane spans -5 … 5 in its own x and z; each tile is a scaled-down copy of it.
     const int across = std::clamp(static_cast<int>(std::ceil(bounds.size().x / kTileSize)), 1, 16);
     const int deep = std::clamp(static_cast<int>(std::ceil(bounds.size().z / kTileSize)), 1, 16);
@@ -351,7 +344,7 @@ void SceneDrawer::AddTiles(const Camera& camera, int layer, const Bounds& bounds
             Bounds b;
             b.center = {t[12], t[13], t[14]};
             b.extents = {bounds.extents.x * sx, bounds.extents.y, bounds.extents.z * sz};
-            if (!camera.CanSee(b, layer)) continue;
+            if (!view.Sees(b, layer)) continue;
             tile.lamps.count = PickObjectLights(frameLights_, b, objectLights, tile.lamps.index);
             tile.key = tile.lamps.Key(true, 0);
             tile.distance = Vector3::Distance(b.center, eye);
@@ -365,8 +358,10 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
     Color clear = camera ? camera->backgroundColor : Color::black();
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera || width <= 0 || height <= 0) return;
+    const bool drawn = camera && width > 0 && height > 0;
+    // The sky covers every pixel the scene leaves: a camera's frame needs no colour clear.
+    glClear(drawn ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!drawn) return;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -385,9 +380,11 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
     const Vector3 eye = camera->transform()->position();
     const int objectLights = ObjectLightsForQuality();
     const MeshPtr plane = Mesh::Primitive(PrimitiveType::Plane);
+    // The camera's planes once, not a turn of each box's corners per renderer.
+    const ViewVolume view = ViewVolume::Of(*camera);
     for (Renderer* r : RenderSystem::Get().renderers()) {
         ++stats_.renderers;
-        MeshFilter* filter = FilterOf(r);
+        MeshFilter* filter = r->meshFilter();
         if (!filter) continue;
         GameObject* go = r->gameObject();
         MeshPtr mesh = filter->mesh();
@@ -395,7 +392,7 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
         Item item;
         ModelMatrix(*r->transform(), item.instance.model);
         const Bounds bounds = WorldBounds(item.instance.model, mesh->bounds);
-        if (!camera->CanSee(bounds, go->layer())) continue;
+        if (!view.Sees(bounds, go->layer())) continue;
         // Round things small on screen (far, or thin like a pole) go with fewer segments: on a
         // software renderer each triangle costs the drawing thread as much as many pixels.
         for (const RoundPrimitive& round : round_)
@@ -429,7 +426,7 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
         ++stats_.drawn;
         if (!transparent && item.pattern == 0 && mesh == plane && !frameLights_.empty() &&
             item.big) {
-            AddTiles(*camera, go->layer(), bounds, item, objectLights, batch->opaque);
+            AddTiles(*camera, view, go->layer(), bounds, item, objectLights, batch->opaque);
             continue;
         }
         item.lamps.count = PickObjectLights(frameLights_, bounds, objectLights, item.lamps.index);
@@ -466,6 +463,7 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    stats_.flares = flares_.Draw(*camera, viewProjection_);
     glDisable(GL_CULL_FACE);
 
     // Meshes made at run time come and go; let the unused ones go now and then.
@@ -475,7 +473,6 @@ void SceneDrawer::Draw(const Camera* camera, int width, int height) {
             return b->opaque.empty() && b->transparent.empty() && b->mesh.use_count() <= 2;
         });
         meshes_.Trim();
-        std::erase_if(filters_, [](const auto& e) { return e.second.renderer.Get() == nullptr; });
     }
 }
 

@@ -6,7 +6,8 @@
 // and the sun) goes in between, behind everything opaque.
 //
 // Material properties read: "_Color" (tint and alpha) and "_EmissionColor" (added unlit, so
-// lamps, brake and indicator lights glow; black or unset is off). Shader names "City/Building",
+// lamps, brake and indicator lights glow; black or unset is off). The lens flares go last
+// (FlareDrawer.h). Shader names "City/Building",
 // "City/Road", "City/Pavement" and "City/Shadow" add procedural detail (windows and doors,
 // lane markings and crossings, kerbs and slabs, a soft-edged shadow).
 #include <memory>
@@ -16,12 +17,17 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "engine/frontend/FlareDrawer.h"
 #include "engine/frontend/GlProgram.h"
 #include "engine/frontend/GpuMesh.h"
 #include "engine/frontend/SceneLights.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
+
+namespace engine {
+struct ViewVolume;
+}
 
 namespace engine::frontend {
 
@@ -30,6 +36,7 @@ struct SceneDrawStats {
     int drawn = 0;      // inside the view and their layer's cull distance
     int drawCalls = 0;
     int lights = 0;  // local lights used
+    int flares = 0;  // lens flares drawn
 };
 
 class SceneDrawer {
@@ -51,8 +58,8 @@ private:
     void DrawSky(const Camera& camera);
     // A big ground plane lit by lamps goes in tiles, each lit only by the lamps reaching it, so
     // most of it is drawn by the cheaper shaders.
-    void AddTiles(const Camera& camera, int layer, const Bounds& bounds, const Item& whole,
-                  int objectLights, std::vector<Item>& out);
+    void AddTiles(const Camera& camera, const ViewVolume& view, int layer, const Bounds& bounds,
+                  const Item& whole, int objectLights, std::vector<Item>& out);
     static constexpr float kTileSize = 40.0f;
     static constexpr float kBigObject = 25.0f;  // half size, metres: drawn after the small things
     void SetFrameUniforms(const Camera& camera, float aspect);
@@ -82,14 +89,9 @@ private:
     std::vector<RoundPrimitive> round_;
     // A round primitive farther than this many times its width is drawn coarse.
     static constexpr float kCoarseDistancePerSize = 15.0f;
-    struct FilterEntry {
-        Ref<Renderer> renderer;
-        Ref<MeshFilter> filter;
-    };
-    std::unordered_map<const Renderer*, FilterEntry> filters_;
-    MeshFilter* FilterOf(Renderer* r);
     int framesSinceLightSearch_ = 0;
-    glm::mat4 inverseViewProjection_{1.0f};
+    glm::mat4 viewProjection_{1.0f}, inverseViewProjection_{1.0f};
+    FlareDrawer flares_;
     Vector3 sunDirection_{0, -1, 0};
     Color sunColor_ = Color::black();
 };

@@ -242,7 +242,14 @@ void main() {
     vec3 sky = mix(uHorizon, uTop, sqrt(up));
     float c = max(dot(d, uToSun), 0.0);
     float disc = smoothstep(0.99955, 0.9998, c);
-    float glow = pow(c, 64.0) * 0.35 + pow(c, 8.0) * 0.12;
+    // c^8 and c^64 by squaring: a software renderer's pow is a logarithm and an exponential.
+    float c8 = c * c;
+    c8 *= c8;
+    c8 *= c8;
+    float c64 = c8 * c8;  // c^16
+    c64 *= c64;           // c^32
+    c64 *= c64;
+    float glow = c64 * 0.35 + c8 * 0.12;
     fragColor = vec4(sky + uSunColor * (disc * 2.0 + glow), 1.0);
 }
 )";

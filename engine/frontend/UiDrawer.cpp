@@ -17,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Toggle.h"
@@ -112,6 +113,16 @@ void UiDrawer::Shutdown() {
     ImGui::DestroyContext();
 }
 
+std::vector<Selectable*> ControlsOnScreen() {
+    std::vector<Selectable*> out;
+    for (Canvas* c : Canvas::Enabled()) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        std::vector<Selectable*> below = c->GetComponentsInChildren<Selectable>();
+        out.insert(out.end(), below.begin(), below.end());
+    }
+    return out;
+}
+
 void UiDrawer::Draw(int width, int height, float deltaSeconds) {
     if (!started_) return;
     ImGuiIO& io = ImGui::GetIO();
@@ -122,15 +133,20 @@ void UiDrawer::Draw(int width, int height, float deltaSeconds) {
 
     WidgetPainter painter(ImGui::GetForegroundDrawList(), font_, static_cast<float>(height),
                           [this](const std::string& name) { return sprites_.TextureOf(name); });
+    const std::vector<Graphic*> graphics = UI::DrawList();
+    // The controls live under the canvases: looking below them, not through the whole city,
+    // keeps the UI's cost apart from the scene's size.
+    const std::vector<Selectable*> controls = ControlsOnScreen();
     std::set<const Graphic*> hiddenMarks;
-    for (Toggle* t : World::Get().FindObjectsOfType<Toggle>())
-        if (!t->isOn && t->graphic) hiddenMarks.insert(t->graphic.Get());
+    for (Selectable* s : controls)
+        if (auto* t = dynamic_cast<Toggle*>(s); t && !t->isOn && t->graphic)
+            hiddenMarks.insert(t->graphic.Get());
 
-    for (Graphic* g : UI::DrawList()) {
+    for (Graphic* g : graphics) {
         if (hiddenMarks.count(g)) continue;
         painter.Paint(*g);
     }
-    painter.PaintControlsWithoutGraphics();
+    painter.PaintControlsWithoutGraphics(controls);
 
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

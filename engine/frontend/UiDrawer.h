@@ -12,13 +12,15 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 struct ImDrawList;
 struct ImFont;
 
 namespace engine {
 class Graphic;
-}
+class Selectable;
+}  // namespace engine
 
 namespace engine::frontend {
 
@@ -37,6 +39,9 @@ private:
     };
     std::map<std::string, Entry> textures_;
 };
+
+// The controls (buttons, toggles, sliders, fields) below the enabled root canvases.
+std::vector<Selectable*> ControlsOnScreen();
 
 class UiDrawer {
 public:

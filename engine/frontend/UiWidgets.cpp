@@ -188,9 +188,9 @@ void WidgetPainter::PaintControls(const GameObject* go, float alpha) {
         PaintCheckBox(*t, r, alpha);
 }
 
-void WidgetPainter::PaintControlsWithoutGraphics() {
+void WidgetPainter::PaintControlsWithoutGraphics(const std::vector<Selectable*>& candidates) {
     std::vector<const GameObject*> controls;
-    for (Selectable* s : World::Get().FindObjectsOfType<Selectable>()) {
+    for (Selectable* s : candidates) {
         const GameObject* go = s->gameObject();
         if (painted_.count(go) || !s->isActiveAndEnabled()) continue;
         const Canvas* canvas = go->GetComponentInParent<Canvas>();

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/runtime/Math.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +16,7 @@ struct ImFont;
 namespace engine {
 class Graphic;
 class GameObject;
+class Selectable;
 class Slider;
 class InputField;
 class Toggle;
@@ -37,8 +39,8 @@ public:
 
     // The graphic, then the decorations of a control on the same object.
     void Paint(const Graphic& graphic);
-    // Controls whose object carries no graphic of its own (painted last, on top).
-    void PaintControlsWithoutGraphics();
+    // Those of `controls` whose object carries no graphic of its own (painted last, on top).
+    void PaintControlsWithoutGraphics(const std::vector<Selectable*>& controls);
 
 private:
     void PaintImage(const Graphic& image, Rect r, float alpha);

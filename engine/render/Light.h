@@ -1,5 +1,7 @@
 #pragma once
 // Light sources and their lens flares (what the front end draws as glare around a lamp).
+#include <vector>
+
 #include "engine/runtime/Component.h"
 #include "engine/scene/LayerMask.h"
 
@@ -22,6 +24,10 @@ public:
     LayerMask cullingMask{-1};
 };
 
+// Glare around a light, drawn by the front end while the component is enabled on an active
+// object: a glow facing the camera at the object's position (for a directional light, far
+// away against its direction), of `color` times `brightness` (0 draws nothing), hidden by
+// whatever stands in front of the light.
 class LensFlare : public Component {
 public:
     std::string TypeName() const override { return "LensFlare"; }
@@ -30,6 +36,16 @@ public:
     float brightness = 1.0f;
     Color color = Color::white();
     float fadeSpeed = 3.0f;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // The enabled flares, in no particular order (the drawer looks among these, not through
+    // the scene).
+    static const std::vector<Ref<LensFlare>>& enabledFlares();
+
+private:
+    static void Sweep();
+    size_t listed_ = static_cast<size_t>(-1);  // place in that list (leaving costs no search)
 };
 
 }  // namespace engine

@@ -44,10 +44,7 @@ void RenderSystem::Register(Renderer* r) {
     renderers_.emplace_back(r);
     // Joins the culled list at its end, where a rebuild would put it too: renderers coming
     // and going (a car's lamps, smoke) cost no walk of every renderer.
-    if (!listenersDirty_ && r->HasVisibilityListeners()) {
-        r->tracked_ = true;
-        tracked_.emplace_back(r);
-    }
+    if (!listenersDirty_ && r->HasVisibilityListeners()) Track(r);
 }
 void RenderSystem::Unregister(Renderer* r) {
     size_t slot = r->systemSlot_;
@@ -57,23 +54,95 @@ void RenderSystem::Unregister(Renderer* r) {
         if (emptied_ > 64 && emptied_ * 2 > renderers_.size()) CompactRenderers();
     }
     r->systemSlot_ = static_cast<size_t>(-1);
-    if (r->tracked_) {
-        Remove(tracked_, r);
-        r->tracked_ = false;
+    if (r->tracked_) Untrack(r->trackSlot_);
+}
+
+void RenderSystem::Track(Renderer* r) {
+    uint32_t slot;
+    if (!freeTracked_.empty()) {
+        slot = freeTracked_.back();
+        freeTracked_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(tracked_.size());
+        tracked_.emplace_back();
     }
+    Tracked& t = tracked_[slot];
+    t.system = this;
+    t.slot = slot;
+    t.renderer.Reset(r);
+    t.order = nextOrder_++;
+    t.live = true;
+    t.kept = true;
+    t.Watch(r->transform());
+    // Placed at the frame's end, once the pose it came with is settled.
+    MarkMoved(slot);
+    r->tracked_ = true;
+    r->trackSlot_ = slot;
+    ++trackedCount_;
+    if (r->visible_) visible_.emplace_back(slot, r);  // to be hidden when no camera sees it
+}
+
+void RenderSystem::Untrack(uint32_t slot) {
+    if (slot >= tracked_.size() || !tracked_[slot].live) return;
+    Tracked& t = tracked_[slot];
+    if (Renderer* r = t.renderer.Get(); r && r->tracked_ && r->trackSlot_ == slot)
+        r->tracked_ = false;
+    t.Watch(nullptr);
+    index_.Remove(t.id);
+    t.id = VisibilityIndex::kNone;
+    t.renderer.Reset();
+    t.live = false;
+    freeTracked_.push_back(slot);
+    --trackedCount_;
+}
+
+void RenderSystem::BoundsChanged(const Renderer& r) {
+    if (r.tracked_) MarkMoved(r.trackSlot_);
+}
+
+void RenderSystem::MarkMoved(uint32_t slot) {
+    Tracked& t = tracked_[slot];
+    if (t.moved) return;  // already queued (a slot used again keeps its place in the queue)
+    t.moved = true;
+    moved_.push_back(slot);
+}
+
+void RenderSystem::PlaceMoved() {
+    for (uint32_t slot : moved_) {
+        Tracked& t = tracked_[slot];
+        t.moved = false;
+        Renderer* r = t.live ? t.renderer.Get() : nullptr;
+        if (!r) {
+            if (t.live) Untrack(slot);  // gone without leaving (the world was reset)
+            continue;
+        }
+        const Bounds b = r->bounds();
+        const int layer = r->gameObject()->layer();
+        if (t.id == VisibilityIndex::kNone)
+            t.id = index_.Insert(b, layer, slot);
+        else
+            index_.Move(t.id, b, layer);
+    }
+    moved_.clear();
 }
 
 void RenderSystem::RebuildTracked() {
-    for (auto& ref : tracked_)
-        if (Renderer* r = ref.Get()) r->tracked_ = false;
-    tracked_.clear();
+    // Renderers that still listen keep their place in the index; the order is renewed.
+    for (Tracked& t : tracked_) t.kept = false;
     CompactRenderers();
     for (auto& ref : renderers_) {
         Renderer* r = ref.Get();
         if (!r->HasVisibilityListeners()) continue;
-        r->tracked_ = true;
-        tracked_.push_back(ref);
+        if (r->tracked_) {
+            Tracked& t = tracked_[r->trackSlot_];
+            t.kept = true;
+            t.order = nextOrder_++;
+        } else {
+            Track(r);
+        }
     }
+    for (Tracked& t : tracked_)
+        if (t.live && !t.kept) Untrack(t.slot);
     listenersDirty_ = false;
     componentsVersion_ = Component::visibilityListenersVersion();
 }
@@ -117,27 +186,49 @@ Camera* RenderSystem::mainCamera() const {
 void RenderSystem::UpdateVisibility() {
     if (listenersDirty_ || componentsVersion_ != Component::visibilityListenersVersion())
         RebuildTracked();
-    if (tracked_.empty()) return;
-    auto enabled = cameras();
-    std::vector<Ref<Camera>> cams(enabled.begin(), enabled.end());
-    // Work on a snapshot: visibility handlers may enable, disable or destroy renderers.
-    std::vector<Ref<Renderer>> snapshot = tracked_;
-    for (auto& ref : snapshot) {
-        Renderer* r = ref.Get();
-        if (!r) continue;
-        bool seen = false;
-        if (r->isActiveAndEnabled()) {
-            Bounds b = r->bounds();
-            int layer = r->gameObject()->layer();
-            for (auto& c : cams)
-                if (c && c->CanSee(b, layer)) {
-                    seen = true;
-                    break;
-                }
-        }
-        r->SetVisible(seen);
+    if (trackedCount_ == 0 && visible_.empty()) return;
+    PlaceMoved();
+    ++frame_;
+    seen_.clear();
+    for (auto& ref : cameras_) {
+        Camera* c = ref.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        const ViewVolume view = ViewVolume::Of(*c);
+        index_.Query(view, [&](uint32_t slot) {
+            Tracked& t = tracked_[slot];
+            if (t.seenFrame == frame_) return;
+            Renderer* r = t.renderer.Get();
+            if (!r || !r->isActiveAndEnabled()) return;
+            if (!c->CanSee(r->bounds(), r->gameObject()->layer())) return;
+            t.seenFrame = frame_;
+            seen_.emplace_back(slot, r);
+        });
     }
-    std::erase_if(tracked_, [](const Ref<Renderer>& r) { return !r; });
+    // What changed since the last frame: newly seen ones, and the seen ones now out of view.
+    changes_.clear();
+    for (auto [slot, r] : seen_)
+        if (!r->visible_) changes_.push_back({Ref<Renderer>(r), tracked_[slot].order, true});
+    for (auto [slot, r] : visible_) {
+        // One that left was hidden on the way; one tracked again is listed from its new place.
+        const Tracked& t = tracked_[slot];
+        if (!t.live || t.renderer.Get() != r || !r->visible_ || t.seenFrame == frame_) continue;
+        changes_.push_back({Ref<Renderer>(r), t.order, false});
+    }
+    visible_.swap(seen_);
+    std::sort(changes_.begin(), changes_.end(),
+              [](const Change& a, const Change& b) { return a.order < b.order; });
+    // Handlers may enable, disable or destroy renderers: each is looked at again when its
+    // turn comes, and a hidden one is never shown.
+    std::vector<Change> changes;
+    changes.swap(changes_);
+    for (Change& change : changes) {
+        Renderer* r = change.renderer.Get();
+        if (!r) continue;
+        if (change.visible && !(r->tracked_ && r->isActiveAndEnabled())) continue;
+        r->SetVisible(change.visible);
+    }
+    changes.clear();
+    changes_.swap(changes);  // keeps the storage for the next frame
 }
 
 void RenderSystem::FrameEnd() {

@@ -120,6 +120,11 @@ void Renderer::OnDisable() {
     SetVisible(false);  // a hidden renderer is seen by no camera
 }
 
+void MeshFilter::SetMesh(MeshPtr m) {
+    mesh_ = std::move(m);
+    if (auto* r = GetComponent<Renderer>()) RenderSystem::Get().BoundsChanged(*r);
+}
+
 Bounds MeshFilter::meshBounds() const {
     if (mesh_) return mesh_->bounds;
     static const std::array<Bounds, 6> primitives = [] {
@@ -132,9 +137,14 @@ Bounds MeshFilter::meshBounds() const {
     return i >= 0 && i < 6 ? primitives[static_cast<size_t>(i)] : Bounds{};
 }
 
+MeshFilter* MeshRenderer::meshFilter() const {
+    if (MeshFilter* filter = filter_.Get()) return filter;
+    filter_.Reset(GetComponent<MeshFilter>());
+    return filter_.Get();
+}
+
 Bounds MeshRenderer::localBounds() const {
-    if (!filter_) filter_.Reset(GetComponent<MeshFilter>());
-    MeshFilter* filter = filter_.Get();
+    MeshFilter* filter = meshFilter();
     return filter ? filter->meshBounds() : Bounds{};
 }
 

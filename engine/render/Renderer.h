@@ -47,6 +47,8 @@ public:
     // local box changed.
     Bounds bounds() const;
     virtual Bounds localBounds() const { return {}; }
+    // The mesh filter this renderer draws (null when it draws none); kept, so no lookup.
+    virtual class MeshFilter* meshFilter() const { return nullptr; }
     // Raised with the new visibility after the object's components got OnBecameVisible /
     // OnBecameInvisible.
     VisibilityEvent visibilityChanged;
@@ -65,7 +67,8 @@ private:
     std::vector<MaterialPtr> materials_;
     std::vector<bool> owned_;  // slot holds this renderer's own copy
     bool visible_ = false;
-    bool tracked_ = false;  // in the render system's per-frame visibility list
+    bool tracked_ = false;    // in the render system's per-frame visibility list
+    uint32_t trackSlot_ = 0;  // its place there, while tracked
     size_t systemSlot_ = static_cast<size_t>(-1);  // place in the render system's list
     mutable uint64_t boundsStamp_ = 0;
     mutable Bounds boundsLocal_, boundsWorld_;
@@ -76,7 +79,8 @@ public:
     std::string TypeName() const override { return "MeshFilter"; }
     PrimitiveType primitive = PrimitiveType::Cube;  // used while no mesh is set
     MeshPtr mesh() const { return mesh_ ? mesh_ : Mesh::Primitive(primitive); }
-    void SetMesh(MeshPtr m) { mesh_ = std::move(m); }
+    // A new mesh; the culled renderer beside it takes its new box.
+    void SetMesh(MeshPtr m);
     // The mesh's local box, without touching the shared pointer's count.
     Bounds meshBounds() const;
 
@@ -94,6 +98,7 @@ public:
     int renderQueue = 2000;
 
     Bounds localBounds() const override;
+    MeshFilter* meshFilter() const override;
     void Awake() override;
 
 private:

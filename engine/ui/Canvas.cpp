@@ -43,4 +43,28 @@ void Canvas::Update() {
     UI::Install();
 }
 
+namespace {
+std::vector<Ref<Canvas>>& EnabledList() {
+    static auto* list = new std::vector<Ref<Canvas>>();  // outlives every World
+    return *list;
+}
+}  // namespace
+
+void Canvas::OnEnable() {
+    auto& list = EnabledList();
+    std::erase_if(list, [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
+    list.emplace_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase_if(EnabledList(), [this](const Ref<Canvas>& c) { return !c || c.Get() == this; });
+}
+
+std::vector<Canvas*> Canvas::Enabled() {
+    std::vector<Canvas*> out;
+    for (const Ref<Canvas>& c : EnabledList())
+        if (Canvas* canvas = c.Get()) out.push_back(canvas);
+    return out;
+}
+
 }  // namespace engine

@@ -2,6 +2,8 @@
 // A screen-space overlay canvas: the root of a tree of UI objects. Its units are those of the
 // reference resolution; scaleFactor maps them onto the actual screen (UI::ScreenSize()).
 // Canvases draw in ascending sortingOrder (ties in hierarchy order), so higher orders are on top.
+#include <vector>
+
 #include "engine/runtime/Hierarchy.h"
 
 namespace engine {
@@ -35,6 +37,11 @@ public:
     // Installs the UI system into the World from the Update list, never from inside another
     // system's hook (a scene loading asynchronously wakes its canvases there).
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // The enabled canvases, in the order they were enabled (the UI looks among these rather
+    // than through the whole scene each frame).
+    static std::vector<Canvas*> Enabled();
 };
 
 }  // namespace engine

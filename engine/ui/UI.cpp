@@ -96,16 +96,33 @@ void UiSystem::UiPass() {
     }
 }
 
+// Where an object comes in the hierarchy walk: its scene, then the sibling index of each
+// transform from the root down.
+std::vector<size_t> HierarchyPlace(const GameObject* go) {
+    std::vector<size_t> place;
+    for (const Transform* t = go->transform(); t; t = t->parent())
+        place.push_back(static_cast<size_t>(t->GetSiblingIndex()));
+    const auto& scenes = World::Get().scenes();
+    size_t scene = 0;
+    while (scene < scenes.size() && scenes[scene].get() != go->scene()) ++scene;
+    place.push_back(scene);
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+// Found among the enabled canvases, not by a walk of the whole scene each frame.
 std::vector<Canvas*> RootCanvasesInDrawOrder() {
+    std::vector<std::pair<Canvas*, std::vector<size_t>>> found;
+    for (Canvas* c : Canvas::Enabled())
+        if (c->isActiveAndEnabled() && !c->gameObject()->IsDestroyed() && c->isRootCanvas())
+            found.emplace_back(c, HierarchyPlace(c->gameObject()));
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        if (a.first->sortingOrder != b.first->sortingOrder)
+            return a.first->sortingOrder < b.first->sortingOrder;
+        return a.second < b.second;
+    });
     std::vector<Canvas*> canvases;
-    World::Get().ForEachObject(
-        [&](GameObject* go) {
-            for (Canvas* c : go->GetComponents<Canvas>())
-                if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases.push_back(c);
-        },
-        false);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (auto& entry : found) canvases.push_back(entry.first);
     return canvases;
 }
 

@@ -1,7 +1,7 @@
 // frontend_probe OUT.png: opens a 1280 × 720 window, draws a small street scene built in code
-// (sky, ground, a red car, a lit lamp, a green button), clicks the button through SDL's event
-// queue and writes the frame to OUT.png. OUT.png.txt gets "name x y" lines: where the scene put
-// things on screen (pixels from the top-left, as in the PNG) and "clicks N".
+// (sky, ground, a red car, a lit lamp, lens flares, a green button), clicks the button through
+// SDL's event queue and writes the frame to OUT.png. OUT.png.txt gets "name x y" lines: where the
+// scene put things on screen (pixels from the top-left, as in the PNG) and "clicks N".
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -95,6 +95,19 @@ int main(int argc, char** argv) {
     far->SetLayer(9);
     camera->layerCullDistances[9] = 40;
 
+    // Lens flares against the sky: one glowing red, one behind a dark wall, one dimmed to 0.
+    auto flare = [](const char* name, Vector3 at, float brightness) {
+        auto* f = GameObject::Create(name)->AddComponent<LensFlare>();
+        f->transform()->SetPosition(at);
+        f->color = {1, 0.1f, 0.1f, 1};
+        f->brightness = brightness;
+        return f->gameObject();
+    };
+    GameObject* glare = flare("Flare", {5, 7, 10}, 1);
+    Box("Wall", PrimitiveType::Cube, {-5, 7, 10}, {4, 4, 0.5f}, {0.05f, 0.05f, 0.3f, 1});
+    GameObject* hidden = flare("Hidden Flare", {-5, 7, 14}, 1);
+    GameObject* dark = flare("Dark Flare", {0, 8, 10}, 0);
+
     GameObject* canvasObject = GameObject::Create("Canvas");
     auto* canvas = canvasObject->AddComponent<Canvas>();
     canvas->referenceResolution = {1280, 720};
@@ -130,6 +143,10 @@ int main(int argc, char** argv) {
     put("far", far->transform()->position());
     put("street", {6, 0, 2});
     put("pool", {-5, 0, 12});
+    put("flare", glare->transform()->position());
+    put("hiddenFlare", hidden->transform()->position());
+    put("darkFlare", dark->transform()->position());
+    info << "flares " << fe.stats().scene.flares << "\n";
     info << "button 1100 " << (720 - 100) << "\n";
     info << "clicks " << clicks << "\n";
     info << "drawn " << fe.stats().scene.drawn << "\n";

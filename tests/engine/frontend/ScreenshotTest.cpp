@@ -130,6 +130,18 @@ TEST(FrontendScreenshot, ShowsSkyStreetCarLampAndButton) {
                                  << Describe(far);
 
     EXPECT_EQ(counts["clicks"], 1) << "a mouse click in the window presses the button once";
+
+    ASSERT_TRUE(at.count("flare") && at.count("hiddenFlare") && at.count("darkFlare"));
+    Pixel glare = pixelAt("flare");
+    EXPECT_GT(glare.r, sky.r + 100) << "the flare glows red over the sky " << Describe(glare);
+    Pixel beside = frame.Mean(static_cast<int>(at["flare"].first) + 120,
+                              static_cast<int>(at["flare"].second), 3);
+    EXPECT_NEAR(beside.r, sky.r, 20) << "the glow stays round its light " << Describe(beside);
+    Pixel hidden = pixelAt("hiddenFlare");
+    EXPECT_LT(hidden.r, 60) << "a flare behind the wall is hidden " << Describe(hidden);
+    Pixel dark = pixelAt("darkFlare");
+    EXPECT_NEAR(dark.r, sky.r, 15) << "a flare of brightness 0 adds nothing " << Describe(dark);
+    EXPECT_EQ(counts["flares"], 2) << "the dimmed flare is not drawn at all";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Renderers become visible and invisible once per change, by frustum, mask and cull distance.
 #include <cmath>
+#include <vector>
 
 #include "RenderTestFixture.h"
+#include "engine/render/VisibilityIndex.h"
 
 namespace engine::test {
 namespace {
@@ -171,6 +173,108 @@ TEST_F(RenderTest, CachedBoundsFollowAParentThatMoves) {
     EXPECT_NEAR(b.extents.x, std::sqrt(2.0f), 1e-4f) << "a turned box has a wider world box";
     box->GetComponent<MeshFilter>()->primitive = PrimitiveType::Plane;  // 10 x 10 m
     EXPECT_GT(r->bounds().extents.x, 10.0f) << "a new mesh is picked up too";
+}
+
+// The culled renderers sit in a grid of the ground plan: whatever the camera does, what the
+// events report must be what an exact test of every renderer says.
+TEST_F(RenderTest, CulledRenderersSpreadOverTheWorldMatchAnExactTestOfEach) {
+    std::vector<Box> boxes;
+    uint32_t seed = 12345;
+    auto next = [&](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 400; ++i) {
+        Box b = MakeBox({next(-1200, 1200), next(-5, 30), next(-1200, 1200)}, i % 3);
+        // Some long ones (wider than a cell), some thin, a few tall.
+        b.go->transform()->SetLocalScale(
+            {i % 17 == 0 ? 90.0f : next(0.2f, 6), next(0.2f, 12), next(0.2f, 6)});
+        b.go->transform()->SetEulerAngles({0, next(0, 360), 0});
+        boxes.push_back(b);
+    }
+    GameObject* moving = GameObject::Create("Mover");
+    for (int i = 0; i < 20; ++i) {
+        Box b = MakeBox({next(-50, 50), 0, next(-50, 50)});
+        b.go->transform()->SetParent(moving->transform(), true);
+        boxes.push_back(b);
+    }
+    camera->layerCullDistances[1] = 150;
+    camera->farClipPlane = 900;
+    struct Pose {
+        Vector3 at, euler;
+        bool spherical, orthographic;
+    } poses[] = {
+        {{0, 2, 0}, {0, 0, 0}, false, false},         {{0, 2, 0}, {0, 90, 0}, false, false},
+        {{300, 50, -200}, {30, 200, 0}, true, false}, {{-900, 5, 900}, {0, 135, 0}, false, false},
+        {{0, 400, 0}, {90, 0, 0}, false, true},       {{2000, 2, 2000}, {0, 225, 0}, false, false},
+        {{10, 1, 10}, {-10, 315, 5}, true, false},
+    };
+    for (const Pose& pose : poses) {
+        camera->transform()->SetPosition(pose.at);
+        camera->transform()->SetEulerAngles(pose.euler);
+        camera->layerCullSpherical = pose.spherical;
+        camera->orthographic = pose.orthographic;
+        camera->orthographicSize = 300;
+        moving->transform()->SetPosition(pose.at + camera->transform()->forward() * 60.0f);
+        Frames();
+        int seen = 0;
+        const ViewVolume view = ViewVolume::Of(*camera);
+        for (const Box& b : boxes) {
+            const bool exact = camera->CanSee(b.renderer->bounds(), b.go->layer());
+            ASSERT_EQ(view.Sees(b.renderer->bounds(), b.go->layer()), exact) << "the drawer's test";
+            ASSERT_EQ(b.renderer->isVisible(), exact) << b.go->transform()->position().x;
+            ASSERT_EQ(b.probe->shown - b.probe->hidden, exact ? 1 : 0) << "one event per change";
+            seen += exact;
+        }
+        EXPECT_GT(seen, 0);
+    }
+}
+
+// Changes reach the objects in the order the renderers joined the culled list, as each frame's
+// full test sent them.
+TEST_F(RenderTest, VisibilityChangesGoOutInTheOrderTheRenderersCame) {
+    std::vector<int> order;
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 6; ++i) {
+        // Far apart (other cells), nearest last.
+        GameObject* go = CreatePrimitive(PrimitiveType::Cube, "Box");
+        go->transform()->SetPosition({(i % 2 ? 1.0f : -1.0f) * 10.0f * static_cast<float>(i), 0,
+                                      400.0f - 60.0f * static_cast<float>(i)});
+        go->GetComponent<Renderer>()->visibilityChanged.Subscribe(
+            nullptr, [&order, i](bool v) { order.push_back(v ? i : -1 - i); });
+        boxes.push_back(go);
+    }
+    Frames();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    order.clear();
+    camera->transform()->SetEulerAngles({0, 180, 0});
+    Frames();
+    EXPECT_EQ(order, (std::vector<int>{-1, -2, -3, -4, -5, -6}));
+    for (auto* go : boxes) go->GetComponent<Renderer>()->visibilityChanged.Clear();
+}
+
+// A renderer moved from code, through its parent or by a new mesh is placed again.
+TEST_F(RenderTest, ARendererThatMovesOrChangesItsMeshIsFoundWhereItIsNow) {
+    GameObject* parent = GameObject::Create("Parent");
+    Box box = MakeBox({500, 0, 0});
+    box.go->transform()->SetParent(parent->transform(), true);
+    Box thin = MakeBox({0, 0, -3});
+    Frames();
+    EXPECT_FALSE(box.renderer->isVisible());
+    parent->transform()->SetPosition({-500, 0, 30});  // the box now at (0, 0, 30)
+    Frames();
+    EXPECT_TRUE(box.renderer->isVisible());
+    box.go->transform()->SetLocalPosition({2000, 0, 0});
+    Frames();
+    EXPECT_FALSE(box.renderer->isVisible());
+    EXPECT_EQ(box.probe->shown, 1);
+    EXPECT_EQ(box.probe->hidden, 1);
+
+    // Behind the camera, until a 10 m plane reaches in front of it.
+    EXPECT_FALSE(thin.renderer->isVisible());
+    thin.go->GetComponent<MeshFilter>()->SetMesh(Mesh::Primitive(PrimitiveType::Plane));
+    Frames();
+    EXPECT_TRUE(thin.renderer->isVisible());
 }
 
 }  // namespace

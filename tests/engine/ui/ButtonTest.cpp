@@ -120,6 +120,29 @@ TEST_F(ButtonTest, ListPressableNamesShownControlsInDrawOrder) {
     EXPECT_EQ(UI::ListPressable(), (std::vector<std::string>{"Overlay/Back", "Canvas/Play"}));
 }
 
+// Canvases are found among the enabled ones: equal orders still go in hierarchy order, and a
+// canvas switched off, made inactive or destroyed leaves at once.
+TEST_F(ButtonTest, CanvasesOfOneOrderGoInHierarchyOrderHoweverTheyWereEnabled) {
+    GameObject* first = GameObject::Create("First");
+    first->SetActive(false);
+    first->AddComponent<Canvas>();
+    MakeButton("A", first->transform(), {50, 50});
+    GameObject* second = GameObject::Create("Second");
+    Canvas* secondCanvas = second->AddComponent<Canvas>();
+    MakeButton("B", second->transform(), {50, 50});
+    first->SetActive(true);  // enabled last, yet ahead of Second in the hierarchy
+    Frame();
+    EXPECT_EQ(UI::ListPressable(), (std::vector<std::string>{"First/A", "Second/B"}));
+
+    secondCanvas->SetEnabled(false);
+    EXPECT_EQ(UI::ListPressable(), (std::vector<std::string>{"First/A"}));
+    secondCanvas->SetEnabled(true);
+    first->SetActive(false);
+    EXPECT_EQ(UI::ListPressable(), (std::vector<std::string>{"Second/B"}));
+    DestroyImmediate(second);
+    EXPECT_TRUE(UI::ListPressable().empty());
+}
+
 TEST_F(ButtonTest, PointerGoesToTheTopmostRaycastTarget) {
     int under = 0, over = 0;
     MakeButton("Under", canvasObject->transform(), {500, 500}, {200, 200}, &under);
