@@ -9,6 +9,10 @@
 #ifdef CD_HAVE_WORLD
 #include "game/world/TutorialBehaviour.h"
 #endif
+#if defined(CD_HAVE_RACES) && defined(CD_HAVE_CITYLIFE)
+#include "game/citylife/PolicePost.h"
+#include "game/races/BaseRace.h"
+#endif
 
 namespace app {
 
@@ -20,12 +24,19 @@ void InstallMissionHooks() {
     // A tutorial of the scene stored as "{missionId}_tutorial" explains a mission first.
     game::Mission::runMissionTutorial = game::TutorialBehaviour::RunMissionTutorial;
 #endif
+#if defined(CD_HAVE_RACES) && defined(CD_HAVE_CITYLIFE)
+    // The speed checks stand down while a race runs: the circuits cross their zones.
+    game::PolicePost::standDown = [] { return game::BaseRace::AnyRunning(); };
+#endif
 }
 
 void RemoveMissionHooks() {
 #ifdef CD_HAVE_MISSIONS
     game::Mission::gameServicesUserId = nullptr;
     game::Mission::runMissionTutorial = nullptr;
+#endif
+#if defined(CD_HAVE_RACES) && defined(CD_HAVE_CITYLIFE)
+    game::PolicePost::standDown = nullptr;
 #endif
 }
 

@@ -42,6 +42,8 @@ public:
     int CurrentReward() const;
     static int RewardForPlace(int reward, int place);
     int PlayerPlace() const;
+    // True while any offline race of the loaded scenes runs (the police stand down for it).
+    static bool AnyRunning();
 
     void StartCountDown();
     void OnRaceExit();  // bound to the result panel's button
@@ -80,7 +82,10 @@ private:
 
     engine::Ref<RaceWaypoint> listened_;
     engine::ListenerId listener_ = 0;
-    engine::RoutineId countdown_ = 0, leaderboardLoop_ = 0;
+    engine::Routine HideGoLater();
+    void SetCountdownText(const std::string& text);
+
+    engine::RoutineId countdown_ = 0, leaderboardLoop_ = 0, hideGo_ = 0;
 };
 
 }  // namespace game

@@ -242,8 +242,7 @@ def jewel(path, name, position, colour):
                 _cube("Model", [0, 0.08, 0], [0.18, 0.16, 0.18], colour, collider=False, primitive="Sphere"),
                 {"name": "Thumb", "layer": "Interactive", "transform": {"position": [0, 0.45, 0]},
                  "components": [{"type": "SphereCollider", "fields": {"radius": 0.3}},
-                                {"type": "InteractiveButtonThumb", "fields": {"attachedObject": me,
-                                                                              "buttonSprite": "jewel"}}]}]}
+                                {"type": "TakeThumb", "fields": {"attachedObject": me, "buttonSprite": "jewel"}}]}]}
 
 
 def display_case(path, index, centre, jewels):
@@ -330,7 +329,7 @@ def jewelry_store(grid):
               "titleText": f"{missions.CANVAS}/Enter Dialog/Title",
               "objectiveText": f"{missions.CANVAS}/Mission Panel/Objective",
               "jewelryStore": path, "mainGlass": f"{path}/Store Window", "helpMessageTextId": "mission_jewelry_help",
-              "smashTargetTextId": "target_smash", "bagTransform": f"{path}/Loot Bag"}
+              "smashTargetTextId": "target_smash", "caseTargetTextId": "target_smash_case", "bagTransform": f"{path}/Loot Bag"}
     return {"name": path, "transform": {"position": [0, 0, 0]},
             "components": [{"type": "JewelryStoreRobbery", "fields": fields}],
             "children": out}
@@ -626,12 +625,13 @@ def carry_weapon(walker):
 
 
 def weapon_canvas():
-    """The fire button, bottom right of the on-foot screen, above its look surface."""
+    """The fire button, bottom right of the on-foot screen, above its look surface: left of the
+    minimap (which reaches 290 up from the corner and 290 in) and below the enter button."""
     path = "Weapon Canvas"
     fire = {"name": "Fire Button", "layer": "UI",
             "components": [{"type": "RectTransform", "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0],
-                                                                "anchoredPosition": [-200, 240],
-                                                                "sizeDelta": [200, 200]}},
+                                                                "anchoredPosition": [-420, 170],
+                                                                "sizeDelta": [180, 180]}},
                            {"type": "Image", "fields": {"color": "#1E2A38B8", "sprite": "weapon_bat"}},
                            {"type": "Button", "fields": {"onClick": [
                                {"target": path, "component": "WeaponUI", "operation": "OnFirePressed"}]}}],
