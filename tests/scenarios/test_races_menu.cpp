@@ -176,14 +176,15 @@ TEST(RacesMenu, TheRacePanelKeepsOffTheCarScreensButtonsAtEverySize) {
 
 TEST(RacesMenu, TheRaceListBlocksTheMenuBehindItAndStartLooksDisabledUntilAChoice) {
     TempDir data;
-    // Play lies below the list: a click on it while the list is up must not start the city.
+    // Play lies below the list: a click on it while the list is up must not start the city
+    // (`touch` counts pixels from the bottom-left corner, `ui` from the top-left).
     const std::string script = "wait 1\n"
                                "press Privacy Canvas/Privacy Policy/Accept Button\n"
                                "press Bonus Canvas/Daily Bonus/Close Button\n"
                                "press Races Canvas/Races Button\n"
                                "wait 0.3\nui\n"
                                "inspect Races Canvas/Level Selection/Start Button\n"
-                               "touch 1 down 640 660\nwait 0.1\ntouch 1 up\nwait 2\n"
+                               "touch 1 down 640 60\ntouch 1 up\nwait 3\n"
                                "press Races Canvas/Level Selection/Desert circuit Toggle\n"
                                "inspect Races Canvas/Level Selection/Start Button\n"
                                "press Races Canvas/Level Selection/Close Button\n"
