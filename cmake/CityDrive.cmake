@@ -102,7 +102,9 @@ function(cd_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(${name} PRIVATE ${CD_WARNINGS})
+  # The code under test lives in the optimised libraries; the test programs themselves only
+  # drive it, so they are compiled at -O1, which builds them about a fifth faster.
+  target_compile_options(${name} PRIVATE ${CD_WARNINGS} $<$<CONFIG:Release>:-O1>)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(CD_PCH)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <algorithm> <functional> <map>

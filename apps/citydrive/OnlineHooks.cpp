@@ -10,8 +10,8 @@
 #include "engine/runtime/World.h"
 #include "game/online/NetworkView.h"
 #include "game/online/OnlineMenu.h"
-#include "game/online/OnlineMission.h"
 #include "game/online/OnlineService.h"
+#include "game/online/modes/OnlineMission.h"
 #include "game/vehicles/GameController.h"
 
 namespace app {
@@ -31,7 +31,7 @@ public:
         if (mission.empty()) return;
         ++frames_;
         for (auto* m : engine::World::Get().FindObjectsOfType<game::OnlineMission>())
-            if (m->missionId == mission && m->isActiveAndEnabled()) {
+            if (m->missionID == mission && m->isActiveAndEnabled()) {
                 std::cout << "online: starting " << mission << std::endl;
                 m->StartMission();
                 mission.clear();

@@ -27,7 +27,10 @@ nlohmann::json TrafficJson() {
                                {"yaw", t->eulerAngles().y},
                                {"speed", kmh(*car)},
                                {"destroyed", car->IsCarDestroyed},
-                               {"honks", car->honks}});
+                               {"honks", car->honks},
+                               {"bumps", car->bumps},
+                               {"yielding", car->yielding},
+                               {"lights", car->lightsOn}});
     }
     for (game::AICarController* ai : engine::FindObjectsOfType<game::AICarController>()) {
         engine::Transform* t = ai->transform();
@@ -38,6 +41,8 @@ nlohmann::json TrafficJson() {
                              {"lap", ai->lap},
                              {"inBrakeZone", ai->inBrakeZone}});
     }
+    out["crashes"] = {{"total", game::TrafficCar::crashes().total},
+                      {"atJunctions", game::TrafficCar::crashes().atJunctions}};
     if (auto* c = engine::FindFirstObjectOfType<game::TrafficController>())
         out["population"] = c->EntitysAroundCamera();
 #endif

@@ -51,11 +51,99 @@ bool AICarController::CheckRoute() {
     return false;
 }
 
+engine::Vector3 AICarController::PointAt(int index) const {
+    const auto& points = waypointsContainer->waypoints;
+    const int n = static_cast<int>(points.size());
+    const int i = ((index % n) + n) % n;
+    return points[static_cast<size_t>(i)] ? points[static_cast<size_t>(i)]->position()
+                                          : transform()->position();
+}
+
 engine::Vector3 AICarController::Destination() const {
     if (aiType == AIType::ChasePlayer) return targetChase->position();
-    const auto& points = waypointsContainer->waypoints;
-    int i = Clamp(currentWaypoint, 0, static_cast<int>(points.size()) - 1);
-    return points[i] ? points[i]->position() : transform()->position();
+    const int n = static_cast<int>(waypointsContainer->waypoints.size());
+    const int c = Clamp(currentWaypoint, 0, n - 1);
+    engine::Vector3 p = PointAt(c);
+    if (laneOffset != 0 && n >= 2) {
+        engine::Vector3 in = p - PointAt(c - 1);
+        in.y = 0;
+        if (in.sqrMagnitude() > 1e-6f)
+            p += engine::Vector3{in.z, 0, -in.x}.normalized() * laneOffset;
+    }
+    return p;
+}
+
+float AICarController::CornerSpeedFor(float angle) const {
+    if (!(angle >= kCornerMinAngle)) return 0;
+    const float v = std::max(15.0f, kCornerKmh * 90.0f / angle);
+    // A car held below that anyway needs no braking for it.
+    if (limitSpeed && v >= maximumSpeed) return 0;
+    return v;
+}
+
+bool AICarController::BrakeForCorner(float speedKmh, float cornerKmh, float distance) {
+    if (!(cornerKmh > 0)) return false;
+    const float v = speedKmh / 3.6f, vc = cornerKmh / 3.6f;
+    // Where braking at kCornerDecel just gets it down, with a quarter second to react; close
+    // to the corner it keeps to the corner speed.
+    const float need = (v * v - vc * vc) / (2.0f * kCornerDecel) + v * 0.25f;
+    return distance <= std::max(need, 12.0f);
+}
+
+void AICarController::PlanCorner(float speed) {
+    cornerSpeed = 0;
+    if (aiType != AIType::FollowWaypoints) return;
+    const int n = static_cast<int>(waypointsContainer->waypoints.size());
+    if (n < 3) return;
+    const engine::Vector3 p = PointAt(currentWaypoint);
+    engine::Vector3 in = p - PointAt(currentWaypoint - 1), out = PointAt(currentWaypoint + 1) - p;
+    in.y = out.y = 0;
+    if (in.sqrMagnitude() < 1e-6f || out.sqrMagnitude() < 1e-6f) return;
+    const float corner = CornerSpeedFor(engine::Vector3::Angle(in, out));
+    engine::Vector3 to = p - navigator_->position();
+    to.y = 0;
+    // It turns for the next point once this one counts as passed.
+    const float distance = std::max(0.0f, to.magnitude() - waypointsContainer->passDistance);
+    // Once braking for a corner it keeps to the corner speed until the corner is passed.
+    if (cornerFor_ == currentWaypoint || BrakeForCorner(speed, corner, distance)) {
+        cornerSpeed = corner;
+        cornerFor_ = corner > 0 ? currentWaypoint : -1;
+    }
+}
+
+void AICarController::ResetHeadway() {
+    noHeadway_ = 0;
+    headwayWaypoint_ = -1;
+}
+
+void AICarController::Recover(float dt) {
+    if (aiType != AIType::FollowWaypoints || !body_) return;
+    engine::Vector3 to = Destination() - navigator_->position();
+    to.y = 0;
+    const float d = to.magnitude();
+    if (currentWaypoint != headwayWaypoint_ || d < bestDistance_ - 2.0f) {
+        headwayWaypoint_ = currentWaypoint;
+        bestDistance_ = d;
+        noHeadway_ = 0;
+        return;
+    }
+    noHeadway_ += dt;
+    if (noHeadway_ < kRecoverAfter) return;
+    // Back on the route just past the point it last passed, facing the one it drives for.
+    const engine::Vector3 from = PointAt(currentWaypoint - 1), next = PointAt(currentWaypoint);
+    engine::Vector3 along = next - from;
+    along.y = 0;
+    if (along.sqrMagnitude() < 1e-6f) along = transform()->forward();
+    along = along.normalized();
+    engine::Vector3 at = from + along * 3.0f;
+    at.y = from.y + 0.8f;
+    transform()->SetPositionAndRotation(at, engine::Quaternion::LookRotation(along));
+    body_->SetVelocity({});
+    body_->SetAngularVelocity({});
+    reversing = false;
+    resetTime = 0;
+    ++recoveries;
+    ResetHeadway();
 }
 
 void AICarController::Update() {
@@ -103,6 +191,7 @@ void AICarController::FixedUpdate() {
     engine::Vector3 to = Destination() - navigator_->position();
     to.y = 0;
     if (to.sqrMagnitude() > 1e-6f) desiredVelocity = to.normalized() * kAgentSpeed;
+    PlanCorner(speed);
     Navigate(speed, car_->changingGear(), dt);
     if (aiType == AIType::FollowWaypoints && to.magnitude() < waypointsContainer->passDistance) {
         ++currentWaypoint;
@@ -113,10 +202,23 @@ void AICarController::FixedUpdate() {
         }
     }
     if (!ControlCar) return;
+    if (holdFor > 0) {
+        // Held at the start: on the handbrake, not stuck and not lost.
+        holdFor -= dt;
+        resetTime = 0;
+        ResetHeadway();
+        if (driver_) {
+            engine::CarControls held = driver_->SignalsNow();
+            held.handbrake = 1;
+            driver_->Drive(held, engine::DriverKind::AI);
+        }
+        return;
+    }
     Feed(speed, dt);
     float forwardVelocity =
         body_ ? transform()->InverseTransformDirection(body_->velocity()).z : speed / 3.6f;
     StuckCheck(speed, forwardVelocity, dt);
+    Recover(dt);
 }
 
 void AICarController::Navigate(float speed, bool changingGear, float) {
@@ -124,14 +226,18 @@ void AICarController::Navigate(float speed, bool changingGear, float) {
     float s = Clamp(local.x * 1.5f, -1.0f, 1.0f);
     steerInput = reversing ? Clamp(-s, -1.0f, 1.0f) : (ignoreWaypointNow ? 0.0f : s);
     // A zone that asks for 0 (or less) is a stop: full brake, no throttle.
-    const bool stopZone = inBrakeZone && !(maximumSpeedInBrakeZone > 0);
-    if (inBrakeZone) {
-        brakeInput =
-            stopZone ? 1.0f : Clamp01((speed - maximumSpeedInBrakeZone) / maximumSpeedInBrakeZone);
-        gasInput =
-            changingGear || stopZone ? 0.0f : 1.0f - Clamp01(speed / maximumSpeedInBrakeZone);
+    // A corner ahead works as a brake zone of its corner speed (the slower of the two wins).
+    const bool zone = inBrakeZone || cornerSpeed > 0;
+    float target = inBrakeZone ? maximumSpeedInBrakeZone : cornerSpeed;
+    if (inBrakeZone && cornerSpeed > 0) target = std::min(target, cornerSpeed);
+    const bool stopZone = zone && !(target > 0);
+    if (zone) {
+        brakeInput = stopZone ? 1.0f : Clamp01((speed - target) / target);
+        gasInput = changingGear || stopZone ? 0.0f : 1.0f - Clamp01(speed / target);
     } else {
-        brakeInput = speed >= 25 ? 0.85f * std::fabs(steerInput) : 0.0f;
+        // Any brake cuts the drive: only a real turn of the wheel brakes.
+        const float turn = std::fabs(steerInput);
+        brakeInput = speed >= 25 && turn > kTurnBrakeSteer ? 0.85f * turn : 0.0f;
         if (speed >= 10 && !changingGear)
             gasInput = Clamp(1.0f - std::fabs(s / kAgentSpeed), inputInTurn, 1.0f);
         else
@@ -152,9 +258,15 @@ void AICarController::Feed(float speed, float dt) {
     throttleOut_ = throttle;
     // The controller backs up on its brake input.
     brakeOut_ = reversing ? gasInput : brakeInput;
-    if (driver_)
-        driver_->Drive({.throttle = throttleOut_, .brake = brakeOut_, .steer = steerOut_},
-                       engine::DriverKind::AI);
+    if (driver_) {
+        // Pedals and wheel; the lamps and indicators stay as they are.
+        engine::CarControls c = driver_->SignalsNow();
+        c.throttle = throttleOut_;
+        c.brake = brakeOut_;
+        c.steer = steerOut_;
+        c.handbrake = 0;
+        driver_->Drive(c, engine::DriverKind::AI);
+    }
 }
 
 void AICarController::StuckCheck(float speed, float forwardVelocity, float dt) {
@@ -212,6 +324,10 @@ CD_REGISTER_COMPONENT(AICarController) {
         .Field("maximumSpeed", &A::maximumSpeed)
         .Field("smoothedSteer", &A::smoothedSteer)
         .Field("ControlCar", &A::ControlCar)
+        .Field("laneOffset", &A::laneOffset)
+        .Field("holdFor", &A::holdFor)
+        .Field("cornerSpeed", &A::cornerSpeed)
+        .Field("recoveries", &A::recoveries)
         .Field("currentWaypoint", &A::currentWaypoint)
         .Field("lap", &A::lap)
         .Field("totalWaypointPassed", &A::totalWaypointPassed)

@@ -88,7 +88,8 @@ void BaseCityLifeController::UpdateCycle() {
     std::erase_if(entitys, [this](const Placed& p) {
         engine::GameObject* e = p.entity.Get();
         engine::Collider* c = p.point.Get();
-        bool retire = !e || !c || TooFar(e);
+        // An entity that went off by itself (a wreck cleared from the street) is retired too.
+        bool retire = !e || !c || !e->activeSelf() || TooFar(e);
         if (!retire) return false;
         if (e) e->SetActive(false);
         if (lifeCamera && c) lifeCamera->Forget(c);

@@ -5,9 +5,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Random.h"
+#include "engine/runtime/World.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/citylife/CityLifeCamera.h"
+#include "game/citylife/Sun.h"
 #include "game/citylife/TrafficCar.h"
 #include "game/citylife/TrafficRoadPoint.h"
 #include "game/vehicles/GameController.h"
@@ -15,12 +17,20 @@
 namespace game {
 
 bool TrafficController::Accepts(engine::Collider* point) const {
-    if (!point->GetComponent<TrafficRoadPoint>()) return false;
+    auto* road = point->GetComponent<TrafficRoadPoint>();
+    // Never dropped at a stop line: a car there would start across the junction unannounced.
+    if (!road || road->junction) return false;
     const engine::Vector3 at = point->transform()->position();
     const float c2 = clearance * clearance;
-    for (const Placed& p : entitys)
-        if (auto* e = p.entity.Get(); e && (e->transform()->position() - at).sqrMagnitude() < c2)
+    for (const Placed& p : entitys) {
+        engine::GameObject* e = p.entity.Get();
+        if (!e) continue;
+        if ((e->transform()->position() - at).sqrMagnitude() < c2) return false;
+        // Nor onto the point a car is driving for: it would be dropped in front of it.
+        if (auto* car = e->GetComponent<TrafficCar>();
+            car && (car->CurrentRoadPoint.Get() == road || car->exitPoint() == road))
             return false;
+    }
     if (GameController* gc = GameController::Instance())
         if (auto* car = gc->CurrentCar.controller.Get())
             if ((car->transform()->position() - at).sqrMagnitude() < c2) return false;
@@ -45,6 +55,21 @@ void TrafficController::OnEntityCreated(engine::GameObject* entity, engine::Coll
             entity->transform()->SetRotation(engine::Quaternion::LookRotation(to.normalized()));
     }
     car->SetSpeedVariation(engine::Random::Range(-1.0f, 1.0f));
+    car->lightsOn = lightsOn;
+}
+
+void TrafficController::Start() {
+    Sun* sun = engine::FindFirstObjectOfType<Sun>();
+    if (!sun) return;
+    SetLightsOn(sun->IsLightsEnabled);
+    sun->onLightsStateChanged.AddListener(this, [this](bool on) { SetLightsOn(on); });
+}
+
+void TrafficController::SetLightsOn(bool on) {
+    lightsOn = on;
+    for (const Placed& p : entitys)
+        if (engine::GameObject* e = p.entity.Get())
+            if (auto* car = e->GetComponent<TrafficCar>()) car->lightsOn = on;
 }
 
 CD_REGISTER_COMPONENT(BaseCityLifeController) {
@@ -59,7 +84,10 @@ CD_REGISTER_COMPONENT(BaseCityLifeController) {
 }
 
 CD_REGISTER_COMPONENT(TrafficController) {
-    type.Base<BaseCityLifeController>().Field("clearance", &TrafficController::clearance);
+    type.Base<BaseCityLifeController>()
+        .Field("clearance", &TrafficController::clearance)
+        .Field("lightsOn", &TrafficController::lightsOn)
+        .Operation("SetLightsOn", &TrafficController::SetLightsOn);
 }
 
 }  // namespace game

@@ -37,7 +37,8 @@ TrafficRoadPoint* TrafficRoadPoint::GetNextPoint() const {
 }
 
 CD_REGISTER_COMPONENT(TrafficRoadPoint) {
-    type.Field("nextPoints", &TrafficRoadPoint::nextPoints);
+    type.Field("nextPoints", &TrafficRoadPoint::nextPoints)
+        .Field("junction", &TrafficRoadPoint::junction);
 }
 
 }  // namespace game

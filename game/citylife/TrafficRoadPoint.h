@@ -20,6 +20,8 @@ public:
     static constexpr float kTriggerRadius = 0.3f;
 
     std::vector<engine::Ref<TrafficRoadPoint>> nextPoints;
+    // The stop line before a junction: a car holds here while another has the right of way.
+    bool junction = false;
 
     // One of nextPoints, uniformly; null when there is none (destroyed ones do not count).
     TrafficRoadPoint* GetNextPoint() const;

@@ -1,5 +1,7 @@
 #include "game/online/NetworkNameplate.h"
 
+#include <algorithm>
+
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/vehicle/CarCamera.h"
@@ -11,10 +13,25 @@ engine::Ref<NetworkUtility>& TheUtility() {
     static engine::Ref<NetworkUtility> instance;
     return instance;
 }
+std::vector<engine::Ref<ProfileHolder>>& Enabled() {
+    static std::vector<engine::Ref<ProfileHolder>> holders;
+    return holders;
+}
 }  // namespace
 
-void ProfileHolder::Show(const std::string& nickname, bool /*mine*/) {
-    if (nicknameText) nicknameText->SetText(nickname);
+std::vector<ProfileHolder*> ProfileHolder::Shown() {
+    auto& holders = Enabled();
+    holders.erase(std::remove_if(holders.begin(), holders.end(), [](const auto& h) { return !h; }),
+                  holders.end());
+    std::vector<ProfileHolder*> out;
+    for (auto& h : holders) out.push_back(h.Get());
+    return out;
+}
+
+void ProfileHolder::Show(const std::string& name, bool isMine) {
+    nickname = name;
+    mine = isMine;
+    if (nicknameText) nicknameText->SetText(name);
     NetworkUtility::GetAvatar(0, [this](const std::string& sprite) {
         if (avatarImage) avatarImage->sprite = sprite;
     });
@@ -26,10 +43,15 @@ void ProfileHolder::LookAtCarCamera() {
 }
 
 void ProfileHolder::OnEnable() {
+    auto& holders = Enabled();
+    if (std::find(holders.begin(), holders.end(), this) == holders.end())
+        holders.emplace_back(this);
     if (billboardCanvas) billboardCanvas->gameObject()->SetActive(true);
 }
 
 void ProfileHolder::OnDisable() {
+    auto& holders = Enabled();
+    holders.erase(std::remove(holders.begin(), holders.end(), this), holders.end());
     if (billboardCanvas) billboardCanvas->gameObject()->SetActive(false);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The nameplate above an online car (the owner's nickname and avatar, turned toward the car
-// camera) and the scene's avatar source, which answers every request with its placeholder.
+// camera; the scene's `NameplateOverlay` draws it on screen) and the scene's avatar source,
+// which answers every request with its placeholder.
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/runtime/Component.h"
 #include "engine/ui/Graphic.h"
@@ -19,8 +21,14 @@ public:
     engine::Ref<engine::Image> avatarImage;
     engine::Ref<BillboardObject> billboardCanvas;
 
+    // --- state: whose car this is
+    std::string nickname;
+    bool mine = false;
+
     // Shows the owner's name and the placeholder avatar.
     void Show(const std::string& nickname, bool mine);
+    // The enabled nameplates (those on other players' copies, as the scene shows them).
+    static std::vector<ProfileHolder*> Shown();
     // Turns the plate toward the scene's car camera, when there is one.
     void LookAtCarCamera();
 

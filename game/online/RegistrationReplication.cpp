@@ -1,5 +1,6 @@
 // Scene names of the replication components (cars, their lamps and sounds, scene objects).
 #include "engine/scene/TypeRegistry.h"
+#include "game/online/NameplateOverlay.h"
 #include "game/online/NetworkAudio.h"
 #include "game/online/NetworkCarController.h"
 #include "game/online/NetworkConditionManager.h"
@@ -66,7 +67,17 @@ CD_REGISTER_COMPONENT(NetworkAudioSource) {}
 CD_REGISTER_COMPONENT(ProfileHolder) {
     type.Field("nicknameText", &ProfileHolder::nicknameText)
         .Field("avatarImage", &ProfileHolder::avatarImage)
-        .Field("billboardCanvas", &ProfileHolder::billboardCanvas);
+        .Field("billboardCanvas", &ProfileHolder::billboardCanvas)
+        .Field("nickname", &ProfileHolder::nickname)
+        .Field("mine", &ProfileHolder::mine);
+}
+
+CD_REGISTER_COMPONENT(NameplateOverlay) {
+    using T = NameplateOverlay;
+    type.Field("maxDistance", &T::maxDistance)
+        .Field("fontSize", &T::fontSize)
+        .Field("textColor", &T::textColor)
+        .Field("plateColor", &T::plateColor);
 }
 
 CD_REGISTER_COMPONENT(NetworkUtility) {

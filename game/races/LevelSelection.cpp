@@ -51,7 +51,7 @@ void LevelSelection::LoadSelectedLevel() {
     auto& handOff = SceneTransaction::Instance();
     handOff.Clear();
     handOff.Put(SceneTransaction::ONLINE_TAG, Online);
-    if (!SelectedRace.empty()) handOff.Put("race", SelectedRace);
+    if (!SelectedRace.empty() && !Online) handOff.Put("race", SelectedRace);
     // An online circuit is an online mission: its screen asks the nickname and joins.
     if (Online && !SelectedRace.empty()) handOff.Put(OnlineMenu::MISSION_TAG, SelectedRace);
     KV::SceneLoader::LoadSceneBehaviour(SelectedLevel);  // with the preloader, replacing this scene

@@ -22,6 +22,12 @@ namespace game {
 
 using engine::net::NetPlayer;
 
+RaceUI* MultiplayerRace::Screen() const {
+    if (auto* screen = dynamic_cast<RaceUI*>(ui.Get())) return screen;
+    // Another mission screen of the same canvas (the online status and nickname dialog).
+    return ui ? ui->GetComponent<RaceUI>() : nullptr;
+}
+
 int MultiplayerRace::CurrentLap() const {
     return PlayerCar ? PlayerCar->Laps() + 1 : 0;
 }
@@ -37,11 +43,11 @@ int MultiplayerRace::CurrentReward() const {
 }
 
 float MultiplayerRace::BestTime() const {
-    return engine::PlayerPrefs::GetFloat(engine::Format("{0}_best_time", missionId), -1.0f);
+    return engine::PlayerPrefs::GetFloat(engine::Format("{0}_best_time", missionID), -1.0f);
 }
 
 void MultiplayerRace::SetBestTime(float seconds) {
-    engine::PlayerPrefs::SetFloat(engine::Format("{0}_best_time", missionId), seconds);
+    engine::PlayerPrefs::SetFloat(engine::Format("{0}_best_time", missionID), seconds);
 }
 
 bool MultiplayerRace::IsCarHigherInLeaderboard(NetRacer& a, NetRacer& b) {
@@ -110,17 +116,17 @@ void MultiplayerRace::OnStageChanged(MissionStage stage) {
         cars.clear();
         leaderboard.clear();
         PlayerCar = {};
-        if (RaceUI* screen = ui.Get()) {
+        if (RaceUI* screen = Screen()) {
             screen->race = engine::Ref<MultiplayerRace>(this);
             screen->OnUpdateLap(1, laps);
             screen->OnUpdateTimer(0, bestTime);
         }
         UpdateWaypoints();
     } else if (stage == MissionStage::COUNTDOWN || stage == MissionStage::PLAYING) {
-        if (RaceUI* screen = ui.Get()) screen->ShowOnlineRace(stage == MissionStage::PLAYING);
+        if (RaceUI* screen = Screen()) screen->ShowOnlineRace(stage == MissionStage::PLAYING);
         if (stage == MissionStage::PLAYING) UpdateWaypoints();
     } else if (stage == MissionStage::FINISHED) {
-        if (RaceUI* screen = ui.Get()) screen->ShowOnlineResult(Succeeded());
+        if (RaceUI* screen = Screen()) screen->ShowOnlineResult(Succeeded());
     }
 }
 
@@ -135,7 +141,7 @@ void MultiplayerRace::StartCountDown() {
 
 void MultiplayerRace::OnCountdownUpdate(int t) {
     OnlineMission::OnCountdownUpdate(t);
-    if (RaceUI* screen = ui.Get(); screen && screen->countdownText)
+    if (RaceUI* screen = Screen(); screen && screen->countdownText)
         screen->countdownText->SetText(countdownText);
 }
 
@@ -199,7 +205,7 @@ void MultiplayerRace::OnRaceStart() {
     OnlineMission::OnRaceStart();
     if (NetRaceCar* car = PlayerCar.Get()) car->HoldHandbrake(false);
     leaderboardRoutine_ = StartRoutine(LeaderboardRoutine());
-    if (RaceUI* screen = ui.Get()) screen->StartLeaderboardUpdate();
+    if (RaceUI* screen = Screen()) screen->StartLeaderboardUpdate();
 }
 
 engine::Routine MultiplayerRace::LeaderboardRoutine() {
@@ -263,7 +269,7 @@ void MultiplayerRace::OnWaypointReached() {
 }
 
 void MultiplayerRace::ShowLap() {
-    if (RaceUI* screen = ui.Get()) screen->OnUpdateLap(std::min(CurrentLap(), laps), laps);
+    if (RaceUI* screen = Screen()) screen->OnUpdateLap(std::min(CurrentLap(), laps), laps);
 }
 
 void MultiplayerRace::PublishFinishPlace(int place) {
@@ -287,7 +293,7 @@ void MultiplayerRace::OnReward() {
     PublishFinishPlace(place);
     OnUpdateLeaderboard();
     const int paid = CurrentReward();
-    if (RaceUI* screen = ui.Get()) {
+    if (RaceUI* screen = Screen()) {
         if (screen->finalReward) screen->finalReward->SetText(engine::Format("{0} $", paid));
         if (screen->placeText) screen->placeText->SetText(std::to_string(PlayerPlace() + 1));
     }
@@ -296,7 +302,7 @@ void MultiplayerRace::OnReward() {
     Say(engine::Format("Race finished in place {0}, reward {1}", PlayerPlace() + 1, paid));
 }
 
-void MultiplayerRace::OnMissionEnd(bool success) {
+void MultiplayerRace::OnOnlineMissionEnd(bool success) {
     StopAllRoutines();
     leaderboardRoutine_ = 0;
     StopListening();
@@ -316,7 +322,7 @@ void MultiplayerRace::ExitRace() {
     cars.clear();
     leaderboard.clear();
     PlayerCar = {};
-    if (RaceUI* screen = ui.Get()) screen->HideOnlineRace();
+    if (RaceUI* screen = Screen()) screen->HideOnlineRace();
     DestroyNetworkPlayer();
     exiting_ = false;
     if (Service().client().IsConnected()) Disconnect();
@@ -336,10 +342,9 @@ void MultiplayerRace::FixedUpdate() {
 }
 
 void MultiplayerRace::Update() {
-    OnlineMission::Update();
     if (Stage() != MissionStage::PLAYING) return;
     timer += engine::Time::deltaTime();
-    if (RaceUI* screen = ui.Get()) {
+    if (RaceUI* screen = Screen()) {
         screen->OnUpdateTimer(timer, bestTime);
         if (screen->placeText && PlayerPlace() >= 0)
             screen->placeText->SetText(engine::Format("{0} / {1}", PlayerPlace() + 1,

@@ -10,7 +10,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/runtime/LayerMask.h"
-#include "game/online/OnlineMission.h"
+#include "game/online/modes/OnlineMission.h"
 #include "game/races/NetRace.h"
 
 namespace engine {
@@ -35,7 +35,6 @@ public:
     int navigationAreaMask = -1;
     engine::LayerMask obstacle;
     engine::AudioClipPtr checkpointClip;
-    engine::Ref<RaceUI> ui;  // the race screen (laps, timer, place, leaderboard rows)
 
     // --- found when created
     engine::Ref<WaypointsContainer> waypoints;
@@ -52,6 +51,9 @@ public:
     float timer = 0;
     float bestTime = -1;
     engine::Ref<engine::CharacterMotor> playerBahviour;
+
+    // The race screen (laps, timer, place, leaderboard rows): the mission's `ui`.
+    RaceUI* Screen() const;
 
     int CurrentLap() const;
     int PlayerPlace() const;  // -1 without a race car
@@ -86,10 +88,12 @@ public:
     void OnDisable() override;
     void FixedUpdate() override;
     void Update() override;
+    // The race has its own lap timer; the mission's countdown is not shown.
+    void OnTimerUpdate(float time) override { timeLeft = time; }
 
 protected:
     void OnStageChanged(MissionStage stage) override;
-    void OnMissionEnd(bool success) override;
+    void OnOnlineMissionEnd(bool success) override;
     // A won race keeps its room until the player leaves the result; a lost one leaves at once.
     bool StaysConnectedAfterFinish() const override { return Succeeded(); }
     void OnNetworkCarReady() override;

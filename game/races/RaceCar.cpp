@@ -60,10 +60,16 @@ void RaceCar::HoldHandbrake(bool hold) {
     engine::CarControls controls = driver->SignalsNow();
     if (hold) {
         // Held at the start is not stuck: the AI must not start backing up before "GO".
-        if (AICarController* ai = aiController.Get()) ai->resetTime = 0;
+        if (AICarController* ai = aiController.Get()) {
+            ai->resetTime = 0;
+            ai->ResetHeadway();
+        }
         controls.handbrake = 1;
         driver->Drive(controls, engine::DriverKind::Script);
     } else if (driver->controls().handbrake > 0) {
+        // The rows behind leave a moment later, so the grid does not tangle at the start.
+        if (AICarController* ai = aiController.Get(); ai && ai->ControlCar)
+            ai->holdFor = startDelay;
         controls.handbrake = 0;
         driver->Drive(controls, engine::DriverKind::Script);
     }

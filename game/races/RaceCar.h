@@ -32,6 +32,7 @@ public:
     float distanceToNextWaypoint = 0;
     float passedDistance = 0;
     float totalWaypointsPassedDistance = 0;
+    float startDelay = 0;  // seconds after "GO" an AI driver waits (grid rows leave in turn)
 
     void OnEnable() override;
     void OnDisable() override {}

@@ -102,7 +102,6 @@ CD_REGISTER_COMPONENT(MultiplayerRace) {
         .Field("navigationAreaMask", &T::navigationAreaMask)
         .Field("obstacle", &T::obstacle)
         .Field("checkpointClip", &T::checkpointClip)
-        .Field("ui", &T::ui)
         .Field("waypoints", &T::waypoints)
         .Field("currentWaypoint", &T::currentWaypoint)
         .Field("playerLaps", &T::playerLaps)

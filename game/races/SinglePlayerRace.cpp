@@ -10,6 +10,7 @@
 #include "engine/vehicle/VehicleDriver.h"
 #include "game/citylife/AICarController.h"
 #include "game/citylife/AIWaypoints.h"
+#include "game/citylife/TrafficController.h"
 #include "game/core/GameState.h"
 #include "game/core/GlobalEvents.h"
 #include "game/core/SceneTransaction.h"
@@ -59,6 +60,33 @@ void SinglePlayerRace::OnRaceEnter() {
     timer = 0;
 }
 
+float SinglePlayerRace::LaneOffsetOf(const engine::Transform* at) const {
+    const WaypointsContainer* route = waypoints.Get();
+    if (!route || route->waypoints.size() < 2 || !route->waypoints.front() ||
+        !route->waypoints.back())
+        return 0;
+    const engine::Vector3 first = route->waypoints.front()->position();
+    engine::Vector3 in = first - route->waypoints.back()->position();
+    in.y = 0;
+    if (in.sqrMagnitude() < 1e-6f) return 0;
+    const engine::Vector3 right = engine::Vector3{in.z, 0, -in.x}.normalized();
+    // Within the street: a slot far off the line is no lane to keep to.
+    return engine::Mathf::Clamp(engine::Vector3::Dot(at->position() - first, right), -3.0f, 3.0f);
+}
+
+int SinglePlayerRace::RowOf(const engine::Transform* at) const {
+    const WaypointsContainer* route = waypoints.Get();
+    if (!route || route->waypoints.empty() || !route->waypoints.front()) return 0;
+    const engine::Vector3 first = route->waypoints.front()->position();
+    const float mine = engine::Vector3::Distance(at->position(), first);
+    int nearer = 0;
+    for (const auto& slot : spawn)
+        if (slot && slot.Get() != at &&
+            engine::Vector3::Distance(slot->position(), first) < mine - 0.5f)
+            ++nearer;
+    return nearer / 2;
+}
+
 engine::GameObject* SinglePlayerRace::SetUpCar(engine::GameObject* car, engine::Transform* at,
                                                bool isPlayer) {
     car->transform()->SetPositionAndRotation(at->position(), at->rotation());
@@ -72,12 +100,14 @@ engine::GameObject* SinglePlayerRace::SetUpCar(engine::GameObject* car, engine::
     ai->sideRayWidth = 6;
     ai->forwardRayWidth = 15;
     ai->smoothedSteer = true;
+    ai->laneOffset = LaneOffsetOf(at);
     // A mask of 0 would leave the agent no road at all: the scene's default areas then.
     if (navigationAreaMask != 0)
         if (auto* agent = car->GetComponentInChildren<engine::NavMeshAgent>(true))
             agent->areaMask = navigationAreaMask;
     auto* raceCar = car->AddComponent<RaceCar>();
     raceCar->isPlayerCar = isPlayer;
+    raceCar->startDelay = kRowStartDelay * static_cast<float>(RowOf(at));
     raceCar->racer = isPlayer ? std::shared_ptr<BaseRacer>(std::make_shared<PlayerRacer>())
                               : std::shared_ptr<BaseRacer>(std::make_shared<AIRacer>());
     raceCar->OnEnable();  // takes the route it was just given
@@ -116,6 +146,12 @@ engine::GameObject* SinglePlayerRace::SetUpCar(engine::GameObject* car, engine::
 }
 
 void SinglePlayerRace::CreateOpponents() {
+    // The race has its streets to itself: the traffic comes back when it ends.
+    if (auto* traffic = engine::FindFirstObjectOfType<TrafficController>();
+        traffic && traffic->enabled()) {
+        traffic->SetPopulated(false);
+        pausedTraffic_.Reset(traffic);
+    }
     GameController* game = gameController ? gameController.Get() : GameController::Instance();
     if (game && game->CurrentCar.enterExit) {
         gamePlayerCar = game->CurrentCar.enterExit;
@@ -174,6 +210,8 @@ void SinglePlayerRace::DestroyOpponenes() {
         GlobalEvents::OnPlayerInCarStateChanged(true, own);
     }
     if (copy) engine::Destroy(copy);
+    if (BaseCityLifeController* traffic = pausedTraffic_.Get()) traffic->SetPopulated(true);
+    pausedTraffic_ = {};
     raceCopy_ = {};
     gamePlayerCar = {};
     playerCar = {};

@@ -12,6 +12,8 @@ namespace game {
 
 class EnterExitCar;
 
+class BaseCityLifeController;
+
 class SinglePlayerRace : public BaseRace {
 public:
     std::string TypeName() const override { return "SinglePlayerRace"; }
@@ -33,9 +35,18 @@ public:
     void CreateOpponents() override;
     void DestroyOpponenes() override;
 
+    // Where a grid slot sits: metres right of the route's line into its first point (within
+    // ±3), and its row counted from the front (0, 1, ...; two slots abreast share a row). An AI
+    // driver keeps to that lane and its row leaves kRowStartDelay × row seconds after "GO".
+    static constexpr float kRowStartDelay = 0.7f;
+    float LaneOffsetOf(const engine::Transform* at) const;
+    int RowOf(const engine::Transform* at) const;
+
 private:
     engine::GameObject* SetUpCar(engine::GameObject* car, engine::Transform* at, bool isPlayer);
     engine::Ref<engine::GameObject> raceCopy_;
+    // The city's traffic, switched off while the race runs on its streets (and back on after).
+    engine::Ref<BaseCityLifeController> pausedTraffic_;
 };
 
 }  // namespace game

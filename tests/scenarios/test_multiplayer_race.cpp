@@ -12,7 +12,8 @@ using namespace onlinescenario;
 
 namespace {
 
-const std::string kRace = "race_waterfront_online";
+const std::string kRace = "race_waterfront";
+constexpr const char* kPortLeaderboard = "CgkIcdLocalBrd0002";  // data/assets/GameServices.json
 const std::string kBoard = "\"Waterfront circuit online Canvas/Race Panel/Leaderboard/Row ";
 
 // The circuit's route points (the last one taken 5 m short, so the car stays clear of the
@@ -22,7 +23,8 @@ const char* kLap[] = {"0 0.7 -158",   "0 0.7 -148",  "74 0.7 -148", "148 0.7 -14
 
 // Drives the lap again and again by teleports, standing `pause` seconds before the line each
 // time. Whenever the race starts in a loop, the finish comes between pause + 1 and
-// 2 × (pause + 1) seconds later: pauses of 0, 3.5 and 10 s keep the finishes apart by seconds.
+// 2 × (pause + 1) seconds later: pauses of 0, 2 and 6 s keep the finishes at least 1 s apart
+// (within 1-2, 3-6 and 7-14 s of the start).
 std::string Laps(double pause) {
     std::string s = "wait 3\n";
     for (int i = 0; i < 150; ++i) {
@@ -48,7 +50,8 @@ std::string Watcher() {
 }
 
 struct Room {
-    std::unique_ptr<nettest::ServerProcess> server = StartServer();
+    // A killed game counts as gone after 3 s of silence.
+    std::unique_ptr<nettest::ServerProcess> server = StartServer("\"peerTimeoutMs\": 3000");
     std::vector<std::unique_ptr<Game>> games;
     // Starts each game once the one before it has joined.
     bool Fill(const std::vector<std::pair<std::string, std::string>>& players) {
@@ -68,7 +71,7 @@ struct Room {
 
 TEST(MultiplayerRace, FullRoomCountsDownAndThePlacesPayByOrderOfFinish) {
     Room room;
-    ASSERT_TRUE(room.Fill({{"Alpha", Laps(0)}, {"Bravo", Laps(3.5)}, {"Charlie", Laps(10)}}))
+    ASSERT_TRUE(room.Fill({{"Alpha", Laps(0)}, {"Bravo", Laps(2)}, {"Charlie", Laps(6)}}))
         << room[room.games.size() - 1].Output();
     auto joined = room[2].Line({"Joined room as player 3 of 3"});
     ASSERT_TRUE(joined);
@@ -85,6 +88,45 @@ TEST(MultiplayerRace, FullRoomCountsDownAndThePlacesPayByOrderOfFinish) {
                           "Race finished in place 2, reward 250",
                           "Race finished in place 3, reward 125"};
     for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(room[i].Line({paid[i]}, kWait)) << room[i].Output();
+
+    // A won race is a finished mission: its start and end are reported, and once the game is
+    // closed the save holds the finish time, the best lap and the circuit's leaderboard score.
+    const std::string mission = "{\"mission\":\"" + kRace + "\"}";
+    room[2].Drain(0.5);  // the report follows the payment within its frame
+    for (size_t i = 0; i < 3; ++i) {
+        const auto events = AnalyticsEvents(room[i].DataDir());
+        EXPECT_EQ(std::count(events.begin(), events.end(), "mission_start " + mission), 1) << i;
+        EXPECT_EQ(std::count(events.begin(), events.end(), "mission_complete " + mission), 1) << i;
+    }
+    ASSERT_TRUE(room[0].Stop()) << room[0].Output();
+    const std::string save = room[0].DataDir();
+    const auto finishedHigh = SavedValue(save, kRace + "_finished_highBits");
+    ASSERT_TRUE(finishedHigh);
+    EXPECT_NE(*finishedHigh, "0") << "a clock time in ticks";
+    const auto best = SavedValue(save, kRace + "_best_time");
+    const auto score = SavedValue(save, "gs_leaderboard_" + std::string(kPortLeaderboard));
+    ASSERT_TRUE(best && score);
+    // The score is the best lap in milliseconds (the save prints the lap with fewer digits).
+    EXPECT_NEAR(double(std::stoll(*score)), std::stod(*best) * 1000.0, 1.0) << *best;
+}
+
+TEST(MultiplayerRace, ALeftRaceIsAFailedMissionThatMayBeJoinedAgainAtOnce) {
+    auto server = StartServer();
+    // Alone in the room, he leaves the race before it starts.
+    Game a(server->Port(), kRace, "Alpha",
+           "wait 3\ncall \"Online Races/Waterfront circuit online\" MultiplayerRace ExitRace\n"
+           "wait 1\n");
+    ASSERT_TRUE(a.Line({"Joined room as player 1 of 1"}, kStart)) << a.Output();
+    ASSERT_TRUE(a.Line({"Mission [" + kRace + "] : Failed"})) << a.Output();
+    EXPECT_EQ(a.process().Wait(kWait), 0) << a.Output();
+    const auto events = AnalyticsEvents(a.DataDir());
+    EXPECT_EQ(
+        std::count(events.begin(), events.end(), "mission_fail {\"mission\":\"" + kRace + "\"}"),
+        1);
+    // The finish is stored as 0: no lock keeps him from the next race.
+    EXPECT_EQ(SavedValue(a.DataDir(), kRace + "_finished_lowBits"), "0");
+    EXPECT_EQ(SavedValue(a.DataDir(), kRace + "_finished_highBits"), "0");
+    EXPECT_FALSE(SavedValue(a.DataDir(), "gs_leaderboard_" + std::string(kPortLeaderboard)));
 }
 
 TEST(MultiplayerRace, ARacerKilledMidRaceStaysOnTheBoardDisconnected) {
@@ -96,7 +138,7 @@ TEST(MultiplayerRace, ARacerKilledMidRaceStaysOnTheBoardDisconnected) {
         ASSERT_TRUE(room[i].Line({"Stage changed PLAYING"}, kWait)) << room[i].Output();
     room[2].Kill();
     ASSERT_TRUE(room[0].Line({"Racer Charlie disconnected"}, kWait)) << room[0].Output();
-    room[0].Drain(3);
+    room[0].Drain(2);  // a look at every row since (one a second)
 
     // The newest look at each row: all three racers are listed; Charlie's row alone is marked
     // and faded to half.
@@ -122,7 +164,7 @@ TEST(MultiplayerRace, ARacerKilledMidRaceStaysOnTheBoardDisconnected) {
 
     // No crash: the game goes on looking, and the race goes on.
     const size_t seen = room[0].Lines("\"inspect\"").size();
-    room[0].Drain(2);
+    room[0].Drain(1.5);
     EXPECT_GT(room[0].Lines("\"inspect\"").size(), seen);
     EXPECT_FALSE(room[0].Has({"Mission [" + kRace + "] : Failed"}));
 }

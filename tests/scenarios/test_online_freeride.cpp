@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "GameScript.h"
 #include "test_online_support.h"
 
 using namespace onlinescenario;
@@ -45,7 +46,7 @@ long long SentBefore(const std::vector<std::string>& sent, long long receivedAt)
 }  // namespace
 
 TEST(OnlineFreeRide, CarsSignalsForgeryAndAKilledGame) {
-    auto server = StartServer("\"peerTimeoutMs\": 4000");
+    auto server = StartServer("\"peerTimeoutMs\": 3000");
     Game a(server->Port(), "free_ride", "Alpha", OwnerScript());
     ASSERT_TRUE(a.Line({"Joined room as player 1"}, kStart)) << a.Output();
     Game b(server->Port(), "free_ride", "Bravo", "wait 120\n");
@@ -133,4 +134,47 @@ TEST(OnlineFreeRide, AFullServerSaysSo) {
     ASSERT_TRUE(a.Line({"Joined room as player 1"}, kStart)) << a.Output();
     Game b(server->Port(), "free_ride", "Bravo", "wait 60\n");
     EXPECT_TRUE(b.Line({"online_server_full"}, kStart)) << b.Output();
+}
+
+// A looks at the screen twice a second; B's car stands 7 m ahead of A's (spawn slots 0 and 1 of
+// the east street, both facing north) until B drives off 200 m up the street.
+TEST(OnlineFreeRide, AnotherPlayersNicknameFloatsOverHisCarWhileNearAndAhead) {
+    auto server = StartServer();
+    std::string looks = "wait 1\n";
+    for (int i = 0; i < 70; ++i) looks += "ui\nwait 0.5\n";
+    Game a(server->Port(), "free_ride", "Alpha", looks + "wait 60\n");
+    ASSERT_TRUE(a.Line({"Joined room as player 1"}, kStart)) << a.Output();
+    Game b(server->Port(), "free_ride", "Bravo", "wait 5\nteleport car 78.8 0.7 150\nwait 60\n");
+    ASSERT_TRUE(b.Line({"Joined room as player 2"}, kStart)) << b.Output();
+    ASSERT_TRUE(a.Line({"Instantiate Hatchback"})) << a.Output();
+    ASSERT_TRUE(a.Line({"Copy Hatchback_Bravo was", "jumped"}, 20)) << a.Output();
+    a.Drain(1.5);
+
+    const std::string plate = "Nameplates Canvas/Plate Bravo";
+    bool shown = false, ownPlate = false;
+    for (const auto& line : a.Lines("")) {
+        if (line.rfind("{\"ui\"", 0) != 0) continue;
+        const auto ui = nlohmann::json::parse(line);
+        ownPlate = ownPlate || scenario::UiShown(ui, "Nameplates Canvas/Plate Alpha");
+        const auto* name = scenario::UiElement(ui, plate + "/Name");
+        if (!name) continue;
+        EXPECT_EQ((*name)["text"], "Bravo");
+        // Over the car ahead: about the middle of the screen across, above the middle, and of
+        // a size one reads (at least 14 px tall on this 1280 x 720 screen).
+        const auto& rect = (*name)["rect"];
+        const float w = ui["ui"]["screen"][0], h = ui["ui"]["screen"][1];
+        const float cx = rect[0].get<float>() + rect[2].get<float>() / 2;
+        const float cy = rect[1].get<float>() + rect[3].get<float>() / 2;  // from the top
+        EXPECT_NEAR(cx, w / 2, w * 0.2f) << line.substr(0, 300);
+        EXPECT_LT(cy, h / 2) << line.substr(0, 300);
+        EXPECT_GE(rect[3].get<float>(), 14.0f);
+        shown = true;
+    }
+    EXPECT_TRUE(shown) << a.Output();
+    EXPECT_FALSE(ownPlate) << "no plate over one's own car";
+
+    // 200 m off, beyond the plates' reach: the last looks show none.
+    const auto uis = a.Lines("{\"ui\"");
+    ASSERT_FALSE(uis.empty());
+    EXPECT_FALSE(scenario::UiShown(nlohmann::json::parse(uis.back()), plate + "/Name"));
 }

@@ -2,6 +2,8 @@
 // master's word, an item goes to the one who took it and vanishes for both, a third player gets
 // a room of his own and, alone, the no-game popup; forged messages and a master who leaves
 // during the countdown.
+#include <algorithm>
+
 #include "test_online_support.h"
 
 using namespace onlinescenario;
@@ -18,6 +20,29 @@ std::string Collector() {
     for (int i = 0; i < 25; ++i)
         s += "teleport car 152.8 0.7 -20\nwait 0.8\nteleport car 152.8 0.7 -36\nwait 0.8\n";
     return s + "wait 60\n";
+}
+
+// A hunt of 2 s, looking at the on-foot player twice a second.
+std::string ShortHuntWatchingThePlayer() {
+    std::string s = "set \"Online Money Hunt\" MoneyPickupOnline missionTime 2\n";
+    for (int i = 0; i < 60; ++i) s += "inspect Player\nwait 0.5\n";
+    return s;
+}
+
+// Whether the on-foot player's motor was on, in each look between the lines holding `from` and
+// `to` (the end of the output when `to` is empty).
+std::vector<bool> MotorOn(const Game& game, const std::string& from, const std::string& to) {
+    std::vector<bool> out;
+    bool inside = false;
+    for (const auto& line : game.Lines("")) {
+        if (line.find(from) != std::string::npos) inside = true;
+        if (!to.empty() && line.find(to) != std::string::npos) inside = false;
+        if (!inside || line.find("\"inspect\"") == std::string::npos) continue;
+        const auto look = nlohmann::json::parse(line);
+        for (const auto& c : look["components"])
+            if (c.value("type", "") == "CharacterMotor") out.push_back(c.value("enabled", false));
+    }
+    return out;
 }
 
 int PlayerOf(const std::string& joinedLine) {
@@ -98,7 +123,7 @@ TEST(OnlineMoneyHunt, TheOthersStartWhenTheMasterLeavesDuringTheCountdown) {
     auto server = StartServer();
     RawClient master;
     ASSERT_TRUE(master.CreateRoom(server->Port(), kTimeTrial, "money_hunt", 2));
-    Game a(server->Port(), "money_hunt", "Alpha", "wait 120\n");
+    Game a(server->Port(), "money_hunt", "Alpha", ShortHuntWatchingThePlayer());
     ASSERT_TRUE(a.Line({"Joined room as player 2 of 2"}, kStart)) << a.Output();
     ASSERT_TRUE(master.Until([&] { return master.listener.entered > 0; }));
     ASSERT_TRUE(master.client.SetRoomOpen(false));
@@ -110,4 +135,14 @@ TEST(OnlineMoneyHunt, TheOthersStartWhenTheMasterLeavesDuringTheCountdown) {
     master.Until([] { return false; }, 0.3);
     // A is the master now and starts the game itself when its countdown is over.
     EXPECT_TRUE(a.Line({"Stage changed PLAYING"}, 15)) << a.Output();
+
+    // While the hunt runs he can only drive: walking is off from its start to its end (2 s of
+    // play), and on again after it.
+    ASSERT_TRUE(a.Line({"Mission [money_hunt] : Finished"}, 10)) << a.Output();
+    a.Drain(1.2);
+    const auto during = MotorOn(a, "Stage changed STARTED", "Mission [money_hunt] : Finished");
+    const auto after = MotorOn(a, "Mission [money_hunt] : Finished", "");
+    ASSERT_FALSE(during.empty() || after.empty()) << a.Output();
+    EXPECT_EQ(std::count(during.begin(), during.end(), true), 0);
+    EXPECT_EQ(std::count(after.begin(), after.end(), false), 0);
 }

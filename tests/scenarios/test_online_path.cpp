@@ -15,7 +15,7 @@ TEST(OnlinePath, TheMenuEntryAsksTheNicknameAndJoinsTheFreeRide) {
            "press \"Online Menu Canvas/Online Button\"\n"
            "wait 0.5\n"
            "press \"Online Menu Canvas/Online Panel/Free Ride\"\n"
-           "wait 10\n" +
+           "wait 6\n" +  // the city loads (with its preloader) meanwhile
                ("set " + dialog + "/Nickname\" InputField text \"Delta\"\n") +
                ("press " + dialog + "/OK\"\n") + "wait 60\n",
            "mainmenu");

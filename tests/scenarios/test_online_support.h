@@ -89,6 +89,16 @@ public:
     void Kill() {
         process_->Signal(9);
     }
+    // Asks the game to stop as a player closing it would (the save is written); false when it
+    // is still running after `seconds`.
+    bool Stop(double seconds = 20) {
+        process_->Signal(15);
+        return process_->Wait(seconds) == 0;
+    }
+    // Where this game keeps its save and analytics.
+    const std::string& DataDir() const {
+        return data_.path();
+    }
     scenario::LiveProcess& process() {
         return *process_;
     }
@@ -107,6 +117,34 @@ private:
 inline long long Stamp(const std::string& line) {
     const size_t at = line.rfind(" @");
     return at == std::string::npos ? -1 : std::atoll(line.c_str() + at + 2);
+}
+
+// The stored value of a save key as the tool prints it; nullopt when the key is absent.
+inline std::optional<std::string> SavedValue(const std::string& dataDir, const std::string& key) {
+#ifdef CD_TOOL_BINARY
+    const auto r = scenario::Run(CD_TOOL_BINARY, {"--data-dir", dataDir, "prefs", "get", key});
+    if (r.exitCode != 0) return std::nullopt;
+    std::string text = r.out;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+#else
+    (void)dataDir;
+    (void)key;
+    return std::nullopt;
+#endif
+}
+
+// The analytics lines a game wrote: "event {params}" each.
+inline std::vector<std::string> AnalyticsEvents(const std::string& dataDir) {
+    std::vector<std::string> out;
+    std::ifstream in(dataDir + "/analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        const auto j = nlohmann::json::parse(line, nullptr, false);
+        if (!j.is_object()) continue;
+        out.push_back(j.value("event", "") +
+                      (j.contains("params") ? " " + j["params"].dump() : ""));
+    }
+    return out;
 }
 
 // A bare client of the room, as a cheating game would be.

@@ -1,8 +1,8 @@
 // A single-player race through the real game: the player drives into the start circle of the
 // waterfront circuit, starts, three AI drivers in random catalogue cars line up with him, the
-// countdown runs 3-2-1-GO, everyone drives the lap (the player's own car on the AI's route, as a
-// stand-in for his hands), the race pays by place and stores the best lap, and leaving puts
-// him back in his own car where the race copy stopped.
+// countdown runs 3-2-1-GO, everyone drives the lap and finishes (the player's own car on the AI's
+// route, as a stand-in for his hands), the race pays by place and stores the best lap, and leaving
+// puts him back in his own car where the race copy stopped.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -37,13 +37,14 @@ inspect Race Canvas/Countdown
 wait 2
 inspect Race Canvas/Countdown
 find RaceCar
-wait 1.5
+wait 8
 set "Player Race Car" AICarController ControlCar true
+find TrafficCar
 wait 40
 inspect Races/Waterfront circuit/Opponent 1
 inspect Races/Waterfront circuit/Opponent 2
 inspect Races/Waterfront circuit/Opponent 3
-wait 220
+wait 40
 inspect Races/Waterfront circuit
 inspect Race Canvas/Race Panel/Best Millis
 press Race Canvas/Finished Popup/Leave Button
@@ -60,18 +61,22 @@ dump
     EXPECT_EQ(Text(inspects[2]), "GO");
 
     auto finds = r.Lines("find");
-    ASSERT_EQ(finds.size(), 2u);
+    ASSERT_EQ(finds.size(), 3u);
     EXPECT_EQ(finds[0]["paths"].size(), 4u) << finds[0].dump();
-    int driving = 0;
+    EXPECT_TRUE(finds[1]["paths"].empty()) << "the race has its streets to itself";
+    // The player's copy sets off 8 s late (the race ends when he crosses the line). 48 s after
+    // "GO" every AI driver has driven the whole circuit (about 440 m round two blocks, at over
+    // 35 km/h on average) and crossed the line, each in its own lane off a grid whose rows left
+    // in turn.
     for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE("Opponent " + std::to_string(k + 1));
         const nlohmann::json* car = Component(inspects[3 + k], "RaceCar");
         const nlohmann::json* ai = Component(inspects[3 + k], "AICarController");
         ASSERT_TRUE(car && ai) << inspects[3 + k].dump();
         EXPECT_TRUE((*ai)["ControlCar"].get<bool>());
-        driving += (*car)["totalWaypointsPassedDistance"].get<float>() > 60.0f;
+        EXPECT_GE((*ai)["lap"].get<int>(), 1) << "finished the lap";
+        EXPECT_GT((*car)["totalWaypointsPassedDistance"].get<float>(), 400.0f);
     }
-    // The AI drivers race round the circuit (one may still be untangling itself from the grid).
-    EXPECT_GE(driving, 2);
 
     const nlohmann::json* race = Component(inspects[6], "SinglePlayerRace");
     ASSERT_NE(race, nullptr);
@@ -81,7 +86,7 @@ dump
     EXPECT_GT(best, 20.0f);
     EXPECT_EQ(Text(inspects[7]).size(), 4u) << "the best lap's thousandths: " << Text(inspects[7]);
 
-    EXPECT_TRUE(finds[1]["paths"].empty()) << "leaving removes every race car";
+    EXPECT_TRUE(finds[2]["paths"].empty()) << "leaving removes every race car";
     auto dumps = r.Lines("t");
     ASSERT_FALSE(dumps.empty());
     const auto& last = dumps.back();

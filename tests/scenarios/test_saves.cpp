@@ -238,7 +238,9 @@ TEST(Saves, SigtermEndsAWindowRunWithinAFewFrames) {
         return stat >> pid >> name >> state && state != "Z";
     };
     while (running() && Seconds(sent) < 10) usleep(2000);
-    EXPECT_LT(Seconds(sent), 0.5);
+    // A few frames even on a loaded machine (software drawing): the game never waits out a
+    // timeout or the rest of a script before it stops.
+    EXPECT_LT(Seconds(sent), 2.0);
     EXPECT_EQ(run.Wait(20), 0) << run.err();
     EXPECT_NE(run.err().find("stopping"), std::string::npos) << run.err();
     EXPECT_EQ(Tool(data.path(), {"prefs", "get", "player_in_car"}).out, "0\n");

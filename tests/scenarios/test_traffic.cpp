@@ -180,3 +180,88 @@ TEST(Traffic, ACarDroppedOnATrafficCarKnocksItOutUntilTwentySecondsLater) {
     ASSERT_TRUE(back) << dumps[2].dump();
     EXPECT_FALSE((*back)["destroyed"].get<bool>()) << "back in service after 20 s";
 }
+
+// A minute of the default traffic watched from the corners of six junctions in turn (the
+// population follows the camera): cars give way where their paths cross, so traffic cars hardly
+// ever run into each other, and nobody is left waiting at a stop line. Before cars gave way,
+// the same minute saw 2 crashes between traffic cars with the default seed and 7 with seed 8,
+// nearly all of them within 12 m of a junction's centre.
+TEST(Traffic, AMinuteAtTheJunctionsPassesWithoutCrashesBetweenTrafficCars) {
+    std::string script;
+    const float corners[][2] = {{-65, 9}, {9, -65}, {-83, -83}, {9, 9}, {-139, 9}, {83, -65}};
+    for (const auto& c : corners)
+        script += "teleport player " + std::to_string(c[0]) + " 0 " + std::to_string(c[1]) +
+                  " 0\nwait 10\ndump\n";
+    for (const char* seed : {"", "8"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        TempDir data;
+        std::vector<std::string> args = kCity;
+        if (*seed) args.insert(args.end(), {"--seed", seed});
+        ScriptResult r = RunScript(data.path(), script, args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto dumps = r.Lines("traffic");
+        ASSERT_EQ(dumps.size(), 6u);
+        int moving = 0, cars = 0;
+        for (const json& d : dumps) {
+            int held = 0;
+            for (const json& c : d["traffic"]["cars"]) {
+                ++cars;
+                moving += c["speed"].get<float>() > 5;
+                held += c["yielding"].get<bool>();
+            }
+            EXPECT_LE(held * 3, static_cast<int>(d["traffic"]["cars"].size()))
+                << "most cars drive on: " << d["traffic"].dump();
+        }
+        EXPECT_GE(moving * 10, cars * 7) << "traffic flows";
+        const json& crashes = dumps.back()["traffic"]["crashes"];
+        EXPECT_LE(crashes["total"].get<int>(), 1) << crashes.dump();
+        EXPECT_EQ(crashes["atJunctions"].get<int>(), 0) << crashes.dump();
+    }
+}
+
+// The city's AI car laps its block (eight route points, about 35 m apart, round a block of
+// 70 m a side in its lane) at a town speed: full throttle on the straights up to its limit,
+// braking before each corner. It used to crawl round at under 20 km/h.
+TEST(Traffic, TheAICarLapsItsBlockAtTownSpeed) {
+    TempDir data;
+    ScriptResult r = RunScript(
+        data.path(),
+        "call Traffic/Traffic Controller TrafficController SetPopulated false\nwait 5\ndump\n"
+        "wait 60\ndump\n",
+        kCity);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto dumps = r.Lines("traffic");
+    ASSERT_EQ(dumps.size(), 2u);
+    ASSERT_EQ(dumps[0]["traffic"]["ai"].size(), 1u) << dumps[0].dump();
+    auto progress = [](const json& d) {
+        const json& ai = d["traffic"]["ai"][0];
+        return ai["lap"].get<int>() * 8 + ai["waypoint"].get<int>();
+    };
+    // 14 points (about 490 m) a minute is 29 km/h on average, corners and all.
+    EXPECT_GE(progress(dumps[1]) - progress(dumps[0]), 14)
+        << dumps[0]["traffic"]["ai"].dump() << " then " << dumps[1]["traffic"]["ai"].dump();
+}
+
+// Traffic's headlights follow the sun's signal, as the street lamps do: off by day, on once the
+// sky (hurried on) turns to night, for the cars already out and those placed after.
+TEST(Traffic, HeadlightsComeOnAtNightWithTheStreetLamps) {
+    TempDir data;
+    ScriptResult r = RunScript(data.path(),
+                               "wait 2\ndump\nset Sun Sun skySpeed 60\nwait 11\n"
+                               "set Sun Sun skySpeed 0\ninspect Sun\nteleport player -65 0 9 0\n"
+                               "wait 3\ndump\n",
+                               kCity);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto dumps = r.Lines("traffic");
+    ASSERT_EQ(dumps.size(), 2u);
+    ASSERT_FALSE(dumps[0]["traffic"]["cars"].empty());
+    for (const json& c : dumps[0]["traffic"]["cars"]) EXPECT_FALSE(c["lights"].get<bool>()) << c;
+    auto inspects = r.Lines("inspect");
+    ASSERT_EQ(inspects.size(), 1u);
+    for (const json& c : inspects[0]["components"]) {
+        if (c["type"] != "Sun") continue;
+        EXPECT_TRUE(c["fields"]["IsLightsEnabled"].get<bool>()) << "night";
+    }
+    ASSERT_FALSE(dumps[1]["traffic"]["cars"].empty());
+    for (const json& c : dumps[1]["traffic"]["cars"]) EXPECT_TRUE(c["lights"].get<bool>()) << c;
+}

@@ -154,6 +154,19 @@ def money_hunt_canvas():
     return out
 
 
+def nameplates_canvas():
+    """Other players' nicknames over their cars (NameplateOverlay places one plate per car each
+    frame). Scaled with the screen height, so a name reads alike at 800x600 and 1920x1080; drawn
+    first, under every HUD panel."""
+    return {"name": "Nameplates Canvas", "layer": "UI",
+            "components": [{"type": "Canvas", "fields": {"scaleMode": "ScaleWithScreenSize",
+                                                         "screenMatchMode": "MatchWidthOrHeight",
+                                                         "matchWidthOrHeight": 1.0,
+                                                         "referenceResolution": [1920, 1080],
+                                                         "sortingOrder": -10}},
+                           {"type": "NameplateOverlay", "fields": {"maxDistance": 150, "fontSize": 32}}]}
+
+
 def popup_canvas():
     me = POPUP
     box = f"{me}/Box"
@@ -183,16 +196,16 @@ def objects():
     free_ride = {"name": FREE_RIDE,
                  "components": [{"type": "NetworkView", "fields": {"sceneViewId": 1}},
                                 {"type": "OnlineFreeRide", "fields": {
-                                    "missionId": "free_ride", "spawnTriggerMask": ["Car", "NetCar", "Traffic"]}}],
+                                    "missionID": "free_ride", "spawnTriggerMask": ["Car", "NetCar", "Traffic"]}}],
                  "children": [spawn_points("Free Ride", [(78.8, -62.0 + 7.0 * i) for i in range(8)])]}
     money_hunt = {"name": MONEY_HUNT,
                   "components": [{"type": "NetworkView", "fields": {"sceneViewId": 2}},
                                  {"type": "AudioSource", "fields": {"clip": "coin", "loop": False,
                                                                     "playOnAwake": False, "volume": 1.0}},
                                  {"type": "MoneyPickupOnline", "fields": {
-                                     "missionId": "money_hunt", "missionTime": 120, "maxWailingTime": 180}}],
+                                     "missionID": "money_hunt", "missionTime": 120, "maxWailingTime": 180}}],
                   "children": [spawn_points("Money Hunt", [(152.8, -52.0), (152.8, -44.0)]),
                                {"name": "Items", "children": [money_item(0, 152.8, -20.0),
                                                               money_item(1, 143.2, 30.0)]}]}
     return [{"name": "Online", "components": [{"type": "NetworkUtility"}, {"type": "NetworkSerializer"}]},
-            free_ride, money_hunt, free_ride_canvas(), money_hunt_canvas(), popup_canvas()]
+            free_ride, money_hunt, free_ride_canvas(), money_hunt_canvas(), popup_canvas(), nameplates_canvas()]

@@ -12,10 +12,12 @@ GRID_SLOTS = 3
 ROWS = 4
 GREEN = "#2E7D32E0"
 
-# id, name key, English name, offline circuit name, laps, reward, scene view
+# id, name key, English name, offline circuit name, laps, reward, scene view. The id is the
+# circuit's own (its room's map, its best lap and its leaderboard): the online race of a circuit
+# reports to the same leaderboard as the circuit.
 ONLINE_CIRCUITS = [
-    ("race_desert_online", "race_desert_online_title", "Desert circuit online", "Desert circuit", 2, 500, 21),
-    ("race_waterfront_online", "race_waterfront_online_title", "Waterfront circuit online", "Waterfront circuit",
+    ("race_desert", "race_desert_online_title", "Desert circuit online", "Desert circuit", 2, 500, 21),
+    ("race_waterfront", "race_waterfront_online_title", "Waterfront circuit online", "Waterfront circuit",
      1, 500, 22),
 ]
 
@@ -89,8 +91,10 @@ def race_canvas(name, mission_path, race_ui_path):
                    "finalReward": f"{path}/Race Won/Final Reward"}
     screen = online.ui_fields(path, mission_path)
     screen.pop("gameUI")  # the race panel is the race screen's own
-    out = canvas(path, 42, [{"type": "OnlineMissionUI", "fields": screen},
-                            {"type": "RaceUI", "fields": race_fields}],
+    # The race screen first: the mission's `ui` (a mission screen on this canvas) is the first
+    # one the canvas holds.
+    out = canvas(path, 42, [{"type": "RaceUI", "fields": race_fields},
+                            {"type": "OnlineMissionUI", "fields": screen}],
                  online.common_screen(path, "OnlineMissionUI") + [panel, won, lost])
     out["children"][0]["children"][1]["components"].append(
         {"type": "NetworkPlayersText", "fields": {"text": f"{path}/HUD/Players"}})
@@ -118,7 +122,7 @@ def online_circuit(offline, race_id, title, laps, reward, view, canvas_name, pat
         {"name": f"Slot {k + 1}", "transform": {
             "position": [round(west + (-2.6 if k % 2 == 0 else 2.6), 3), 0.7, round(line_z + 8 + 8 * (k // 2), 3)],
             "rotation": [0, 0, 0]}} for k in range(GRID_SLOTS)]}
-    fields = {"missionId": race_id, "laps": laps, "reward": reward, "ui": canvas_name,
+    fields = {"missionID": race_id, "laps": laps, "reward": reward, "ui": canvas_name,
               "obstacle": ["Car", "Building"], "checkpointClip": "coin", "maxWailingTime": 180}
     return {"name": title,
             "components": [{"type": "NetworkView", "fields": {"sceneViewId": view}},

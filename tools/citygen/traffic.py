@@ -2,8 +2,12 @@
 turning choices at each junction), the traffic controller that fills it around the camera, an
 AI-driven car on a loop with brake zones before its corners, a blimp going round above the
 roofs (moving scenery), and the traffic variants of the
-catalogue cars (data/templates/traffic/*.json: the same body, wheels and handling, without the
-player's parts: doors that open, interior, radio, fuel, tuning, lamps).
+catalogue cars (data/templates/traffic/*.json: the same body, wheels, handling and lamps
+(headlights, brake lights, indicators), without the player's parts: doors that open, interior,
+radio, fuel, tuning, reverse lights).
+
+The last point of every stretch is a junction's stop line ("junction": true): traffic holds there
+while another car has the right of way.
 
 Deterministic: a pure function of the street grid. Run through citygen.py (after cargen.py,
 since the variants are read from the catalogue car templates).
@@ -17,7 +21,7 @@ POINT_Y = 0.7        # a car's resting height, as the parked cars
 ENTRY = 9.0          # first point of a stretch, from the junction's centre
 TRAFFIC_CARS = ["hatchback", "saloon", "sports"]
 AI_CAR = "saloon"
-AI_BLOCK = (4, 0)    # the block the AI car drives round (far from the player's start)
+AI_BLOCK = (5, 2)    # the block the AI car drives round (far from the player's start and the circuits)
 POINT_LAYER = "Trigger"
 OBSTACLES = ["Car", "Traffic", "Player", "Pedestrian", "Police", "NetCar", "Trailer", "Default"]
 
@@ -26,7 +30,7 @@ DROP_COMPONENTS = {"EnterExitCar", "Gasoline", "Odometer", "CarBehaviour", "CarM
                    "TuningController", "CarDamageLook", "VehicleSound", "CarPart",
                    "InteractiveCarPart", "InteractiveSound", "TrunkController", "TrunkItem",
                    "CarPartThumb", "InteractiveMusicThumb"}
-DROP_CHILDREN = {"Lights", "Dashboard", "Dial Left", "Dial Right", "Centre Screen", "Dash Top",
+DROP_CHILDREN = {"Reverse Light L", "Reverse Light R", "Dashboard", "Dial Left", "Dial Right", "Centre Screen", "Dash Top",
                  "Steering Wheel", "Seat Driver", "Seat Back Driver", "Seat Passenger",
                  "Seat Back Passenger", "Driver Eye", "Radio", "Get Out", "Fuel Cap",
                  "Open Thumb", "Close Thumb", "Slot 1", "Slot 2",
@@ -158,9 +162,11 @@ def road_graph(grid):
     out = []
     for name in sorted(lanes.points):
         x, z = lanes.points[name]
+        fields = {"nextPoints": [f"Traffic/Road Graph/{m}" for m in lanes.next[name]]}
+        if name.endswith(" 2"):  # the end of a stretch: the stop line before the junction
+            fields["junction"] = True
         out.append({"name": name, "layer": POINT_LAYER, "transform": {"position": [x, POINT_Y, z]},
-                    "components": [{"type": "TrafficRoadPoint",
-                                    "fields": {"nextPoints": [f"Traffic/Road Graph/{m}" for m in lanes.next[name]]}}]})
+                    "components": [{"type": "TrafficRoadPoint", "fields": fields}]})
     return {"name": "Road Graph", "children": out}
 
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CityLifeFixture.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/citylife/AICarController.h"
 #include "game/citylife/AIWaypoints.h"
@@ -39,6 +40,8 @@ TEST_F(AICarTest, BrakeZonesAndTurnsSetBrakeAndThrottle) {
         {false, 0, 30, 1, 0.85f, 0.9f},  // full steering at speed: brake in the turn
         {false, 0, 20, 1, 0, 0.9f},      // slower: no brake, throttle held at inputInTurn
         {false, 0, 5, 0, 0, 1},          // pulling away: full throttle
+        {false, 0, 60, 0.1f, 0, 0.9f},   // a wobble of the wheel at speed: no brake (it cuts
+                                         // the drive), throttle held at inputInTurn
     };
     for (const Case& c : cases) {
         ai->inBrakeZone = c.inZone;
@@ -119,6 +122,108 @@ TEST_F(AICarTest, AMissingOrEmptyRouteIsLoggedAndTheDriverStops) {
         engine::DestroyImmediate(go);
         engine::DestroyImmediate(engine::GameObject::Find("Empty"));
     }
+}
+
+TEST_F(AICarTest, CornersOfTheRouteAskForASpeedAndBrakingStartsWhereItJustGetsThere) {
+    AICarController* ai = MakeAI();
+    struct Turn {
+        float angle, kmh;
+    } turns[] = {{10, 0}, {24, 0}, {45, 76}, {90, 38}, {180, 19}};
+    for (const Turn& t : turns) EXPECT_NEAR(ai->CornerSpeedFor(t.angle), t.kmh, 0.01f) << t.angle;
+    ai->limitSpeed = true;
+    ai->maximumSpeed = 45;
+    EXPECT_EQ(ai->CornerSpeedFor(45), 0) << "held below 76 anyway: nothing to brake for";
+    EXPECT_NEAR(ai->CornerSpeedFor(90), 38, 0.01f);
+
+    struct Approach {
+        float speed, corner, distance;
+        bool brake;
+    } approaches[] = {
+        {100, 38, 70, false},  // 100 km/h to 38 at 6 m/s² takes 55 m, plus a quarter second
+        {100, 38, 60, true},  {60, 38, 25, false},
+        {60, 38, 17, true},   {30, 38, 30, false},  // slower than the corner asks
+        {30, 38, 10, true},  // close to the corner: it keeps to the corner speed
+        {100, 0, 5, false},  // no corner
+    };
+    for (const Approach& a : approaches)
+        EXPECT_EQ(AICarController::BrakeForCorner(a.speed, a.corner, a.distance), a.brake)
+            << a.speed << " km/h, " << a.distance << " m before a " << a.corner << " corner";
+
+    // A corner works as a brake zone of its speed; with a real zone too, the slower one wins.
+    ai->desiredVelocity = {0, 0, 1};
+    ai->cornerSpeed = 38;
+    ai->Navigate(76, false, 0.02f);
+    EXPECT_FLOAT_EQ(ai->brakeInput, 1);
+    EXPECT_FLOAT_EQ(ai->gasInput, 0);
+    ai->inBrakeZone = true;
+    ai->maximumSpeedInBrakeZone = 60;
+    ai->Navigate(19, false, 0.02f);
+    EXPECT_FLOAT_EQ(ai->gasInput, 0.5f);
+}
+
+// Through the world, with a car of the vehicle controller that has no wheels (it does not move).
+class AIDrivingTest : public AICarTest {
+protected:
+    AICarController* MakeDriver(engine::Vector3 at, std::vector<engine::Vector3> points) {
+        auto* go = engine::GameObject::Create("AI");
+        go->SetActive(false);
+        auto* car = go->AddComponent<engine::VehicleController>();
+        car->canControl = true;
+        go->AddComponent<engine::Rigidbody>();
+        auto* ai = go->AddComponent<AICarController>();
+        auto* route = engine::GameObject::Create("Route")->AddComponent<WaypointsContainer>();
+        for (engine::Vector3 p : points) {
+            auto* t = engine::GameObject::Create("Point")->transform();
+            t->SetPosition(p);
+            route->waypoints.emplace_back(t);
+        }
+        route->passDistance = 1;
+        ai->waypointsContainer.Reset(route);
+        go->transform()->SetPosition(at);
+        go->SetActive(true);
+        return ai;
+    }
+};
+
+TEST_F(AIDrivingTest, ALaneOffsetKeepsTheCarRightOfTheRouteLine) {
+    AICarController* ai = MakeDriver({0, 0, 0}, {{0, 0, -10}, {0, 0, 40}});
+    ai->currentWaypoint = 1;
+    ai->laneOffset = 3;
+    Frames(2);
+    // Heading +z, the right is +x: it aims 3 m right of the point 40 m ahead.
+    EXPECT_NEAR(ai->desiredVelocity.x, 3.0f / std::sqrt(3.0f * 3.0f + 40.0f * 40.0f), 0.01f);
+    ai->laneOffset = -3;
+    Frames(2);
+    EXPECT_LT(ai->desiredVelocity.x, -0.05f);
+}
+
+TEST_F(AIDrivingTest, AHeldCarWaitsOnItsHandbrakeThenDrives) {
+    AICarController* ai = MakeDriver({0, 0, 0}, {{0, 0, -10}, {0, 0, 40}});
+    ai->currentWaypoint = 1;
+    auto* car = ai->GetComponent<engine::VehicleController>();
+    ai->holdFor = 0.5f;
+    Frames(10);
+    EXPECT_EQ(car->handbrakeInput(), 1);
+    EXPECT_EQ(car->throttleInput(), 0);
+    EXPECT_EQ(ai->resetTime, 0) << "held is not stuck";
+    Frames(20);
+    EXPECT_EQ(car->handbrakeInput(), 0);
+    EXPECT_EQ(car->throttleInput(), 1) << "pulling away at full throttle";
+}
+
+TEST_F(AIDrivingTest, ACarMakingNoHeadwayIsPutBackOnTheRoute) {
+    // Wedged off to the side of its route, it never gets nearer its point.
+    AICarController* ai = MakeDriver({20, 0, 25}, {{0, 0, 0}, {0, 0, 50}, {50, 0, 50}});
+    ai->currentWaypoint = 1;
+    Seconds(AICarController::kRecoverAfter - 1);
+    EXPECT_EQ(ai->recoveries, 0) << "backing up and trying again comes first";
+    Seconds(1.5f);
+    EXPECT_EQ(ai->recoveries, 1);
+    const engine::Vector3 at = ai->transform()->position();
+    EXPECT_NEAR(at.x, 0, 0.01f);
+    EXPECT_NEAR(at.z, 3, 0.01f) << "just past the point it last passed";
+    EXPECT_NEAR(ai->transform()->forward().z, 1, 0.01f) << "facing the point it drives for";
+    EXPECT_FALSE(ai->reversing);
 }
 
 }  // namespace

@@ -26,6 +26,11 @@ std::atomic<long> allocations{0};
 }
 
 #ifndef CD_NO_NEW_HOOK
+// The replaced operators pair malloc with free; GCC, inlining them into a caller, takes the
+// delete for a mismatch with the built-in new.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;

@@ -3,8 +3,8 @@
 // and the game, each only in its own stage; item indices checked; the room's order decides
 // who took an item) and chat lines whose sender argument lies.
 #include "OnlineNetFixture.h"
-#include "game/online/MoneyPickupOnline.h"
-#include "game/online/OnlineFreeRide.h"
+#include "game/online/modes/MoneyPickupOnline.h"
+#include "game/online/modes/OnlineFreeRide.h"
 
 namespace onlinetest {
 
@@ -38,7 +38,7 @@ protected:
         view->UseService(service);
         auto* m = go->AddComponent<T>();
         m->UseService(service);
-        m->missionId = "mission_net";
+        m->missionID = "mission_net";
         m->countdownDelay = 0;
         go->SetActive(true);
         m->CurrentPlayer().SetNickname(nickname);
@@ -77,8 +77,9 @@ TEST_F(OnlineMissionsNet, OnlyTheMasterStartsEachStepAndOnlyOnce) {
     Send(a, "StartCountDown");
     ASSERT_TRUE(TickUntil([&] { return b.Stage() == MissionStage::COUNTDOWN; }));
     int countdowns = 0;
-    auto listener = b.onMissionStageChanged.Subscribe(
-        nullptr, [&](MissionStage s) { countdowns += s == MissionStage::COUNTDOWN; });
+    auto listener = b.onMissionStageChanged.Subscribe(nullptr, [&](MissionStage s, game::Mission*) {
+        countdowns += s == MissionStage::COUNTDOWN;
+    });
     Send(a, "StartCountDown");
     ASSERT_TRUE(TickUntil([&] { return b.Stage() == MissionStage::PLAYING; }, 10));
     EXPECT_EQ(countdowns, 0);

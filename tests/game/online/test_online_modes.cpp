@@ -2,12 +2,16 @@
 // nickname texts, the occupancy text, and who gets a money item.
 #include <gtest/gtest.h>
 
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/runtime/Clock.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
-#include "game/online/MoneyPickupOnline.h"
-#include "game/online/OnlineFreeRideUI.h"
+#include "game/core/ExtendedPrefs.h"
+#include "game/core/GlobalEvents.h"
 #include "game/online/OnlineService.h"
-#include "game/online/OnlineWidgets.h"
+#include "game/online/modes/MoneyPickupOnline.h"
+#include "game/online/modes/OnlineFreeRideUI.h"
+#include "game/online/modes/OnlineWidgets.h"
 
 using namespace game;
 using engine::net::NetPlayer;
@@ -101,4 +105,45 @@ TEST_F(OnlineModes, TheFirstMessageForAnItemWinsAndOnlyItsSenderIsPaid) {
     hunt->ResetItems();
     EXPECT_EQ(hunt->CurrentReward, 0);
     EXPECT_TRUE(hunt->items[0]->gameObject()->activeSelf());
+}
+
+// An online game is a mission of the framework: its start and end reach the bus, a win stores
+// its time and a lost game 0 (no lock), and the disconnect that follows a finish ends nothing.
+TEST_F(OnlineModes, AGameEndsAsAMissionOnceAndALostOneMayBeJoinedAgainAtOnce) {
+    constexpr int64_t kNow = 638'000'000'000'000'000;
+    engine::PlayerPrefs::Close();
+    engine::Clock::SetFixed(kNow);
+    auto* root = engine::GameObject::Create("hunt");
+    root->SetActive(false);
+    auto* hunt = root->AddComponent<MoneyPickupOnline>();
+    hunt->missionID = "hunt_test";
+    hunt->lockMinutesAfterComplete = 30;  // a win locks; a loss does not
+    root->SetActive(true);
+    std::vector<std::string> bus;
+    GlobalEvents::onMissionStart.Add(engine::DelegateKey::Tag(this, 1),
+                                     [&](Mission* m) { bus.push_back("start " + m->missionID); });
+    GlobalEvents::onMissionEnd.Add(engine::DelegateKey::Tag(this, 2), [&](Mission*, bool ok) {
+        bus.push_back(ok ? "won" : "lost");
+    });
+
+    hunt->StartMission();
+    EXPECT_TRUE(hunt->IsStarted());
+    EXPECT_EQ(hunt->Stage(), MissionStage::STARTED);
+    hunt->FinishMission(false);
+    hunt->FinishMission(false);  // the disconnect after it
+    EXPECT_EQ(hunt->Stage(), MissionStage::FINISHED);
+    EXPECT_TRUE(engine::PlayerPrefs::HasKey("hunt_test_finished_lowBits"));
+    EXPECT_EQ(ExtendedPrefs::GetLong("hunt_test_finished", -1), 0);
+    EXPECT_TRUE(hunt->Available());
+
+    hunt->StartMission();
+    EXPECT_TRUE(hunt->IsStarted()) << "joined again at once";
+    hunt->FinishMission(true);
+    EXPECT_EQ(ExtendedPrefs::GetLong("hunt_test_finished", -1), kNow);
+    EXPECT_FALSE(hunt->Available());
+    EXPECT_EQ(bus, (std::vector<std::string>{"start hunt_test", "lost", "start hunt_test", "won"}));
+
+    GlobalEvents::onMissionStart.Remove(engine::DelegateKey::Tag(this, 1));
+    GlobalEvents::onMissionEnd.Remove(engine::DelegateKey::Tag(this, 2));
+    engine::Clock::UseRealClock();
 }

@@ -97,7 +97,7 @@ protected:
         view->sceneViewId = 21;
         race = go->AddComponent<MultiplayerRace>();
         race->UseService(service);
-        race->missionId = "test_online_race";
+        race->missionID = "test_online_race";
         go->SetActive(true);
         view->id = {0, 21, 0};
     }
@@ -197,6 +197,7 @@ TEST_F(MultiplayerRaceTest, OnlyTheMastersRaceMessagesCountEachInItsStage) {
     engine::net::NetPlayer fromMaster, fromOther;
     fromMaster.id = master;
     fromOther.id = master + 7;
+    race->Started = true;  // running, as after its start
     race->SetStage(MissionStage::CONNECTED);
 
     const struct {

@@ -5,7 +5,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
+#include "engine/vehicle/VehicleController.h"
 #include "game/citylife/AICarController.h"
+#include "game/citylife/AIWaypoints.h"
 #include "game/core/PlayerMoney.h"
 #include "game/races/BaseRace.h"
 #include "game/races/RaceCar.h"
@@ -184,6 +186,54 @@ TEST_F(RaceTest, TheBestLapIsStoredAtTheFirstLapChange) {
     ai->lap = 2;
     Reach(race, 0);
     EXPECT_NEAR(race->BestTime(), 10.0f, 0.05f) << "a slower lap keeps the best";
+}
+
+TEST_F(RaceTest, GridSlotsKeepTheirLaneAndTheRowsBehindLeaveLater) {
+    auto* race = MakeRace<game::SinglePlayerRace>(1, 1);
+    // The route comes up the street (+z) into its first point at z = 30.
+    auto* route = engine::GameObject::Create("Route")->AddComponent<game::WaypointsContainer>();
+    for (float z : {30.0f, 60.0f, -4.0f}) {
+        auto* p = engine::GameObject::Create("Point")->transform();
+        p->SetPosition({0, 0, z});
+        route->waypoints.emplace_back(p);
+    }
+    race->waypoints.Reset(route);
+    struct Slot {
+        engine::Vector3 at;
+        float lane;
+        int row;
+    } slots[] = {{{-2.6f, 0.7f, -9}, -2.6f, 0},
+                 {{2.6f, 0.7f, -9}, 2.6f, 0},
+                 {{-2.6f, 0.7f, -17}, -2.6f, 1},
+                 {{2.6f, 0.7f, -17}, 2.6f, 1},
+                 {{12, 0.7f, -25}, 3.0f, 2}};  // far off the line: held within the street
+    std::vector<engine::Transform*> grid;
+    for (const Slot& s : slots) {
+        auto* t = engine::GameObject::Create("Slot")->transform();
+        t->SetPosition(s.at);
+        race->spawn.emplace_back(t);
+        grid.push_back(t);
+    }
+    for (size_t i = 0; i < grid.size(); ++i) {
+        EXPECT_NEAR(race->LaneOffsetOf(grid[i]), slots[i].lane, 1e-4f) << "slot " << i;
+        EXPECT_EQ(race->RowOf(grid[i]), slots[i].row) << "slot " << i;
+    }
+    // "GO" frees the handbrake; an AI driver of the second row then waits its turn, a car the
+    // player drives does not.
+    auto* aiCar = engine::GameObject::Create("Opponent");
+    auto* driver = aiCar->AddComponent<game::AICarController>();
+    aiCar->AddComponent<engine::VehicleController>();
+    auto* opponent = aiCar->AddComponent<RaceCar>();
+    opponent->startDelay = game::SinglePlayerRace::kRowStartDelay;
+    race->playerCar->gameObject()->AddComponent<engine::VehicleController>();
+    race->playerCar->startDelay = game::SinglePlayerRace::kRowStartDelay;
+    for (RaceCar* car : {opponent, race->playerCar.Get()}) {
+        car->OnEnable();
+        car->HoldHandbrake(true);
+        car->HoldHandbrake(false);
+    }
+    EXPECT_FLOAT_EQ(driver->holdFor, game::SinglePlayerRace::kRowStartDelay);
+    EXPECT_EQ(ai->holdFor, 0) << "the player's copy only counts laps";
 }
 
 }  // namespace

@@ -1,23 +1,26 @@
 #pragma once
-// The screens of the online missions: the countdown and game panels and the nickname dialog
-// of any online mission, and the money hunt's reward and collected-money texts.
+// The screens of the online missions, mission screens of the framework attached to their
+// mission: the countdown and game panels and the nickname dialog of any online mission, the
+// finish and fail panels (`finishUI`, `failUI`), and the money hunt's reward and
+// collected-money texts.
 #include <string>
 
 #include "engine/runtime/Component.h"
 #include "engine/ui/Graphic.h"
-#include "game/online/MoneyPickupOnline.h"
-#include "game/online/OnlineMission.h"
+#include "game/missions/MissionUI.h"
+#include "game/online/modes/MoneyPickupOnline.h"
+#include "game/online/modes/OnlineMission.h"
 #include "game/ui/GUIGroup.h"
 
 namespace game {
 
-class OnlineMissionUI : public engine::Component {
+class OnlineMissionUI : public MissionUI {
 public:
     std::string TypeName() const override { return "OnlineMissionUI"; }
 
     engine::Ref<OnlineMission> mission;  // found among the parents or the scene when unset
     bool forceShowOnlineUI = false;
-    engine::Ref<GUIGroup> countdownUI, gameUI, nicknameUI, finishUI, failUI;
+    engine::Ref<GUIGroup> countdownUI, gameUI, nicknameUI;
     engine::Ref<GUIGroup> hudUI;  // shown while the game is on (status, occupancy, leave)
     engine::Ref<engine::Text> countdownText;
     engine::Ref<engine::Text> statusText;  // what the mission is doing ("Connecting...")
@@ -32,14 +35,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void AttachedMission_onMissionStageChanged(Mission::Stage stage, Mission* mission) override;
 
 protected:
-    virtual void OnStartMission() {}
+    virtual void OnBeforeStart() {}
     virtual void OnStageChanged(MissionStage stage);
     std::string Localized(const std::string& key, const std::string& fallback) const;
-
-private:
-    engine::ListenerId stageListener_ = 0;
 };
 
 class MoneyPickupOnlineUI : public OnlineMissionUI {

@@ -1,4 +1,4 @@
-#include "game/online/OnlineFreeRide.h"
+#include "game/online/modes/OnlineFreeRide.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/runtime/GameObject.h"

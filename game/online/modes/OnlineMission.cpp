@@ -1,4 +1,4 @@
-#include "game/online/OnlineMission.h"
+#include "game/online/modes/OnlineMission.h"
 
 #include <algorithm>
 
@@ -42,18 +42,28 @@ const char* MissionStageName(MissionStage stage) {
     return "UNKNOWN";
 }
 
+OnlineMission::OnlineMission() {
+    logs = true;
+    isOnlineMission = true;  // the global objects that support online play stay
+    missionTime = 0;         // seconds of play; 0: no limit
+    startTimerAtStart = false;
+    successAtTimerEnd = true;      // the time is up: the game is over, as played
+    lockMinutesAfterComplete = 0;  // another game may be joined at once (a scene may lock it)
+}
+
 void OnlineMission::Say(const std::string& text) const {
-    if (logs) engine::Log::Info("Mission [" + missionId + "] : " + text);
+    if (logs) engine::Log::Info("Mission [" + missionID + "] : " + text);
 }
 
 void OnlineMission::Awake() {
+    TimedMission::Awake();
     if (spawn.empty())
         if (engine::Transform* points = transform()->Find("Spawn"))
             for (auto* child : points->children()) spawn.emplace_back(child);
 }
 
 void OnlineMission::OnEnable() {
-    MatchmakerBehaviour::OnEnable();
+    TimedMission::OnEnable();
     GlobalEvents::onRestartPressed.Add(this, &OnlineMission::OnRestart);
     GlobalEvents::onIntentToSwitchScene.Add(this, &OnlineMission::OnSceneSwitch);
     carListener_ = NetworkScene::onCarSpawned().Subscribe(
@@ -65,7 +75,7 @@ void OnlineMission::OnDisable() {
     GlobalEvents::onRestartPressed.Remove(this, &OnlineMission::OnRestart);
     GlobalEvents::onIntentToSwitchScene.Remove(this, &OnlineMission::OnSceneSwitch);
     NetworkScene::onCarSpawned().Unsubscribe(carListener_);
-    MatchmakerBehaviour::OnDisable();
+    TimedMission::OnDisable();
 }
 
 // Leaving for another scene or restarting ends the game through the disconnect.
@@ -100,33 +110,35 @@ void OnlineMission::ShowPopup(const std::string& title, const std::string& messa
     UIPopup::ShowPopup(title, message, true, 8.0f, 0.2f);
 }
 
-void OnlineMission::StartMission() {
-    if (IsStarted()) return;
-    succeeded_ = false;
+void OnlineMission::OnMissionStart() {
+    TimedMission::OnMissionStart();
     carRequested_ = false;
     masterCountdown_ = false;
+    countdownDone_ = false;
+    connectionLost_ = false;
     playerIndex = -1;
     timeLeft = missionTime;
-    // What the others read about this player: car, nickname, tuning.
-    auto& me = CurrentPlayer();
-    me.SetCar(GameState::DefaultCar());
-    me.SetNickname(GameState::Nickname());
-    me.SetTuningState(TuningController::GetTuningState(GameState::DefaultCar()).ToString());
-    me.Save();
+    // What the others read about this player (car, nickname, tuning) the framework's start has
+    // just published (`InitializeNetPlayer`).
     SetStage(MissionStage::STARTED);
 }
 
 void OnlineMission::SetStage(MissionStage stage) {
-    stage_ = stage;
+    OnMissionStageChanged(stage);
+}
+
+void OnlineMission::OnMissionStageChanged(MissionStage stage) {
+    TimedMission::OnMissionStageChanged(stage);
     Say(std::string("Stage changed ") + MissionStageName(stage));
-    onMissionStageChanged.Invoke(stage);
     OnStageChanged(stage);
+    if (stage == MissionStage::FINISHED) onMissionFinished.Invoke(Success);
 }
 
 void OnlineMission::OnStageChanged(MissionStage stage) {
     if (stage == MissionStage::STARTED && !Connect()) {
+        // Failed in the start itself: the mission ends once its start is complete.
         ShowPopup(disconnectedTitleId, disconnectedMessageId);
-        FinishMission(false);
+        StartRoutine(FailRoutine());
     } else if (stage == MissionStage::COUNTDOWN) {
         StartRoutine(CountdownRoutine());
     }
@@ -150,9 +162,9 @@ void OnlineMission::OnMatchmakerEvent(MatchmakerEventType e, const MatchmakerArg
             FinishMission(false);
             break;
         case MatchmakerEventType::CONNECTED:
-            if (stage_ != MissionStage::STARTED) break;
+            if (Stage() != MissionStage::STARTED) break;
             SetStage(MissionStage::CONNECTED);
-            JoinRace(joinType, missionId,
+            JoinRace(joinType, missionID,
                      static_cast<uint8_t>(std::min<size_t>(spawn.size(), 255)));
             if (maxWailingTime > 0) waiting_ = StartRoutine(WaitingRoutine());
             break;
@@ -168,7 +180,7 @@ void OnlineMission::OnMatchmakerEvent(MatchmakerEventType e, const MatchmakerArg
         }
         case MatchmakerEventType::PLAYER_CONNECTED: {
             const engine::net::NetRoom* room = client.CurrentRoom();
-            if (stage_ == MissionStage::CONNECTED && room && room->maxPlayers != 0 &&
+            if (Stage() == MissionStage::CONNECTED && room && room->maxPlayers != 0 &&
                 client.Players().size() >= room->maxPlayers && IsMaster()) {
                 // The room is full: nobody else may join, and everyone counts down.
                 CloseRoom();
@@ -178,7 +190,7 @@ void OnlineMission::OnMatchmakerEvent(MatchmakerEventType e, const MatchmakerArg
                     DelayUtility::Do(
                         this,
                         [this] {
-                            if (stage_ == MissionStage::CONNECTED && IsMaster())
+                            if (Stage() == MissionStage::CONNECTED && IsMaster())
                                 SendToAll("StartCountDown");
                         },
                         countdownDelay);
@@ -210,8 +222,8 @@ void OnlineMission::OnRemoteCall(const engine::net::ViewId& id, const NetPlayer&
             return;
         }
         if (method == "StartCountDown") {
-            if (stage_ == MissionStage::CONNECTED) StartCountDown();
-        } else if (stage_ == MissionStage::COUNTDOWN) {
+            if (Stage() == MissionStage::CONNECTED) StartCountDown();
+        } else if (Stage() == MissionStage::COUNTDOWN) {
             OnRaceStart();
         }
     }
@@ -220,7 +232,7 @@ void OnlineMission::OnRemoteCall(const engine::net::ViewId& id, const NetPlayer&
 void OnlineMission::OnMasterClientSwitched(const NetPlayer& newMaster) {
     if (!IsStarted() || newMaster.id != Service().client().LocalPlayerId()) return;
     // The master left during the countdown: this machine now starts the game for everyone.
-    if (stage_ == MissionStage::COUNTDOWN) {
+    if (Stage() == MissionStage::COUNTDOWN) {
         masterCountdown_ = true;
         if (countdownDone_) SendToAll("OnRaceStart");
     }
@@ -248,9 +260,14 @@ engine::Routine OnlineMission::CountdownRoutine() {
     if (IsMaster() || masterCountdown_) SendToAll("OnRaceStart");
 }
 
+engine::Routine OnlineMission::FailRoutine() {
+    co_await engine::NextFrame();
+    FinishMission(false);
+}
+
 engine::Routine OnlineMission::WaitingRoutine() {
     co_await engine::Wait(maxWailingTime);
-    if (stage_ == MissionStage::PLAYING || !IsStarted()) co_return;
+    if (Stage() == MissionStage::PLAYING || !IsStarted()) co_return;
     ShowPopup(popupTitleNoGame, popupMessageNoGame);
     FinishMission(false);
 }
@@ -259,22 +276,19 @@ void OnlineMission::OnRaceStart() {
     SetStage(MissionStage::PLAYING);
     StopAllRoutines();
     timeLeft = missionTime;
+    if (missionTime > 0) StartMissionTimer();
     if (auto* c = RacePlayerCar.controller.Get()) c->canControl = true;
+}
+
+void OnlineMission::OnTimerUpdate(float time) {
+    timeLeft = time > 0 ? time : 0;
+    TimedMission::OnTimerUpdate(time);
 }
 
 void OnlineMission::FixedUpdate() {
     // Before the game starts the car stands on its handbrake.
-    if (IsStarted() && stage_ != MissionStage::PLAYING)
+    if (IsStarted() && Stage() != MissionStage::PLAYING)
         if (auto* c = RacePlayerCar.controller.Get()) c->canControl = false;
-}
-
-void OnlineMission::Update() {
-    if (stage_ != MissionStage::PLAYING || missionTime <= 0) return;
-    timeLeft -= engine::Time::deltaTime();
-    if (timeLeft <= 0) {
-        timeLeft = 0;
-        FinishMission(true);
-    }
 }
 
 void OnlineMission::CreateNetworkPlayer() {
@@ -308,13 +322,13 @@ void OnlineMission::OnCarSpawned(engine::GameObject* car, const NetPlayer& owner
     TuningController::PrepareSpawnedCar(*car);
     if (auto* c = RacePlayerCar.controller.Get()) {
         c->StartEngine();
-        const bool lights = applyDayTime && night;
+        const bool lights = applyDayTime && dayTime == DayTime::NIGHT;
         c->signals().lowBeamHeadlightsOn = lights;
         c->signals().highBeamHeadlightsOn = lights;
         c->SetInputs(0, 0, 0, 1);
         if (auto* body = car->GetComponent<engine::Rigidbody>()) body->SetVelocity({});
         c->damage().useDamage = GameSettings::DamageEnabled();
-        c->canControl = stage_ == MissionStage::PLAYING;
+        c->canControl = Stage() == MissionStage::PLAYING;
     }
     if (auto* fuel = car->GetComponent<Gasoline>()) fuel->SetEnabled(false);
     Say("Network car " + car->name() + " ready");
@@ -341,18 +355,21 @@ void OnlineMission::DestroyNetworkPlayer() {
     RacePlayerCar = CarManager::Car();
 }
 
-void OnlineMission::OnMissionEnd(bool) {}
-
 void OnlineMission::FinishMission(bool success) {
     if (!IsStarted()) return;
-    succeeded_ = success;
-    StopAllRoutines();
-    if (success) OnReward();
-    OnMissionEnd(success);
+    Mission::FinishMission(success);
+}
+
+void OnlineMission::OnMissionEnd(bool success) {
+    TimedMission::OnMissionEnd(success);
+    if (!success) {
+        // A lost or left game may be joined again at once.
+        StopAllRoutines();
+        SetLastFinishedDate(0);
+    }
+    OnOnlineMissionEnd(success);
     DestroyNetworkPlayer();
     DestroyOppponents();
-    SetStage(MissionStage::FINISHED);
-    onMissionFinished.Invoke(success);
     Say(success ? "Finished" : "Failed");
     if (Service().client().IsConnected() && !StaysConnectedAfterFinish()) Disconnect();
     // A lost connection sends the player back to the menu once he has read why.

@@ -1,11 +1,11 @@
-#include "game/online/OnlineWidgets.h"
+#include "game/online/modes/OnlineWidgets.h"
 
 #include "engine/runtime/Format.h"
 #include "engine/runtime/GameObject.h"
 #include "game/core/GameState.h"
-#include "game/online/OnlineFreeRide.h"
-#include "game/online/OnlineMissionUI.h"
 #include "game/online/OnlineService.h"
+#include "game/online/modes/OnlineFreeRide.h"
+#include "game/online/modes/OnlineMissionUI.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/online/OnlineFreeRideUI.h"
+#include "game/online/modes/OnlineFreeRideUI.h"
 
 #include <cctype>
 #include "engine/runtime/GameObject.h"
@@ -43,7 +43,7 @@ void OnlineFreeRideUI::OnDisable() {
     if (sendButton) sendButton->SetInteractable(true);
 }
 
-void OnlineFreeRideUI::OnStartMission() {
+void OnlineFreeRideUI::OnBeforeStart() {
     if (chatUI) chatUI->gameObject()->SetActive(false);
     chatMessages.clear();
     newMessages = 0;

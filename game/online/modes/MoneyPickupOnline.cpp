@@ -1,4 +1,4 @@
-#include "game/online/MoneyPickupOnline.h"
+#include "game/online/modes/MoneyPickupOnline.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -7,6 +7,7 @@
 #include "game/core/PlayerMoney.h"
 #include "game/online/OnlineService.h"
 #include "game/vehicles/GameController.h"
+#include "game/vehicles/Gasoline.h"
 
 namespace game {
 
@@ -128,15 +129,36 @@ void MoneyPickupOnline::OnRemoteCall(const engine::net::ViewId& id,
     ItemTaken(args[0].asInt(-1), sender);
 }
 
-void MoneyPickupOnline::OnMissionEnd(bool) {
+void MoneyPickupOnline::SetPlayerControl(bool onFoot) {
+    GameController* game = GameController::Instance();
+    if (!onFoot && game) playerBahviour = game->player;
+    if (auto* motor = playerBahviour.Get()) motor->SetEnabled(onFoot);
+    if (game && game->CurrentCar.gameObject)
+        if (auto* fuel = game->CurrentCar.gameObject->GetComponentInChildren<Gasoline>(true))
+            fuel->SetEnabled(onFoot);
+}
+
+void MoneyPickupOnline::OnMissionStart() {
+    OnlineMission::OnMissionStart();
+    SetPlayerControl(false);
+}
+
+void MoneyPickupOnline::OnMissionEnd(bool success) {
+    OnlineMission::OnMissionEnd(success);
+    // The car he drove before is his current car again.
+    SetPlayerControl(true);
+}
+
+void MoneyPickupOnline::OnOnlineMissionEnd(bool) {
     // The hunt's money is there only while a hunt is on.
     for (const auto& r : items)
         if (MoneyPickupOnlineItem* item = r.Get()) item->gameObject()->SetActive(false);
 }
 
 void MoneyPickupOnline::OnReward() {
-    if (PlayerMoney* money = engine::World::Get().FindFirstObjectOfType<PlayerMoney>())
-        money->AddMoney(CurrentReward);
+    PlayerMoney* wallet = money.Get();
+    if (!wallet) wallet = engine::World::Get().FindFirstObjectOfType<PlayerMoney>();
+    if (wallet) wallet->AddMoney(CurrentReward);
     Say("Reward " + std::to_string(CurrentReward));
 }
 

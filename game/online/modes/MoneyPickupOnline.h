@@ -2,14 +2,16 @@
 // The online money hunt: the players of a full room collect money items against the clock.
 // An item taken by one player vanishes for all; the room's one order of "OnItemPickedUp"
 // messages decides who took it, so two players reaching one item at once never both get it.
-// Each player is paid what he collected when the time is up.
+// Each player is paid what he collected when the time is up. While the hunt runs the player
+// can only drive: his on-foot component and his own car's fuel use are off until its end.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/character/CharacterMotor.h"
 #include "engine/runtime/Events.h"
-#include "game/online/OnlineMission.h"
+#include "game/online/modes/OnlineMission.h"
 #include "game/ui/ColliderTrigger.h"
 
 namespace game {
@@ -33,6 +35,7 @@ public:
     std::vector<engine::Ref<MoneyPickupOnlineItem>> items;
     engine::Ref<engine::AudioSource> audio;
     int playerSpawnPosition = -1;
+    engine::Ref<engine::CharacterMotor> playerBahviour;  // the on-foot player, off while it runs
 
     MoneyPickupOnline();
 
@@ -53,11 +56,15 @@ public:
                       const std::string& method, const engine::net::Values& args) override;
     void StartCountDown() override;
     void OnReward() override;
-
-protected:
+    void OnMissionStart() override;
     void OnMissionEnd(bool success) override;
 
+protected:
+    void OnOnlineMissionEnd(bool success) override;
+
 private:
+    // Walking and the own car's fuel use: off for the hunt, on again after it.
+    void SetPlayerControl(bool onFoot);
     std::vector<uint32_t> takenBy_;
     std::vector<engine::ListenerId> itemListeners_;
 };

@@ -1,41 +1,30 @@
 // Scene names of the online modes and their screens.
 #include "engine/scene/TypeRegistry.h"
-#include "game/online/MoneyPickupOnline.h"
-#include "game/online/OnlineFreeRide.h"
-#include "game/online/OnlineFreeRideUI.h"
-#include "game/online/OnlineMenu.h"
-#include "game/online/OnlineMission.h"
-#include "game/online/OnlineMissionUI.h"
-#include "game/online/OnlineWidgets.h"
+#include "game/missions/MissionUI.h"
+#include "game/missions/TimedMission.h"
+#include "game/online/modes/MoneyPickupOnline.h"
+#include "game/online/modes/OnlineFreeRide.h"
+#include "game/online/modes/OnlineFreeRideUI.h"
+#include "game/online/modes/OnlineMission.h"
+#include "game/online/modes/OnlineMissionUI.h"
+#include "game/online/modes/OnlineWidgets.h"
 
 namespace game {
 
 CD_REGISTER_COMPONENT(OnlineMission) {
-    engine::RegisterEnum<MissionStage>("MissionStage", {{"DISABLED", 0},
-                                                        {"STARTED", 1},
-                                                        {"CONNECTED", 2},
-                                                        {"COUNTDOWN", 3},
-                                                        {"PLAYING", 4},
-                                                        {"FINISHED", 5}});
     using T = OnlineMission;
-    type.Base<MatchmakerBehaviour>()
-        .Field("missionId", &T::missionId)
+    type.Base<TimedMission>()
         .Field("disconnectedTitleId", &T::disconnectedTitleId)
         .Field("disconnectedMessageId", &T::disconnectedMessageId)
         .Field("maxWailingTime", &T::maxWailingTime)
         .Field("popupTitleNoGame", &T::popupTitleNoGame)
         .Field("popupMessageNoGame", &T::popupMessageNoGame)
         .Field("spawn", &T::spawn)
-        .Field("missionTime", &T::missionTime)
-        .Field("applyDayTime", &T::applyDayTime)
-        .Field("night", &T::night)
-        .Field("logs", &T::logs)
         .Field("countdownDelay", &T::countdownDelay)
         .Field("returnToMenuAfterLoss", &T::returnToMenuAfterLoss)
         .Field("playerIndex", &T::playerIndex)
         .Field("timeLeft", &T::timeLeft)
-        .Field("countdownText", &T::countdownText)
-        .Operation("StartMission", &T::StartMission);
+        .Field("countdownText", &T::countdownText);
 }
 
 CD_REGISTER_COMPONENT(OnlineFreeRide) {
@@ -47,7 +36,8 @@ CD_REGISTER_COMPONENT(MoneyPickupOnline) {
         .Field("CurrentReward", &MoneyPickupOnline::CurrentReward)
         .Field("MaxReward", &MoneyPickupOnline::MaxReward)
         .Field("audio", &MoneyPickupOnline::audio)
-        .Field("playerSpawnPosition", &MoneyPickupOnline::playerSpawnPosition);
+        .Field("playerSpawnPosition", &MoneyPickupOnline::playerSpawnPosition)
+        .Field("playerBahviour", &MoneyPickupOnline::playerBahviour);
 }
 
 CD_REGISTER_COMPONENT(MoneyPickupOnlineItem) {
@@ -56,13 +46,12 @@ CD_REGISTER_COMPONENT(MoneyPickupOnlineItem) {
 
 CD_REGISTER_COMPONENT(OnlineMissionUI) {
     using T = OnlineMissionUI;
-    type.Field("mission", &T::mission)
+    type.Base<MissionUI>()
+        .Field("mission", &T::mission)
         .Field("forceShowOnlineUI", &T::forceShowOnlineUI)
         .Field("countdownUI", &T::countdownUI)
         .Field("gameUI", &T::gameUI)
         .Field("nicknameUI", &T::nicknameUI)
-        .Field("finishUI", &T::finishUI)
-        .Field("failUI", &T::failUI)
         .Field("hudUI", &T::hudUI)
         .Field("countdownText", &T::countdownText)
         .Field("statusText", &T::statusText)
@@ -109,15 +98,6 @@ CD_REGISTER_COMPONENT(EnterNicknameDialog) {
         .Operation("EnterNickname", &T::EnterNickname)
         .Operation("Cancel", &T::Cancel)
         .Operation("Show", &T::Show);
-}
-
-CD_REGISTER_COMPONENT(OnlineMenu) {
-    type.Field("addressText", &OnlineMenu::addressText)
-        .Field("serverField", &OnlineMenu::serverField)
-        .Field("cityScene", &OnlineMenu::cityScene)
-        .Operation("PlayOnline", &OnlineMenu::PlayOnline)
-        .Operation("HostLocalGame", &OnlineMenu::HostLocalGame)
-        .Operation("SetServer", &OnlineMenu::SetServer);
 }
 
 CD_REGISTER_COMPONENT(NetworkPlayersText) {

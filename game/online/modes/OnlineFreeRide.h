@@ -7,8 +7,8 @@
 
 #include "engine/runtime/Events.h"
 #include "engine/runtime/LayerMask.h"
-#include "game/online/OnlineMission.h"
 #include "game/online/SceneReplication.h"
+#include "game/online/modes/OnlineMission.h"
 
 namespace game {
 

@@ -1,50 +1,44 @@
 #pragma once
-// An online mission: when started it connects to the room service, finds or creates a room for
-// its mission id, puts the player into a freshly network-created copy of his car at his spawn
+// An online mission: a timed mission of the mission framework played in a room with other
+// players. When started it connects to the room service, finds or creates a room for its
+// mission id, puts the player into a freshly network-created copy of his car at his spawn
 // slot, counts down with the others when the room is full and plays once the master client
 // says so; when it ends it removes that car, gives the player back the car he drove before and
-// disconnects. Free ride and the money hunt build on it.
+// disconnects. Free ride, the money hunt and the online race build on it.
 //
-// Stages: DISABLED, STARTED (connecting), CONNECTED (matchmaking), COUNTDOWN, PLAYING, FINISHED.
-// "StartCountDown" and "OnRaceStart" are accepted only from the master client and only in the
-// stage they belong to (CONNECTED, COUNTDOWN), so a repeat never creates a second car.
+// Stages (`Mission::Stage`): DISABLED, STARTED (connecting), CONNECTED (matchmaking),
+// COUNTDOWN, PLAYING, FINISHED. "StartCountDown" and "OnRaceStart" are accepted only from the
+// master client and only in the stage they belong to (CONNECTED, COUNTDOWN), so a repeat never
+// creates a second car. As every mission it stores its finish time, raises the bus's
+// start and end events and locks itself for `lockMinutesAfterComplete` after a win; a lost or
+// left game stores 0, so it can be joined again at once.
 #include <string>
 #include <vector>
 
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Events.h"
-#include "game/online/MatchmakerBehaviour.h"
+#include "game/missions/TimedMission.h"
 #include "game/online/NetworkView.h"
 #include "game/vehicles/CarManager.h"
 
 namespace game {
 
-enum class MissionStage : int {
-    DISABLED = 0,
-    STARTED = 1,
-    CONNECTED = 2,
-    COUNTDOWN = 3,
-    PLAYING = 4,
-    FINISHED = 5
-};
+using MissionStage = Mission::Stage;
 const char* MissionStageName(MissionStage stage);
 
-class OnlineMission : public MatchmakerBehaviour {
+class OnlineMission : public TimedMission {
 public:
     std::string TypeName() const override { return "OnlineMission"; }
 
-    // --- scene data
-    std::string missionId;  // the room's map: players of the same mission meet
+    OnlineMission();
+
+    // --- scene data (the mission id is the framework's `missionID`: the room's map)
     std::string disconnectedTitleId = "online_disconnected_title";
     std::string disconnectedMessageId = "online_disconnected_message";
     float maxWailingTime = 180;  // seconds to wait for a game
     std::string popupTitleNoGame = "online_no_game_title";
     std::string popupMessageNoGame = "online_no_game_message";
     std::vector<engine::Ref<engine::Transform>> spawn;  // found under the mission when empty
-    float missionTime = 0;                              // seconds of play; 0: no limit
-    bool applyDayTime = false;
-    bool night = false;
-    bool logs = true;
     RoomType joinType = RoomType::GENERIC;
     float countdownDelay = 2;  // seconds between the room filling up and "StartCountDown"
     bool returnToMenuAfterLoss = true;
@@ -53,18 +47,16 @@ public:
     int playerIndex = -1;
     CarManager::Car RacePlayerCar;
     CarManager::Car OriginalPlayerCar;
-    float timeLeft = 0;
-    engine::Event<MissionStage> onMissionStageChanged;
-    engine::Event<bool> onMissionFinished;  // success
+    float timeLeft = 0;                     // seconds of play left (with `missionTime` > 0)
+    engine::Event<bool> onMissionFinished;  // success, after the stage FINISHED
 
-    MissionStage Stage() const { return stage_; }
-    bool IsStarted() const {
-        return stage_ != MissionStage::DISABLED && stage_ != MissionStage::FINISHED;
-    }
-    bool Succeeded() const { return succeeded_; }
+    MissionStage Stage() const { return CurrentStage; }
+    // Running: started and not yet finished (the framework's flags).
+    bool IsStarted() const { return Started && !Finished; }
+    bool Succeeded() const { return Success; }
 
-    // Bound to the screen's start button (and the nickname dialog, the --online option).
-    void StartMission();
+    // Ends a running game (the second call of a finish, e.g. the disconnect that follows it,
+    // does nothing).
     void FinishMission(bool success);
     void SetStage(MissionStage stage);
 
@@ -80,7 +72,6 @@ public:
     virtual void InitializeOpponents() {}
     virtual void DestroyOppponents() {}
     virtual void OnCountdownUpdate(int timer);
-    virtual void OnReward() {}
 
     void OnMatchmakerEvent(MatchmakerEventType e, const MatchmakerArgument& argument) override;
     void OnRemoteCall(const engine::net::ViewId& view, const engine::net::NetPlayer& sender,
@@ -93,11 +84,20 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
-    void Update() override;
+
+    // --- the framework's hooks
+    void OnMissionStart() override;
+    void OnMissionEnd(bool success) override;
+    void OnReward() override {}
+    void OnMissionReset() override {}
+    void OnMissionDisable() override {}
+    void OnMissionStageChanged(MissionStage stage) override;
+    void OnTimerUpdate(float time) override;
 
 protected:
     virtual void OnStageChanged(MissionStage stage);
-    virtual void OnMissionEnd(bool success);
+    // The mode's own end, before the car goes and the room is left.
+    virtual void OnOnlineMissionEnd(bool /*success*/) {}
     virtual void OnNetworkCarReady() {}
     // A race keeps its room and car after the finish, until the player leaves its screen.
     virtual bool StaysConnectedAfterFinish() const { return false; }
@@ -108,6 +108,7 @@ protected:
     void Say(const std::string& text) const;
     engine::Routine CountdownRoutine();
     engine::Routine WaitingRoutine();
+    engine::Routine FailRoutine();
     engine::RoutineId waiting_ = 0;
     bool masterCountdown_ = false;  // this machine sends "OnRaceStart" at the countdown's end
     bool countdownDone_ = false;
@@ -117,8 +118,6 @@ private:
     void OnCarSpawned(engine::GameObject* car, const engine::net::NetPlayer& owner);
     void OnRestart();
     void OnSceneSwitch(int);
-    MissionStage stage_ = MissionStage::DISABLED;
-    bool succeeded_ = false;
     bool carRequested_ = false;
     engine::ListenerId carListener_ = 0;
 };

@@ -10,8 +10,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "game/online/NetPlayerHolder.h"
-#include "game/online/OnlineFreeRide.h"
-#include "game/online/OnlineMissionUI.h"
+#include "game/online/modes/OnlineFreeRide.h"
+#include "game/online/modes/OnlineMissionUI.h"
 
 namespace game {
 
@@ -58,7 +58,7 @@ public:
     void OnDisable() override;
 
 protected:
-    void OnStartMission() override;
+    void OnBeforeStart() override;
 
 private:
     void RefreshRows();

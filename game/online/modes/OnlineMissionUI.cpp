@@ -1,4 +1,4 @@
-#include "game/online/OnlineMissionUI.h"
+#include "game/online/modes/OnlineMissionUI.h"
 
 #include "engine/runtime/Format.h"
 #include "engine/runtime/GameObject.h"
@@ -17,6 +17,7 @@ void SetShown(GUIGroup* group, bool shown) {
 }  // namespace
 
 void OnlineMissionUI::Awake() {
+    MissionUI::Awake();
     if (!mission) mission.Reset(GetComponentInParent<OnlineMission>(true));
     if (!mission) mission.Reset(engine::World::Get().FindFirstObjectOfType<OnlineMission>(true));
     if (!localizationManager) localizationManager.Reset(TextLookup::FindManager());
@@ -26,19 +27,25 @@ void OnlineMissionUI::Awake() {
                             : forceShowOnlineUI;
     // Coming from the menu's online entry: the chosen mission's screen asks for a nickname.
     const std::string chosen = hand.GetString("online_mission", "");
-    const bool mine = chosen.empty() || (mission && mission->missionId == chosen);
+    const bool mine = chosen.empty() || (mission && mission->missionID == chosen);
     if (nicknameUI && online && mine) nicknameUI->Show();
 }
 
 void OnlineMissionUI::OnEnable() {
-    if (OnlineMission* m = mission.Get())
-        stageListener_ =
-            m->onMissionStageChanged.Subscribe(this, [this](MissionStage s) { OnStageChanged(s); });
+    MissionUI::OnEnable();
+    // The screen follows its one mission's stages (and timer) as the framework's screens do.
+    AttachMission(mission.Get());
 }
 
 void OnlineMissionUI::OnDisable() {
-    if (OnlineMission* m = mission.Get()) m->onMissionStageChanged.Unsubscribe(stageListener_);
+    MissionUI::OnDisable();
     StopAllRoutines();
+}
+
+void OnlineMissionUI::AttachedMission_onMissionStageChanged(Mission::Stage stage,
+                                                            Mission* attached) {
+    MissionUI::AttachedMission_onMissionStageChanged(stage, attached);
+    OnStageChanged(stage);
 }
 
 std::string OnlineMissionUI::Localized(const std::string& key, const std::string& fallback) const {
@@ -50,7 +57,7 @@ void OnlineMissionUI::StartMission() {
     if (!m || m->IsStarted()) return;
     SetShown(finishUI.Get(), false);
     SetShown(failUI.Get(), false);
-    OnStartMission();
+    OnBeforeStart();
     m->StartMission();
 }
 
