@@ -170,8 +170,9 @@ def cash_machine(path, name, at, yaw):
                          _cube("Slot", [0, 0.95, 0.31], [0.4, 0.06, 0.02], "#101010", "Default", collider=False),
                          {"name": "Thumb", "layer": "Interactive", "transform": {"position": [0, 1.2, 0.6]},
                           "components": [{"type": "SphereCollider", "fields": {"radius": 0.4}},
-                                         {"type": "InteractiveButtonThumb",
-                                          "fields": {"attachedObject": me, "buttonSprite": "atm_load"}}]}]}
+                                         {"type": "TakeThumb",
+                                          "fields": {"attachedObject": me, "buttonSprite": "atm_load",
+                                                     "labelKey": "thumb_load"}}]}]}
 
 
 def atm_theft(grid, parent, at):
@@ -392,7 +393,7 @@ def homeless_guy(grid):
                               primitive="Cylinder"),
                         {"name": "Take Hat Thumb", "layer": "Interactive", "transform": {"position": [0, 0.5, 0]},
                          "components": [{"type": "SphereCollider", "fields": {"radius": 0.4}},
-                                        {"type": "InteractiveButtonThumb", "fields": {
+                                        {"type": "TakeThumb", "fields": {
                                             "buttonSprite": "hat_take",
                                             "onClick": [{"target": name, "component": "HomelessGuyMission",
                                                          "operation": "OnHatInteracted"}]}}]}]}
@@ -425,7 +426,7 @@ def wheel_theft(grid):
                                     {"name": "Thumb", "layer": "Interactive",
                                      "transform": {"position": [-0.5 if dx < 0 else 0.5, 0.3, 0]},
                                      "components": [{"type": "SphereCollider", "fields": {"radius": 0.3}},
-                                                    {"type": "InteractiveButtonThumb",
+                                                    {"type": "TakeThumb",
                                                      "fields": {"attachedObject": me, "buttonSprite": "wheel"}}]}]})
     parked = {"name": "Parked Car", "transform": {"position": [cx, PAVEMENT_H, cz]},
               "children": [_cube("Body", [0, 0.75, 0], [1.7, 0.7, 4.0], "#3060A0", "Building"),
@@ -561,8 +562,8 @@ def kidnapping(grid):
     cx, z = x0 + 30, z0 + 3.0
     thumb = {"name": "Load Thumb", "layer": "Interactive", "active": False, "transform": {"position": [0, 0.6, 0]},
              "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}},
-                            {"type": "InteractiveButtonThumb", "fields": {
-                                "buttonSprite": "body_load",
+                            {"type": "TakeThumb", "fields": {
+                                "buttonSprite": "body_load", "labelKey": "thumb_load",
                                 "onClick": [{"target": name, "component": "VictimMission",
                                              "operation": "OnVictimCaptured"}]}}]}
     victim = _person(name, "Victim", [cx, PAVEMENT_H, z], 180, "#E8C040", [thumb])

@@ -1,6 +1,7 @@
 #pragma once
-// The world button on loot a job carries off (the jewels): it reads "Take" in the player's
-// language and shows a gem, like the bat's Take/Drop, instead of a blank square.
+// The world button on what a job carries off (jewels, wheels, the hat, the cash machine, the
+// body): it reads "Take" (or its `labelKey`, "Load") in the player's language, like the bat's
+// Take/Drop, instead of a blank square; the jewels' shows a gem as well.
 #include <string>
 
 #include "game/ui/ButtonThumbs.h"
