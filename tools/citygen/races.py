@@ -56,9 +56,10 @@ def race_canvas():
         _group("Locked", [0.5, 0], [0, 45], [520, 90], [
             localized("Available again in", "mission_locked", 28, "Label", ([0.5, 0.5], [-70, 0], [340, 60])),
             _plain("Lock Timer", "0:00", 36, ([0.5, 0.5], [170, 0], [160, 60]))], colour="#00000000")])
-    # Below the car screen's top row of buttons (which reaches 200 down the reference canvas)
-    # and clear of the money display on the left: nothing of the race covers a button.
-    panel = _group("Race Panel", [0.5, 1], [0, -320], [820, 170], [
+    # Below the car screen's top row of buttons (which reaches 200 down the reference canvas) and
+    # its damage bar (240), clear of the money display on the left: nothing of the race covers
+    # a button.
+    panel = _group("Race Panel", [0.5, 1], [0, -330], [820, 170], [
         localized("Lap", "race_lap", 26, "Lap Label", ([0, 1], [90, -25], [160, 36])),
         _plain("Lap", "1 / 1", 40, ([0, 1], [90, -70], [160, 56])),
         _plain("Time", "0:00", 56, ([0.5, 1], [-30, -55], [200, 80])),
@@ -70,7 +71,7 @@ def race_canvas():
         _plain("Place", "-", 40, ([1, 1], [-90, -70], [160, 56])),
         button("Give Up Button", [1, 0], [-95, 32], [170, 50], "Give up", "mission_give_up",
                _call("OnExitMission"), colour="#8E2C2CE0")], colour="#10182090")
-    countdown = _plain("Countdown", "", 160, ([0.5, 0.5], [0, 40], [600, 220]), colour="#FFD040")
+    countdown = _plain("Countdown", "", 160, ([0.5, 0.5], [0, 20], [600, 220]), colour="#FFD040")
     leave = _call("ExitRace")
     finished = _group("Finished Popup", [0.5, 0.5], [0, 120], [640, 300], [
         localized("Race finished!", "race_finished", 44, "Title", ([0.5, 1], [0, -55], [600, 70])),
