@@ -95,6 +95,7 @@ void BaseRace::OnRaceEnter() {
 
 void BaseRace::StartCountDown() {
     OnMissionStageChanged(Stage::COUNTDOWN);
+    SetCurrentCarFuelUse(false);  // the engines run on the grid: nothing is drawn there either
     if (countdown_) StopRoutine(countdown_);
     countdown_ = StartRoutine(Countdown());
 }
@@ -245,10 +246,23 @@ void BaseRace::OnRaceExit() {
 }
 
 void BaseRace::SetCurrentCarFuelUse(bool on) {
+    if (on) {
+        if (Gasoline* tank = raceTank_.Get()) tank->useSpeed = raceTankUse_;
+        raceTank_ = {};
+        return;
+    }
     GameController* game = gameController ? gameController.Get() : GameController::Instance();
     if (!game || !game->CurrentCar.gameObject) return;
-    if (auto* fuel = game->CurrentCar.gameObject->GetComponentInChildren<Gasoline>(true))
-        fuel->SetEnabled(on);
+    auto* fuel = game->CurrentCar.gameObject->GetComponentInChildren<Gasoline>(true);
+    if (!fuel) return;
+    // The tank stays on, so its gauge shows the level and not the grey of a switched-off tank
+    // (which reads as empty); it only stops drawing.
+    if (raceTank_.Get() != fuel) {
+        if (Gasoline* earlier = raceTank_.Get()) earlier->useSpeed = raceTankUse_;
+        raceTank_ = engine::Ref<Gasoline>(fuel);
+        raceTankUse_ = fuel->useSpeed;
+    }
+    fuel->useSpeed = 0;
 }
 
 }  // namespace game

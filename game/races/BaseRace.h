@@ -16,6 +16,7 @@ class CharacterMotor;
 
 namespace game {
 
+class Gasoline;
 class RaceCar;
 class RaceWaypoint;
 class RaceUI;
@@ -71,6 +72,7 @@ protected:
     void OnMissionDisable() override {}
 
     RaceUI* raceUI() const;
+    // Off: the current car's tank stops drawing for the race; on: it draws as before.
     void SetCurrentCarFuelUse(bool on);
 
 private:
@@ -86,6 +88,8 @@ private:
     void SetCountdownText(const std::string& text);
 
     engine::RoutineId countdown_ = 0, leaderboardLoop_ = 0, hideGo_ = 0;
+    engine::Ref<Gasoline> raceTank_;  // the tank that draws nothing while the race runs
+    float raceTankUse_ = 0;            // what it drew before
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // Races as a new player meets them, through the real game: a circuit started from the main
 // menu shows the same race screen and result as one started from its circle in the city; "GO"
 // clears a moment into the race; the race screen keeps off the car screen's buttons at the usual
-// window sizes; the menu's race list blocks the menu behind it; and a speed check lets a racer
+// window sizes and the fuel gauge reads full while no fuel is used; the menu's race list blocks the menu behind it; and a speed check lets a racer
 // through while the same drive outside a race is stopped.
 #include <gtest/gtest.h>
 
@@ -157,7 +157,9 @@ TEST(RacesMenu, TheRacePanelKeepsOffTheCarScreensButtonsAtEverySize) {
     for (const char* size : {"800x600", "1280x720", "1920x1080"}) {
         SCOPED_TRACE(size);
         TempDir data;
-        auto r = RunScript(data.path(), FromTheMenu("Waterfront circuit") + "wait 9\nui\n",
+        auto r = RunScript(data.path(),
+                           FromTheMenu("Waterfront circuit") +
+                               "wait 9\nui\ninspect Car Canvas/Fuel/Gauge\ndump\n",
                            {"--scene", "mainmenu", "--size", size});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         auto uis = r.Lines("ui");
@@ -171,6 +173,16 @@ TEST(RacesMenu, TheRacePanelKeepsOffTheCarScreensButtonsAtEverySize) {
         const Box p = RectOf(*panel);
         EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + p.w <= w && p.y + p.h <= h) << "inside the window";
         EXPECT_TRUE(scenario::UiPressable(uis[0], kPanel + "Give Up Button"));
+
+        // No fuel is used in a race, and the gauge still reads full (not the grey of a tank
+        // that is switched off, which looks empty).
+        auto gauge = r.Lines("inspect");
+        ASSERT_EQ(gauge.size(), 1u);
+        EXPECT_NE(FieldOf(gauge[0], "Image", "color"),
+                  FieldOf(gauge[0], "GasolineImageFillGradient", "disabledColor"));
+        auto dumps = r.Lines("t");
+        ASSERT_FALSE(dumps.empty());
+        EXPECT_EQ(dumps.back()["car"]["fuel"].get<double>(), 1.0);
     }
 }
 
