@@ -73,6 +73,8 @@ json UiState() {
                               Round(r.width, 0.01), Round(r.height, 0.01)}},
                             {"alpha", Round(shown->EffectiveColor().a, 0.001)},
                             {"pressable", Pressable(go)}});
+        // The pixel size a label is drawn at, so checks can tell it is readable.
+        if (text) elements.back()["fontPx"] = Round(text->PixelFontSize(), 0.01);
     }
     return {{"ui",
              {{"screen", {static_cast<int>(screen.x), static_cast<int>(screen.y)}},

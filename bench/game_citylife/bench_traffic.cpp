@@ -9,6 +9,7 @@
 //     as the game takes.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -94,6 +95,12 @@ TrafficCity& CityFor(int cars) {
 void BM_TrafficFrame(benchmark::State& state) {
     TrafficCity& city = CityFor(static_cast<int>(state.range(0)));
     double kmh = 0;
+    // CD_ALLOC_TRACE set: the call stacks of one frame's allocations go to stderr.
+    if (std::getenv("CD_ALLOC_TRACE")) {
+        citylifebench::StartTrace();
+        city.Drive();
+        citylifebench::StopTrace();
+    }
     const uint64_t before = citylifebench::Allocations();
     for (auto _ : state) {
         city.Drive();

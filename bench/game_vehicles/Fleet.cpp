@@ -167,6 +167,14 @@ RawFleet::RawFleet(const GameFleet& game) : impl_(new Impl) {
     Impl& m = *impl_;
     m.world.setGravity(btVector3(0, -9.81f, 0));
     btDiscreteDynamicsWorld* source = engine::PhysicsWorld::Get().bulletWorld();
+    // The same pairs meet as in the game: its pair filter (the layer matrix) decides, reading
+    // the game objects' user data copied below. Without it every car would meet every static
+    // compound and trigger of any layer, pairs the game never makes, and the baseline would
+    // read slower than the game. Static bounds are not refreshed each step, as a plain Bullet
+    // program with a static city would set it up.
+    m.world.getPairCache()->setOverlapFilterCallback(
+        source->getPairCache()->getOverlapFilterCallback());
+    m.world.setForceUpdateAllAabbs(false);
     const auto& objects = source->getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i) {
         const btCollisionObject* o = objects[i];
@@ -176,6 +184,8 @@ RawFleet::RawFleet(const GameFleet& game) : impl_(new Impl) {
         copy->setCollisionShape(const_cast<btCollisionShape*>(o->getCollisionShape()));
         copy->setWorldTransform(o->getWorldTransform());
         copy->setCollisionFlags(o->getCollisionFlags());
+        copy->setUserIndex(o->getUserIndex());
+        copy->setUserPointer(o->getUserPointer());
         m.world.addCollisionObject(copy.get(), o->getBroadphaseHandle()->m_collisionFilterGroup,
                                    o->getBroadphaseHandle()->m_collisionFilterMask);
         m.statics.push_back(std::move(copy));
@@ -196,6 +206,8 @@ RawFleet::RawFleet(const GameFleet& game) : impl_(new Impl) {
         info.m_angularDamping = 0;
         car->body = std::make_unique<btRigidBody>(info);
         car->body->setActivationState(DISABLE_DEACTIVATION);
+        car->body->setUserIndex(from->getUserIndex());  // the pair filter reads its layer
+        car->body->setUserPointer(from->getUserPointer());
         m.world.addRigidBody(car->body.get(), btBroadphaseProxy::DefaultFilter,
                              btBroadphaseProxy::AllFilter);
         car->raycaster.world = &m.world;

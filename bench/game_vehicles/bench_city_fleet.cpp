@@ -16,9 +16,14 @@
 
 #include "bench/game_vehicles/CitySession.h"
 #include "bench/game_vehicles/Fleet.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/vehicle/VehicleController.h"
+#include "game/citylife/StreetLights.h"
+#include "game/citylife/Sun.h"
+#include "game/citylife/TrafficController.h"
 
 namespace {
 
@@ -57,6 +62,10 @@ struct FleetCity {
     FleetCity(int cars, bool walker) : session(std::string()) {
         session.LoadCity();
         for (int i = 0; i < 30; ++i) Frame();  // every Start has run
+        // N counts every car driving: the city's own traffic stays off (its frame is measured
+        // in bench/game_citylife); pedestrians and everything else of the city run as shipped.
+        if (auto* traffic = engine::FindFirstObjectOfType<game::TrafficController>())
+            traffic->SetPopulated(false);
         if (!walker)
             if (engine::GameObject* player = engine::GameObject::Find("Player"))
                 player->SetActive(false);
@@ -99,6 +108,9 @@ void BM_CityCars(benchmark::State& state) {
     state.counters["per_car_us"] = benchmark::Counter(
         static_cast<double>(state.range(0)),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Every car the frame steps (the fleet and any of the city's own).
+    state.counters["vehicles"] =
+        static_cast<double>(engine::FindObjectsOfType<engine::VehicleController>().size());
 }
 
 void BM_RawBulletCars(benchmark::State& state) {
@@ -119,9 +131,12 @@ void BM_RawBulletCars(benchmark::State& state) {
 }
 
 // The city's static objects repeated on a k x k grid (k*k copies in all, the city one of them).
+// Each copy's street lamps follow the sun as the city's own do (the scene binds the sun's
+// signal to the original blocks only): by day they are dark, as in the city.
 void TileStatics(int copies) {
     int k = copies >= 9 ? 3 : copies >= 4 ? 2 : 1;
     auto& scenes = engine::SceneManager::Get();
+    game::Sun* sun = engine::FindFirstObjectOfType<game::Sun>();
     for (const char* root : {"Ground", "Blocks"}) {
         engine::GameObject* original = engine::GameObject::Find(root);
         if (!original) continue;
@@ -130,7 +145,12 @@ void TileStatics(int copies) {
                 if (i == 0 && j == 0) continue;
                 engine::Vector3 at{static_cast<float>(i) * kCitySize, 0,
                                    static_cast<float>(j) * kCitySize};
-                scenes.Instantiate(*original, at, engine::Quaternion::identity());
+                engine::GameObject* copy =
+                    scenes.Instantiate(*original, at, engine::Quaternion::identity());
+                auto* lamps = copy ? copy->GetComponent<game::StreetLightsController>() : nullptr;
+                if (!lamps || !sun) continue;
+                sun->onLightsStateChanged.AddListener(lamps,
+                                                      [lamps](bool on) { lamps->SetLightsOn(on); });
             }
     }
 }
@@ -171,6 +191,8 @@ void BM_CityStatics(benchmark::State& state) {
         kmh += session.CarSpeedKmh();
     }
     state.counters["kmh"] = kmh / static_cast<double>(state.iterations());
+    // Renderers whose visibility is worked out each frame (by day, none of the lamps).
+    state.counters["culled"] = static_cast<double>(engine::RenderSystem::Get().trackedCount());
 }
 
 }  // namespace

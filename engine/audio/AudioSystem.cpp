@@ -105,13 +105,16 @@ void AudioSystem::UpdateGains() {
 void AudioSystem::FrameEnd() {
     UpdateGains();
     float dt = World::Get().time().unscaledDeltaTime;
-    std::vector<AudioSource*> running;
+    std::vector<AudioSource*>& running = running_;
+    running.clear();
     for (auto& r : sources_) {
         AudioSource* s = r.Get();
         if (!paused_ || s->ignoreListenerPause) running.push_back(s);
     }
-    std::vector<const AudioSource*> mixed(running.begin(), running.end());
-    std::vector<float> mix;
+    std::vector<const AudioSource*>& mixed = mixed_;
+    mixed.assign(running.begin(), running.end());
+    std::vector<float>& mix = mix_;
+    mix.clear();
     bool mixedForCapture = false;
     if (capture_) {
         // Carry the fraction over, so the file's length tracks game time to the sample.

@@ -76,6 +76,10 @@ private:
     std::unique_ptr<AudioOutput> output_;
     std::unique_ptr<WavWriter> capture_;
     double captureCarry_ = 0;  // fraction of a sample frame not yet written
+    // A frame's working lists, kept so that the frame end allocates nothing once warm.
+    std::vector<AudioSource*> running_;
+    std::vector<const AudioSource*> mixed_;
+    std::vector<float> mix_;
 };
 
 }  // namespace engine

@@ -24,11 +24,6 @@ unsigned Rgba(float r, float g, float b, float a) {
     auto c = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return IM_COL32(c(r), c(g), c(b), c(a));
 }
-float ScaleOf(const GameObject* go) {
-    const Canvas* c = go->GetComponentInParent<Canvas>(true);
-    c = c ? c->rootCanvas() : nullptr;
-    return c ? c->scaleFactor() : 1.0f;
-}
 // Horizontal: 0 left, 1 centre, 2 right; vertical: 0 upper, 1 middle, 2 lower.
 int Column(int alignment) {
     return alignment % 3;
@@ -70,18 +65,31 @@ void WidgetPainter::FillRect(Rect r, float red, float green, float blue, float a
 
 void WidgetPainter::Label(Rect r, const char* text, float size, int alignment, unsigned color) {
     if (!*text || size <= 0) return;
-    size =
-        FitFontSize(text, r.width, r.height, size, [this](std::string_view t, float s, float wrap) {
+    size = FitFontSize(
+        text, r.width, r.height, size,
+        [this](std::string_view t, float s, float wrap) {
             ImVec2 e = font_->CalcTextSizeA(s, 1e6f, wrap, t.data(), t.data() + t.size());
             return Vector2{e.x, e.y};
-        });
-    ImVec2 extent = font_->CalcTextSizeA(size, r.width > 0 ? r.width : 1e6f, r.width, text);
+        },
+        Text::kMinReadablePixels);
+    // A word is never broken: a box too narrow for the readable size wraps at its widest word.
+    float wrap = r.width;
+    for (std::string_view rest = text; !rest.empty();) {
+        const size_t end = std::min(rest.find_first_of(" \n"), rest.size());
+        if (end > 0)
+            wrap = std::max(
+                wrap, font_->CalcTextSizeA(size, 1e6f, 0, rest.data(), rest.data() + end).x + 1);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    ImVec2 extent = font_->CalcTextSizeA(size, wrap > 0 ? wrap : 1e6f, wrap, text);
     float left = r.x, top = screenHeight_ - r.yMax();
     float x = left + (r.width - extent.x) * 0.5f * static_cast<float>(Column(alignment));
     float y = top + (r.height - extent.y) * 0.5f * static_cast<float>(Row(alignment));
     ImVec4 clip(left, top, r.xMax(), screenHeight_ - r.y);
-    // Texts taller than their box still show, as the game's overflowing labels do.
+    // Texts taller or wider than their box (kept readable in a small window) still show.
+    clip.x = std::min(clip.x, x);
     clip.y = std::min(clip.y, y);
+    clip.z = std::max(clip.z, x + extent.x);
     clip.w = std::max(clip.w, y + extent.y);
     // A soft dark shadow keeps light labels readable on light buttons and bright sky alike.
     const unsigned alpha = (color >> IM_COL32_A_SHIFT) & 0xFF;
@@ -89,9 +97,9 @@ void WidgetPainter::Label(Rect r, const char* text, float size, int alignment, u
         const float d = std::max(1.0f, size / 16.0f);
         ImVec4 shadowClip(clip.x, clip.y, clip.z + d, clip.w + d);
         list_->AddText(font_, size, ImVec2(x + d, y + d), IM_COL32(0, 0, 0, alpha * 3 / 5), text,
-                       nullptr, r.width, &shadowClip);
+                       nullptr, wrap, &shadowClip);
     }
-    list_->AddText(font_, size, ImVec2(x, y), color, text, nullptr, r.width, &clip);
+    list_->AddText(font_, size, ImVec2(x, y), color, text, nullptr, wrap, &clip);
 }
 
 void WidgetPainter::Paint(const Graphic& graphic) {
@@ -153,7 +161,7 @@ void WidgetPainter::PaintImage(const Graphic& g, Rect r, float alpha) {
 void WidgetPainter::PaintText(const Graphic& g, Rect r) {
     const auto& text = static_cast<const Text&>(g);
     Color c = g.EffectiveColor();
-    float size = static_cast<float>(text.fontSize) * ScaleOf(g.gameObject());
+    float size = text.PixelFontSize();
     Label(r, text.text.c_str(), size, static_cast<int>(text.alignment), Rgba(c.r, c.g, c.b, c.a));
     if (g.gameObject()->name() == "Progress") {
         float percent = ProgressPercent(text.text);

@@ -117,6 +117,8 @@ void PhysicsWorld::Clear() {
     while (!bodies_.empty()) Unregister(bodies_.back());
     ClearCells();
     pairs_.clear();
+    previousPairs_.clear();
+    pairCount_ = previousCount_ = 0;
     world_.reset();
     solver_.reset();
     filter_.reset();

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/physics/Collision.h"
 #include "engine/physics/StaticCell.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/World.h"
@@ -122,6 +123,7 @@ private:
     void DispatchContacts();
 
     struct Pair {
+        std::pair<uint64_t, uint64_t> key;
         bool trigger = false;
         Ref<Collider> a, b;  // representatives reported to each side
         std::vector<Ref<Collider>> members;
@@ -144,7 +146,23 @@ private:
     std::vector<WheelCollider*> wheels_;
     std::vector<Collider*> changedColliders_;
     std::vector<Rigidbody*> changedBodies_;
-    std::map<PairKey, Pair> pairs_;
+    // The touching pairs of the last step and of the one before, sorted by key. Their slots
+    // (and the vectors inside) are reused from step to step, like the other buffers of the
+    // contact dispatch, so a step in which contacts go on allocates nothing.
+    struct Contact {
+        PairKey key;
+        size_t order;  // manifold order, kept within a pair
+        Collider *a, *b;
+        bool trigger;
+        Vector3 impulse, point, normal;
+        float separation;
+    };
+    std::vector<Pair> pairs_, previousPairs_;
+    size_t pairCount_ = 0, previousCount_ = 0;
+    std::vector<Contact> contacts_;
+    std::vector<std::pair<Collider*, Collider*>> candidates_;
+    std::vector<Ref<Component>> receiversA_, receiversB_;
+    Collision collisionA_, collisionB_;
     std::map<StaticCellKey, std::unique_ptr<StaticCell>> cells_;
     std::vector<StaticCell*> dirtyCells_;
     int64_t cellBuilds_ = 0;

@@ -93,8 +93,11 @@ void RoutineScheduler::Suspend(std::coroutine_handle<> leaf, WaitKind kind, doub
 void RoutineScheduler::ResumeKind(bool (*match)(const Waiting&, double, double)) {
     // Only what was waiting when this pass began; waits registered by resumed routines are
     // looked at on the next pass.
-    std::vector<Waiting> due;
-    std::vector<Waiting> keep;
+    // The spare buffers are taken (a nested pass would find them empty and make its own).
+    std::vector<Waiting> due = std::move(dueSpare_);
+    std::vector<Waiting> keep = std::move(keepSpare_);
+    due.clear();
+    keep.clear();
     size_t n = waiting_.size();
     for (size_t i = 0; i < n; ++i) {
         Waiting& w = waiting_[i];
@@ -105,11 +108,15 @@ void RoutineScheduler::ResumeKind(bool (*match)(const Waiting&, double, double))
             keep.push_back(std::move(w));
     }
     for (size_t i = n; i < waiting_.size(); ++i) keep.push_back(std::move(waiting_[i]));
-    waiting_ = std::move(keep);
+    waiting_.swap(keep);
+    keep.clear();
+    keepSpare_ = std::move(keep);
     for (auto& w : due) {
         if (!roots_.count(w.root)) continue;
         Resume(w.root, w.leaf);
     }
+    due.clear();
+    dueSpare_ = std::move(due);
 }
 
 void RoutineScheduler::ResumeFrame(double gameTime, double realTime) {

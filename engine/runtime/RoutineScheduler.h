@@ -55,6 +55,8 @@ private:
 
     std::unordered_map<RoutineId, Root> roots_;
     std::vector<Waiting> waiting_;
+    // Buffers of ResumeKind kept between passes, so a frame's resumption allocates nothing.
+    std::vector<Waiting> dueSpare_, keepSpare_;
     RoutineId nextId_ = 1;
     RoutineId current_ = 0;
     double gameTime_ = 0, realTime_ = 0;

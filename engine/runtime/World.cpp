@@ -149,7 +149,8 @@ void World::RunCallList(CallList& list, unsigned bit, void (Component::*fn)(),
 
 void World::RunStarts() {
     while (!pendingStart_.empty()) {
-        std::vector<Ref<Component>> batch;
+        std::vector<Ref<Component>> batch = std::move(startSpare_);
+        batch.clear();
         batch.swap(pendingStart_);
         for (auto& r : batch) {
             Component* c = r.Get();
@@ -157,6 +158,8 @@ void World::RunStarts() {
             c->started_ = true;
             c->Start();
         }
+        batch.clear();
+        startSpare_ = std::move(batch);
     }
 }
 
@@ -215,11 +218,22 @@ void World::DestroyNow(Object* object) {
 }
 
 void World::RunDeferredDestroys() {
-    std::vector<DeferredDestroy> due, keep;
-    for (auto& d : deferred_) (d.dueTime <= time_.time ? due : keep).push_back(d);
-    deferred_ = std::move(keep);
-    for (auto& d : due)
-        if (Object* o = d.handle->object) DestroyNow(o);
+    if (!deferred_.empty()) {
+        std::vector<DeferredDestroy> due = std::move(dueSpare_);
+        due.clear();
+        size_t kept = 0;
+        for (auto& d : deferred_) {
+            if (d.dueTime <= time_.time)
+                due.push_back(d);
+            else
+                deferred_[kept++] = d;
+        }
+        deferred_.resize(kept);
+        for (auto& d : due)
+            if (Object* o = d.handle->object) DestroyNow(o);
+        due.clear();
+        dueSpare_ = std::move(due);
+    }
     graveyardComponents_.clear();
     graveyard_.clear();
     graveyardScenes_.clear();
@@ -231,9 +245,15 @@ void World::RunDeferredDestroys() {
 // component which installs a system): walk a copy, and skip systems removed meanwhile.
 template <typename F>
 void World::ForEachSystem(F&& f) {
-    std::vector<System*> snapshot = systemList_;
-    for (System* s : snapshot)
+    if (systemSnapshots_.size() <= systemDepth_) systemSnapshots_.resize(systemDepth_ + 1);
+    // By index: a nested walk may grow systemSnapshots_ and move the vectors in it.
+    const size_t depth = systemDepth_++;
+    systemSnapshots_[depth] = systemList_;
+    for (size_t i = 0; i < systemSnapshots_[depth].size(); ++i) {
+        System* s = systemSnapshots_[depth][i];
         if (std::find(systemList_.begin(), systemList_.end(), s) != systemList_.end()) f(s);
+    }
+    --systemDepth_;
 }
 
 void World::Tick(float dt) {

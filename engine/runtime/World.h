@@ -137,6 +137,12 @@ private:
         double dueTime;
     };
     std::vector<DeferredDestroy> deferred_;
+    // Buffers kept between frames, so a frame's bookkeeping allocates nothing: the due
+    // destroys, the start batch, and one system snapshot per nesting depth of ForEachSystem.
+    std::vector<DeferredDestroy> dueSpare_;
+    std::vector<Ref<Component>> startSpare_;
+    std::vector<std::vector<System*>> systemSnapshots_;
+    size_t systemDepth_ = 0;
     std::vector<std::unique_ptr<GameObject>> graveyard_;  // freed at the end of the frame
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
     std::vector<std::unique_ptr<Scene>> graveyardScenes_;

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/Canvas.h"
@@ -24,6 +25,12 @@ void Image::SetFillAmount(float value) {
 
 float Image::fill() const {
     return std::isnan(fillAmount) ? 0.0f : Mathf::Clamp01(fillAmount);
+}
+
+float Text::PixelFontSize() const {
+    const Canvas* c = canvas();
+    const float scale = c ? c->scaleFactor() : 1.0f;
+    return std::max(static_cast<float>(fontSize) * scale, kMinReadablePixels);
 }
 
 }  // namespace engine

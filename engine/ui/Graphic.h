@@ -40,6 +40,13 @@ public:
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;
 
+    // No text is drawn smaller than this many pixels: below it letters smudge into each other,
+    // and a canvas scaled down for a small window would otherwise take its labels there.
+    static constexpr float kMinReadablePixels = 16.0f;
+    // The size the text is drawn at in pixels: its font size scaled with its canvas, never
+    // below the readable minimum.
+    float PixelFontSize() const;
+
     void SetText(std::string value) { text = std::move(value); }
 };
 

@@ -43,6 +43,8 @@ public:
     // True when the physics layer writes the body's pose to the car's Transform itself (the
     // controller must then never set it, which would teleport the body).
     virtual bool movesTransform() const { return false; }
+    // True while the physics layer has put the body to sleep (at rest, casting no wheel rays).
+    virtual bool asleep() const { return false; }
 };
 
 }  // namespace engine

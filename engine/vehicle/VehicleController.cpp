@@ -11,6 +11,8 @@ namespace {
 // Below this the automatic reverse may change direction: low enough that a car still rolling
 // under braking is never driven the other way.
 constexpr float kStandstillKmh = 1.0f;
+// m/s and rad/s: a car nobody drives moving slower than this is at rest.
+constexpr float kRestSpeed = 0.05f;
 bool IsFront(int i) {
     return i < 2;
 }
@@ -152,8 +154,15 @@ void VehicleController::FixedUpdate() {
         drive *= Mathf::Clamp01((handling.topSpeed - speed_) / margin);
     }
     ApplyWheels(dt, drive, brake, handbrake);
-    ApplyAntiRoll();
-    ApplyAids();
+    // A car nobody drives that has come to rest is left to fall asleep (and then to cast no
+    // wheel rays): the bars' and the aids' forces, next to nothing at rest, would wake its
+    // body every step. Anything that hits it, or a driver, wakes it again.
+    const bool resting = !canControl && velocity_.sqrMagnitude() < kRestSpeed * kRestSpeed &&
+                         chassis_->angularVelocity().sqrMagnitude() < kRestSpeed * kRestSpeed;
+    if (!resting && !chassis_->asleep()) {
+        ApplyAntiRoll();
+        ApplyAids();
+    }
 
     signals_.Update(dt);
     damage_.DamageRoutine();

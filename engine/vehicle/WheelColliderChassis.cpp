@@ -154,6 +154,10 @@ void WheelColliderChassis::SetPose(Vector3 p, Quaternion q) {
     // A pose set on the Transform teleports the body before the next step.
     body_->transform()->SetPositionAndRotation(p - q * body_->centerOfMass(), q);
 }
+bool WheelColliderChassis::asleep() const {
+    return body_ && body_->IsSleeping();
+}
+
 void WheelColliderChassis::SetVelocity(Vector3 v) {
     if (body_) body_->SetVelocity(v);
 }

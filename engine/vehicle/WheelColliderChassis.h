@@ -29,6 +29,7 @@ public:
     void ConfigureWheel(WheelRole role, const WheelSetup& setup) override;
     void SetWheelInputs(WheelRole role, float motorTorque, float brakeTorque,
                         float steerAngle) override;
+    bool asleep() const override;
     bool GetGroundHit(WheelRole role, WheelHit& hit) const override;
     float WheelRpm(WheelRole role) const override;
     void GetWheelPose(WheelRole role, Vector3& position, Quaternion& rotation) const override;

@@ -153,23 +153,9 @@ void StaticAudioZone::FixedUpdate() {
     auto usable = [](const engine::AudioListener* l) {
         return l && l->enabled() && l->gameObject()->activeInHierarchy();
     };
-    if (!usable(listener.Get())) {
-        listener.Reset(engine::AudioListener::current());
-        // Without any listener (the player's car and camera gone) every zone would search the
-        // whole scene each step: one search a second serves them all.
-        static float lastSearch = -1.0e9f;
-        const float now = engine::Time::time();
-        if (now < lastSearch) lastSearch = -1.0e9f;  // a new world's clock
-        if (!usable(listener.Get()) && now - lastSearch >= 1.0f) {
-            lastSearch = now;
-            listener.Reset();
-            for (auto* l : engine::FindObjectsOfType<engine::AudioListener>())
-                if (usable(l)) {
-                    listener.Reset(l);
-                    break;
-                }
-        }
-    }
+    // The audio system knows every enabled listener: when it has none, a search of the scene
+    // would find none either (and cost a walk of every object).
+    if (!usable(listener.Get())) listener.Reset(engine::AudioListener::current());
     if (!usable(listener.Get())) return;
     distance =
         engine::Vector3::Distance(listener->transform()->position(), transform()->position());

@@ -13,9 +13,14 @@ namespace game {
 float FloatCurve::Evaluate(float t) const {
     if (keys.empty()) return 1;
     t = engine::Mathf::Clamp01(t);
-    std::vector<CurveKey> sorted = keys;
-    std::sort(sorted.begin(), sorted.end(),
-              [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
+    auto earlier = [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; };
+    // Keys in order (as written) are read in place: the fog is evaluated every frame.
+    std::vector<CurveKey> copy;
+    if (!std::is_sorted(keys.begin(), keys.end(), earlier)) {
+        copy = keys;
+        std::sort(copy.begin(), copy.end(), earlier);
+    }
+    const std::vector<CurveKey>& sorted = copy.empty() ? keys : copy;
     if (t <= sorted.front().time) return sorted.front().value;
     for (size_t i = 1; i < sorted.size(); ++i) {
         if (t > sorted[i].time) continue;
@@ -82,9 +87,10 @@ void Sun::ApplyLook() {
     engine::RenderSettings::reflectionIntensity =
         engine::Mathf::Lerp(nightReflectionIntensity, dayReflectionIntensity, t);
     if (skyMat) {
-        skyMat->SetFloat(
-            "_AtmosphereThickness",
-            nightAtmosphereThickness + t * (dayAtmosphereThickness - nightAtmosphereThickness));
+        // One string for the run, not one built each frame (too long for the short buffer).
+        static const std::string kThickness = "_AtmosphereThickness";
+        skyMat->SetFloat(kThickness, nightAtmosphereThickness +
+                                         t * (dayAtmosphereThickness - nightAtmosphereThickness));
         const engine::Color tint = skyboxTint.Evaluate(t);
         skyMat->SetColor("_Tint", tint);
         skyMat->SetColor("_SkyTint", tint);  // what the window draws the sky with

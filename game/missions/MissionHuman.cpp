@@ -75,10 +75,34 @@ void MissionHuman::SetStage(int stage) {
 }
 
 void MissionHuman::Reset() {
+    SetSeated(nullptr);
     SetStage(defaultStage);
     IsDead = false;  // even when the default pose is the dead one
     transform()->SetRotation(originRot);
     transform()->SetPosition(originPos);
+}
+
+void MissionHuman::SetSeated(engine::Transform* seat) {
+    if (!seat) {
+        for (auto& r : hiddenFigure_)
+            if (r) r->SetEnabled(true);
+        hiddenFigure_.clear();
+        return;
+    }
+    // The walk ends here (the agent would keep placing him on the pavement), and inside a car he
+    // is no obstacle to the people walking by.
+    walking_ = false;
+    if (animator) animator->SetFloat("speed", 0);
+    if (engine::NavMeshAgent* a = agent.Get()) a->SetEnabled(false);
+    if (auto* obstacle = GetComponent<engine::NavMeshObstacle>()) obstacle->SetEnabled(false);
+    transform()->SetParent(seat, false);
+    transform()->SetLocalPosition({});
+    transform()->SetLocalRotation(engine::Quaternion::identity());
+    for (auto* r : GetComponentsInChildren<engine::Renderer>(true))
+        if (r->enabled()) {
+            r->SetEnabled(false);
+            hiddenFigure_.emplace_back(r);
+        }
 }
 
 engine::NavMeshAgent* MissionHuman::MakeAgent() {

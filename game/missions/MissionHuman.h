@@ -10,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Events.h"
 #include "game/vehicles/Hittable.h"
@@ -67,6 +68,11 @@ public:
     // standing, and onReachDestination is not raised.
     bool MoveTo(engine::Vector3 position);
     bool IsWalking() const { return walking_; }
+    // Seats him in a car at `seat` (its passenger seat, or the car itself): a walk under way
+    // ends, he rides as part of the car, and his figure is not drawn (it stands and would stick
+    // out through the roof). Null, or a Reset, brings the figure back.
+    void SetSeated(engine::Transform* seat);
+    bool IsSeated() const { return !hiddenFigure_.empty(); }
 
     void Awake() override;
     void Start() override;
@@ -79,6 +85,7 @@ private:
     engine::Routine Walk();
     bool initialized_ = false;
     bool walking_ = false;
+    std::vector<engine::Ref<engine::Renderer>> hiddenFigure_;  // drawn again on getting out
 };
 
 }  // namespace game

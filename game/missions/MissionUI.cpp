@@ -45,6 +45,13 @@ void MissionUI::OnAnyMissionStart(Mission*) {
 }
 
 void MissionUI::AttachMission(Mission* mission) {
+    // A result popup belongs to its mission: another mission's circle closes it, so it never
+    // lies over that circle's offer.
+    if (mission && lastAttached_ && lastAttached_.Get() != mission) {
+        SetPanel(finishUI, false);
+        SetPanel(failUI, false);
+    }
+    if (mission) lastAttached_ = engine::Ref<Mission>(mission);
     OnAttachedMissionChanged(mission);
     AttachedMission = mission;
 }

@@ -67,7 +67,8 @@ private:
     engine::Routine CloseResultLater(engine::Ref<GUIGroup> panel);
     engine::RoutineId resultClose_ = 0;
     engine::Ref<Mission> subscribed_;
-    engine::Ref<Mission> running_;  // the last attached mission seen running (for give up)
+    engine::Ref<Mission> running_;       // the last attached mission seen running (for give up)
+    engine::Ref<Mission> lastAttached_;  // the last mission whose circle the player was in
     engine::ListenerId stageListener_ = 0;
     engine::ListenerId timerListener_ = 0;
 };

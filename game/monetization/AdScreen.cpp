@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "engine/runtime/GameObject.h"
+#include "engine/runtime/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/monetization/AdsManagerV2.h"
+#include "game/ui/TextLookup.h"
 
 namespace game {
 namespace {
@@ -73,10 +75,21 @@ void AdScreen::LateUpdate() {
     auto* m = GetComponent<AdsManagerV2>();
     bool playing = m && m->AdPlaying();
     if (panel_ && panel_->activeSelf() != playing) panel_->SetActive(playing);
-    if (!playing) return;
-    if (title_)
-        title_->SetText("Advertisement (" + m->AdNetworkName() + ")" +
-                        (m->AdRewarded() ? " - watch to the end for the reward" : ""));
+    if (!playing) {
+        logged_ = false;
+        return;
+    }
+    // The network is for the log (support and tests), never the player's screen.
+    if (!logged_) engine::Log::Info("advertisement from " + m->AdNetworkName());
+    logged_ = true;
+    if (title_) {
+        // The player's words in his language; which network serves the ad is none of his
+        // business.
+        const char* key = m->AdRewarded() ? "ad_title_rewarded" : "ad_title";
+        const std::string fallback =
+            m->AdRewarded() ? "Advertisement - watch to the end for the reward" : "Advertisement";
+        title_->SetText(TextLookup::Find(TextLookup::FindManager(), key).value_or(fallback));
+    }
     if (countdown_)
         countdown_->SetText(std::to_string(static_cast<int>(std::ceil(m->AdSecondsLeft()))) + " s");
 }

@@ -22,6 +22,7 @@ public:
 
 private:
     engine::Ref<engine::GameObject> panel_;
+    bool logged_ = false;  // which network serves the ad on screen went to the log
     engine::Ref<engine::Text> title_;
     engine::Ref<engine::Text> countdown_;
 };

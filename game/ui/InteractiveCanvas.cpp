@@ -5,9 +5,14 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UI.h"
 #include "game/core/GlobalEvents.h"
 #include "game/ui/InteractiveThumb.h"
+#include "game/ui/ThumbLayout.h"
+#include "game/ui/WidgetsPointer.h"
 
 namespace game {
 
@@ -106,23 +111,55 @@ void InteractiveCanvas::LateUpdate() {
     if (!cam) return;
     const engine::Vector3 cameraPosition = cameraTransform->position();
     const engine::Vector3 cameraForward = cameraTransform->forward();
-    const float screenHeight = engine::UI::ScreenSize().y;
+    const engine::Vector2 screen = engine::UI::ScreenSize();
     const engine::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
     const float scaleFactor = root ? root->scaleFactor() : 1.0f;
+    // Where each button wants to be (centred over its thumb), in screen pixels.
+    std::vector<Entry*> placedEntries;
+    std::vector<engine::Rect> wanted;
     for (auto& e : objects_) {
         if (!e.thumb || !e.thumb->selfTransform || !e.rect) continue;
         const engine::Vector3 world = e.thumb->selfTransform->position();
         position = cam->WorldToScreenPoint(world);
         if (engine::Vector3::Dot(cameraForward, world - cameraPosition) < 0)
-            position.y = screenHeight * 2;
+            position.y = screen.y * 2;
+        const engine::Vector2 size = e.rect->sizeDelta * scaleFactor;
+        wanted.push_back({position.x - size.x * e.rect->pivot.x,
+                          position.y - size.y * e.rect->pivot.y, size.x, size.y});
+        placedEntries.push_back(&e);
+    }
+    const std::vector<engine::Rect> placed =
+        PlaceApart(wanted, HudControlRects(), {0, 0, screen.x, screen.y});
+    for (size_t i = 0; i < placedEntries.size(); ++i) {
+        Entry& e = *placedEntries[i];
+        const engine::Rect& r = placed[i];
         // Anchored at the container's bottom-left corner, in canvas units.
         engine::Transform* parent = e.rect->transform()->parent();
         const engine::Rect parentRect =
             parent ? engine::ScreenRectOf(parent->gameObject()) : engine::Rect{};
         e.rect->anchorMin = e.rect->anchorMax = {0, 0};
-        e.rect->anchoredPosition = {(position.x - parentRect.x) / scaleFactor,
-                                    (position.y - parentRect.y) / scaleFactor};
+        e.rect->anchoredPosition = {
+            (r.x + r.width * e.rect->pivot.x - parentRect.x) / scaleFactor,
+            (r.y + r.height * e.rect->pivot.y - parentRect.y) / scaleFactor};
     }
+}
+
+std::vector<engine::Rect> InteractiveCanvas::HudControlRects() const {
+    // Every control of the other screens a player can press or hold, except the surfaces that
+    // cover the whole screen to turn the view (a world button is meant to lie on those).
+    std::vector<engine::Rect> rects;
+    const engine::Canvas* own = canvas ? canvas->rootCanvas() : nullptr;
+    for (engine::Selectable* s : engine::FindObjectsOfType<engine::Selectable>()) {
+        if (!s->isActiveAndEnabled() || dynamic_cast<DragArea*>(s)) continue;
+        const engine::GameObject* go = s->gameObject();
+        const engine::Canvas* c = go->GetComponentInParent<engine::Canvas>();
+        c = c ? c->rootCanvas() : nullptr;
+        if (!c || c == own || !c->isActiveAndEnabled()) continue;
+        if (engine::GroupStateOf(go).alpha <= 0) continue;
+        const engine::Rect r = engine::VisibleRectOf(go);
+        if (r.width > 0 && r.height > 0) rects.push_back(r);
+    }
+    return rects;
 }
 
 void InteractiveCanvas::SetInteractiveUIVisible(bool visible) {

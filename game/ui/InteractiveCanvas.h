@@ -62,6 +62,8 @@ private:
     Entry* Find(const InteractiveThumb* thumb);
     engine::Camera* ActiveCamera();
     void ApplyAlphaToThumbs();
+    // Screen rectangles of the shown controls of the other screens the buttons must keep off.
+    std::vector<engine::Rect> HudControlRects() const;
     engine::Routine Fade(float from, float to, float fadeTime);
     engine::Routine Highlight(float fadeTime, float holdTime);
 

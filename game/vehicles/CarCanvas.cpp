@@ -1,5 +1,7 @@
 #include "game/vehicles/CarCanvas.h"
 
+#include <cmath>
+
 #include "engine/runtime/Format.h"
 #include "engine/runtime/World.h"
 #include "game/core/GlobalEvents.h"
@@ -138,8 +140,9 @@ void CarCanvas::LateUpdate() {
         speedText->SetText(
             std::to_string(car.controller ? static_cast<int>(car.controller->speed()) : 0));
     if (odometerText) {
-        const int km = odometer ? static_cast<int>(odometer->PassedDistance()) : 0;
-        odometerText->SetText(engine::Format("{0:000000}", km));
+        // Tenths of a kilometre, so a first drive of a few hundred metres shows on the dial.
+        const double km = odometer ? std::floor(odometer->PassedDistance() * 10.0) / 10.0 : 0.0;
+        odometerText->SetText(engine::Format("{0:00000.0}", km));
     }
 }
 

@@ -76,6 +76,9 @@ void CarLightBase::Update() {
     const float target = TargetIntensity();
     const float rate = overrideInertia ? newInertia : INERTIA;
     LightIntencity = engine::Mathf::Lerp(LightIntencity, target, engine::Time::deltaTime() * rate);
+    // The ease would creep toward its target for ever, and the lamp's look be redone each
+    // frame: close enough, it is there.
+    if (std::fabs(LightIntencity - target) < 1e-4f) LightIntencity = target;
     Lighting(LightIntencity);
 }
 

@@ -137,12 +137,33 @@ void DrowningTrigger::Awake() {
 
 void DrowningTrigger::OnTriggerEnter(engine::Collider& other) {
     ColliderTrigger::OnTriggerEnter(other);
+    if (type == Type::UnderWater && other.attachedRigidbody() &&
+        std::none_of(wet_.begin(), wet_.end(), [&](const auto& c) { return c.Get() == &other; }))
+        wet_.emplace_back(&other);
     Report(true, other);
 }
 
 void DrowningTrigger::OnTriggerExit(engine::Collider& other) {
     ColliderTrigger::OnTriggerExit(other);
+    std::erase_if(wet_, [&](const auto& c) { return !c || c.Get() == &other; });
     Report(false, other);
+}
+
+void DrowningTrigger::FixedUpdate() {
+    if (wet_.empty() || waterDrag <= 0) return;
+    std::erase_if(wet_, [](const auto& c) { return !c || !c->enabled(); });
+    // A car has several colliders in the water: each body is slowed once a step.
+    std::vector<engine::Rigidbody*> bodies;
+    for (const auto& c : wet_)
+        if (engine::Rigidbody* body = c->attachedRigidbody();
+            body && !body->isKinematic &&
+            std::find(bodies.begin(), bodies.end(), body) == bodies.end())
+            bodies.push_back(body);
+    const float keep = 1.0f / (1.0f + waterDrag * engine::Time::fixedDeltaTime());
+    for (engine::Rigidbody* body : bodies) {
+        body->SetVelocity(body->velocity() * keep);
+        body->SetAngularVelocity(body->angularVelocity() * keep);
+    }
 }
 
 void DrowningTrigger::Report(bool entered, engine::Collider& other) {

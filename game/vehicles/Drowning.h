@@ -79,13 +79,19 @@ public:
     enum class Type { UnderWater = 0, Surface = 1 };
     Type type = Type::UnderWater;
     engine::Ref<DrowningController> controller;  // the one above it when not set
+    // Water holds back whatever moves in it: every body with a collider in an under-water volume
+    // loses this share of its speed per second of drag (v *= 1 / (1 + waterDrag * dt) each
+    // step), so a sunken car comes to rest on the floor instead of rolling on.
+    float waterDrag = 4.0f;
 
     void Awake() override;
+    void FixedUpdate() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
 private:
     void Report(bool entered, engine::Collider& other);
+    std::vector<engine::Ref<engine::Collider>> wet_;  // colliders of bodies in the water
 };
 
 // The seconds of air left, shown while the player is drowning.

@@ -28,7 +28,8 @@ static const bool drowningTriggerTypeRegistered = [] {
 CD_REGISTER_COMPONENT(DrowningTrigger) {
     type.Base<ColliderTrigger>()
         .Field("type", &DrowningTrigger::type)
-        .Field("controller", &DrowningTrigger::controller);
+        .Field("controller", &DrowningTrigger::controller)
+        .Field("waterDrag", &DrowningTrigger::waterDrag);
 }
 
 CD_REGISTER_COMPONENT(DrowningUI) {

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/World.h"
 #include "engine/vehicle/VehicleSettings.h"
+#include "game/vehicles/CarBehaviour.h"
 
 namespace game {
 
@@ -52,6 +53,26 @@ bool EnterExitCar::CanExit() const {
 void EnterExitCar::FixedUpdate() {
     // A parked car ignores driving input.
     if (!isPlayerIn && carController) carController->canControl = false;
+    if (shutDoorPending_) ShutDoorBehind();
+}
+
+void EnterExitCar::ShutDoorBehind() {
+    if (!isPlayerIn) {
+        shutDoorPending_ = false;
+        return;
+    }
+    auto* parts = GetComponentInParent<CarBehaviour>(true);
+    if (!parts)
+        if (auto* root = transform()->root())
+            parts = root->GetComponentInChildren<CarBehaviour>(true);
+    CarPart* door = parts ? parts->Get(CarPartType::DOOR_FL) : nullptr;
+    if (!door) {
+        shutDoorPending_ = false;
+        return;
+    }
+    if (door->IsMoving()) return;  // still swinging open: shut it once it stops
+    if (door->IsOpened()) door->Toggle();
+    shutDoorPending_ = false;
 }
 
 void EnterExitCar::Enter(engine::GameObject* walkingPlayer) {
@@ -70,6 +91,7 @@ void EnterExitCar::Exit() {
 void EnterExitCar::GetIn() {
     player->SetActive(false);
     isPlayerIn = true;
+    shutDoorPending_ = true;
     if (!carCamera) return;
     if (auto* cam = carCamera->GetComponent<engine::CarCamera>()) {
         cam->SetTarget(carController.Get());

@@ -39,6 +39,9 @@ public:
 
 private:
     void GetIn();
+    // The driver's door shuts behind him once it has finished swinging open.
+    void ShutDoorBehind();
+    bool shutDoorPending_ = false;
     void GetOut();
 };
 

@@ -73,7 +73,7 @@ void PlayerInput::Update() {
     if (ActionDown(InputAction::EnterExit)) RequestEnterOrExit();
     if (pendingSeconds_ > 0) {
         pendingSeconds_ -= engine::Time::deltaTime();
-        if (TryEnterOrExit(false)) pendingSeconds_ = 0;
+        if (TryEnterOrExit()) pendingSeconds_ = 0;
     }
     if (gc->IsPlayerInCar && gc->CurrentCar.controller) {
         Drive(*gc, *gc->CurrentCar.controller);
@@ -85,10 +85,11 @@ void PlayerInput::Update() {
 }
 
 void PlayerInput::RequestEnterOrExit() {
-    pendingSeconds_ = TryEnterOrExit(true) ? 0 : kQueueSeconds;
+    doorOpenedForRequest_ = false;
+    pendingSeconds_ = TryEnterOrExit() ? 0 : kQueueSeconds;
 }
 
-bool PlayerInput::TryEnterOrExit(bool openDoor) {
+bool PlayerInput::TryEnterOrExit() {
     GameController* gc = GameController::Instance();
     if (!gc) return true;
     EnterExitCar* car = nullptr;
@@ -112,9 +113,14 @@ bool PlayerInput::TryEnterOrExit(bool openDoor) {
     }
     CarPart* door = parts ? parts->Get(CarPartType::DOOR_FL) : nullptr;
     if (!door) return true;
-    if (!door->IsOpened() && !door->IsMoving() && openDoor) door->Toggle();
-    // Wait for the door to finish opening (or the car to land); a closing door is not waited for.
-    return !door->IsOpened() && !door->IsMoving() && !openDoor;
+    // The door shuts behind the driver, so the way out starts by opening it, also for a press
+    // kept from mid-air. A door shut again after this request opened it ends the request.
+    if (!door->IsOpened() && !door->IsMoving()) {
+        if (doorOpenedForRequest_) return true;
+        door->Toggle();
+        doorOpenedForRequest_ = true;
+    }
+    return false;  // wait for the door to finish opening (or the car to land)
 }
 
 void PlayerInput::Drive(GameController& gc, engine::VehicleController& car) {

@@ -48,11 +48,12 @@ private:
     void Drive(GameController& gc, engine::VehicleController& car);
     void Walk(GameController& gc, FPSInputController& fps);
     // True when the way in or out was taken (or nothing is left to wait for).
-    bool TryEnterOrExit(bool openDoor);
+    bool TryEnterOrExit();
 
     engine::Vector3 lastMove_;
     bool driving_ = false;
     float pendingSeconds_ = 0;
+    bool doorOpenedForRequest_ = false;  // the request swung the driver's door open once
 };
 
 }  // namespace game

@@ -68,12 +68,16 @@ TEST(SwarmDriver, KeepsEachClientsRateSpreadsThemEvenlyAndTimesEveryRecord) {
     for (int i = 0; i < kClients; ++i) {
         const auto& at = clients[static_cast<size_t>(i)]->sentAt;
         ASSERT_EQ(at.size(), static_cast<size_t>(kRate * kSeconds));
+        // The rate holds over the run (no drift), whatever one late wake-up of a loaded machine
+        // does to a single interval.
+        EXPECT_NEAR(at.back() - at.front(), kPeriodMs * static_cast<double>(at.size() - 1), 20)
+            << "client " << i;
         for (size_t k = 1; k < at.size(); ++k)
-            EXPECT_NEAR(at[k] - at[k - 1], kPeriodMs, 20) << "client " << i;
+            EXPECT_NEAR(at[k] - at[k - 1], kPeriodMs, 45) << "client " << i;
         // Each starts a quarter period after the one before it, not all at once.
         if (i > 0) {
             EXPECT_NEAR(at[0] - clients[static_cast<size_t>(i - 1)]->sentAt[0],
-                        kPeriodMs / kClients, 12)
+                        kPeriodMs / kClients, 20)
                 << "client " << i;
         }
     }

@@ -1,7 +1,8 @@
 // Drowning in the harbour of the shipped city, through the real executable: five seconds under
 // water raise one onPlayerDrowned and show the drowned screen, surfacing resets the count, the
 // player's car in the water while he is on foot changes nothing, and a drive off the open quay
-// drowns the driver.
+// drowns the driver, where the water stops the sunken car and the air countdown keeps off the
+// damage banner.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -130,4 +131,43 @@ TEST(Drowning, DrivingOffTheOpenQuayDrownsTheDriver) {
     for (const json& e : r.Lines("event")) loads += e["event"] == "sceneLoaded";
     EXPECT_EQ(loads, 2);
     EXPECT_FALSE(Shown(r.Lines("ui")[1], "Drowning Canvas/Drowned Screen/Title"));
+}
+
+TEST(Drowning, ASunkenCarComesToRestAndTheAirCountdownLeavesTheDamageBannerClear) {
+    TempDir data;
+    // A crash into the buildings up the street (so the damage banner is up), then over the open
+    // quay at full throttle and hands off on the basin floor.
+    ScriptResult r =
+        RunScript(data.path(),
+                  std::string(scenario::kGetIntoTheCar) +
+                      "hold throttle 1\nwait 4\nhold steer 1\nwait 1.5\nhold steer 0\nwait 1\n"
+                      "hold throttle 0\nteleport car 185 0.7 -146 180\nwait 0.5\nhold throttle 1\n"
+                      "wait 2.5\nhold throttle 0\nwait 1.5\ndump\nui\nwait 2\ndump\n",
+                  kCity);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto dumps = r.Lines("scene");
+    ASSERT_EQ(dumps.size(), 2u);
+    const json &sunk = dumps[0], &later = dumps[1];
+    ASSERT_LT(sunk["car"]["position"][1].get<float>(), -1.0f) << "the car went into the basin";
+    EXPECT_LT(later["car"]["speed"].get<float>(), 2.0f) << "the water stopped it";
+    EXPECT_LT(scenario::Distance(sunk["car"]["position"], later["car"]["position"]), 1.0f)
+        << "no rolling along the floor";
+    // Both read-outs are up at once after the plunge: neither covers the other.
+    std::vector<json> uis;
+    for (const json& line : r.Lines("ui"))
+        if (line["ui"].is_object()) uis.push_back(line);
+    ASSERT_EQ(uis.size(), 1u);
+    const json& ui = uis[0];
+    const json* air = scenario::UiElement(ui, "Drowning Canvas/Air");
+    const json* damage = scenario::UiElement(ui, "Car Canvas/Damage");
+    ASSERT_TRUE(air) << "the air countdown is shown";
+    ASSERT_TRUE(damage) << "the damage banner is shown";
+    {
+        const json &a = (*air)["rect"], &d = (*damage)["rect"];
+        const bool overlap = a[0].get<double>() < d[0].get<double>() + d[2].get<double>() &&
+                             d[0].get<double>() < a[0].get<double>() + a[2].get<double>() &&
+                             a[1].get<double>() < d[1].get<double>() + d[3].get<double>() &&
+                             d[1].get<double>() < a[1].get<double>() + a[3].get<double>();
+        EXPECT_FALSE(overlap) << a.dump() << " and " << d.dump();
+    }
 }

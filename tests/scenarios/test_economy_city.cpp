@@ -71,6 +71,13 @@ TEST(EconomyCity, DrivingThroughTheServiceDoorPutsTheCarOnTheLiftUnderTheService
     EXPECT_EQ(dumps[0]["car"]["doors"]["DOOR_FL"], false) << "the driver's door is closed";
     EXPECT_TRUE(UiShown(uis[0], kScreen + "Title"));
     EXPECT_FALSE(UiShown(uis[0], "Car Canvas/Door Button"));
+    // Nor do the HUD's corners lie on its options; they come back when the player leaves.
+    const char* corners[] = {"Map Canvas/Minimap/Mask", "Map Canvas/Map Button",
+                             "Pause Canvas/Pause Button"};
+    for (const char* corner : corners) {
+        EXPECT_FALSE(UiShown(uis[0], corner)) << corner;
+        EXPECT_TRUE(UiPressable(uis[1], corner)) << corner;
+    }
     EXPECT_EQ(UiText(uis[0], kColors + "Option 1/Money/Label"), "500");
     EXPECT_TRUE(UiShown(uis[0], kColors + "Option 0/Free"));
     // An undamaged car: no repair tab, nothing to pay yet.

@@ -86,8 +86,8 @@ TEST(EconomyScreenshot, TheServiceTheGasStationAndTheMenuAsThePlayerSeesThem) {
     EXPECT_GT(Share(dir + "/gas.png", 250, 200, 800, 260, Red), 0.15);
     // The money's yellow caption top left, on both pictures' in-car screen.
     EXPECT_GT(Share(dir + "/gas.png", 35, 140, 110, 180, Yellow), 0.02);
-    // The garage: the start button's green at the bottom middle.
+    // The garage: the start button's dark green (under its light label) at the bottom middle.
     EXPECT_GT(Share(dir + "/menu.png", 520, 610, 760, 690,
-                    [](int r, int g, int b) { return g > 150 && r < 120 && b < 140; }),
+                    [](int r, int g, int b) { return g > 100 && g > r * 2 && g > b + 30; }),
               0.3);
 }

@@ -48,14 +48,16 @@ dump
 TEST(FirstCity, WalkOpenEnterDriveAndLeave) {
     TempDir data;
     // On empty streets: no traffic car or pedestrian in the way of the measured drive.
-    ScriptRun run =
-        Play(data.path(),
-             std::string("call Traffic/Traffic Controller TrafficController "
-                         "SetPopulated false\n"
-                         "call City Life/Pedestrians CivilianController SetPopulated "
-                         "false\n") +
-                 kApproach + kEnterAndDrive + "press Car Canvas/Exit Car Button\nwait 1\ndump\n",
-             true);
+    ScriptRun run = Play(data.path(),
+                         std::string("call Traffic/Traffic Controller TrafficController "
+                                     "SetPopulated false\n"
+                                     "call City Life/Pedestrians CivilianController SetPopulated "
+                                     "false\n") +
+                             kApproach + kEnterAndDrive +
+                             // The door shut behind the driver: open it, then the way out shows.
+                             "press Car Canvas/Door Button\nwait 1.5\npress Car Canvas/Exit Car "
+                             "Button\nwait 1\ndump\n",
+                         true);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 6u) << run.err;
     const json& start = run.dumps[0];

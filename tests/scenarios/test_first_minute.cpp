@@ -1,6 +1,7 @@
 // What a new player meets in the first minute, through the real executable: the driver's door
-// from inside, getting out after a restart in the car with presses alone, walking and driving
-// with the on-screen controls alone, the manual gearbox's reverse, and no exit in mid-air.
+// shutting behind him and from inside, getting out after a restart in the car with presses
+// alone, walking and driving with the on-screen controls alone, the manual gearbox's reverse, and
+// no exit in mid-air.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,9 +94,10 @@ TEST(FirstMinute, TheDoorButtonsShowWhenThePlayerStandsAtTheCar) {
     EXPECT_GE(onScreen, 1) << "the buttons of the car in front are on the screen";
 }
 
-TEST(FirstMinute, TheDriversDoorOpensAndClosesFromInside) {
+TEST(FirstMinute, TheDriversDoorShutsBehindTheDriverAndOpensAndClosesFromInside) {
     TempDir data;
-    ScriptRun run = Play(data.path(), std::string(kGetIn) + R"(dump
+    ScriptRun run = Play(data.path(), std::string(kGetIn) + R"(wait 1
+dump
 ui
 press Car Canvas/Door Button
 wait 1.5
@@ -104,8 +106,6 @@ key F down
 key F up
 wait 1.5
 dump
-press Car Canvas/Door Button
-wait 1.5
 hold throttle 1
 wait 3
 hold throttle 0
@@ -113,26 +113,27 @@ dump
 )");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.dumps.size(), 4u) << run.err;
-    const json &in = run.dumps[0], &closed = run.dumps[1], &reopened = run.dumps[2],
+    const json &in = run.dumps[0], &opened = run.dumps[1], &closed = run.dumps[2],
                &driven = run.dumps[3];
     ASSERT_TRUE(in["player"]["inCar"].get<bool>());
-    EXPECT_TRUE(DriversDoorOpen(in));
-    EXPECT_TRUE(Has(in, kExit) && Has(in, kDoor));
+    EXPECT_FALSE(DriversDoorOpen(in)) << "the door shut behind the driver";
+    EXPECT_TRUE(Has(in, kDoor));
+    EXPECT_FALSE(Has(in, kExit)) << "the exit button follows the driver's door";
     ASSERT_EQ(run.uis.size(), 1u);
-    int ownDoorButtons = 0;
+    int doorButtons = 0;
     for (const json& e : run.uis[0]["ui"]["elements"]) {
         const std::string path = e["path"].get<std::string>();
-        ownDoorButtons +=
+        doorButtons +=
             path.rfind("Interaction Canvas/Container/", 0) == 0 && e["pressable"].get<bool>();
     }
-    EXPECT_EQ(ownDoorButtons, 4) << "at a standstill the car's four doors have their buttons";
-    EXPECT_FALSE(DriversDoorOpen(closed)) << "the on-screen door button closed it";
-    EXPECT_FALSE(Has(closed, kExit)) << "the exit button follows the driver's door";
-    EXPECT_TRUE(DriversDoorOpen(reopened)) << "F opened it again from inside";
-    EXPECT_TRUE(Has(reopened, kExit));
+    EXPECT_EQ(doorButtons, 3) << "at a standstill the car's other three doors have their buttons";
+    EXPECT_TRUE(DriversDoorOpen(opened)) << "the on-screen door button opened it";
+    EXPECT_TRUE(Has(opened, kExit));
+    EXPECT_FALSE(DriversDoorOpen(closed)) << "F closed it again from inside";
+    EXPECT_FALSE(Has(closed, kExit));
     EXPECT_FALSE(DriversDoorOpen(driven));
     EXPECT_TRUE(driven["player"]["inCar"].get<bool>());
-    EXPECT_GT(Distance(driven["car"]["position"], reopened["car"]["position"]), 5.0f)
+    EXPECT_GT(Distance(driven["car"]["position"], closed["car"]["position"]), 5.0f)
         << "driving with the door shut";
 }
 

@@ -92,6 +92,8 @@ teleport car 148 0.8 -148 0
 wait 3
 dump
 ui
+press Car Canvas/Door Button
+wait 1.5
 press Car Canvas/Exit Car Button
 wait 1
 ui

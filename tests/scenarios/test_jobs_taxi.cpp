@@ -45,12 +45,15 @@ TEST(JobsTaxi, AFareByDistanceAHonkInTheCircleAndAFullTankAtTheDropOff) {
         scenario::kGetIntoTheCar + kHonk + "wait 0.5\ninspect Taxi Ride\n" +
         "teleport car 4 0.8 -111 0\nwait 2\nui\n" + kHonk +
         "wait 0.5\ninspect Taxi Ride\nwait 9\nfind MissionHuman\nfind CameraTarget\n" +
+        "hold throttle 1\nwait 1.5\nhold throttle 0\ninspect Hatchback\n" +
+        "inspect Hatchback/Passenger Seat/Passenger Teal\n" +
+        "inspect Hatchback/Passenger Seat/Passenger Teal/Body\n" +
         "hold handbrake 1\nteleport car -152 0.8 185 0\nwait 3\ndump\ninspect Taxi Ride\nquit\n";
     auto r = scenario::RunScript(data.path(), script, {"--scene", "city"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto inspects = r.Lines("inspect");
     auto finds = r.Lines("find");
-    ASSERT_EQ(inspects.size(), 3u) << r.err;
+    ASSERT_EQ(inspects.size(), 6u) << r.err;
     ASSERT_EQ(finds.size(), 2u);
 
     // Honked away from the pick-up: nothing.
@@ -69,8 +72,20 @@ TEST(JobsTaxi, AFareByDistanceAHonkInTheCircleAndAFullTankAtTheDropOff) {
         seated = seated || p == "Hatchback/Passenger Seat/Passenger Teal";
     EXPECT_TRUE(seated) << finds[0].dump();
     EXPECT_EQ(finds[1]["paths"], json::array({"Taxi Ride/Finish Trigger"}));
+    // Driven off with her: she rides inside the car (not walking beside it on the pavement) and
+    // her standing figure is not drawn through the roof.
+    const json& car = inspects[2];
+    const json& rider = inspects[3];
+    ASSERT_TRUE(car.contains("position") && rider.contains("position")) << rider.dump();
+    const double dx = rider["position"][0].get<double>() - car["position"][0].get<double>();
+    const double dz = rider["position"][2].get<double>() - car["position"][2].get<double>();
+    EXPECT_LT(dx * dx + dz * dz, 1.5 * 1.5) << car.dump() << rider.dump();
+    bool drawn = true;
+    for (const json& c : inspects[4]["components"])
+        if (c["type"] == "MeshRenderer") drawn = c["enabled"].get<bool>();
+    EXPECT_FALSE(drawn) << inspects[4].dump();
     // Stopped at the drop-off: success, the tank full and saved.
-    EXPECT_TRUE(Field(inspects[2], "GirlMission", "Success").get<bool>());
+    EXPECT_TRUE(Field(inspects[5], "GirlMission", "Success").get<bool>());
     EXPECT_GT(r.Lines("money").at(0)["car"]["fuel"].get<float>(), 0.99f);
     auto saved = scenario::Run(CD_TOOL_BINARY,
                                {"--data-dir", data.path(), "prefs", "get", FuelKey(data.path())});

@@ -98,6 +98,8 @@ TEST(MainMenu, AStoredCarThatLeftTheCatalogueFallsBackToTheFirst) {
 TEST(MainMenu, DailyBonusFollowsTheClock) {
     TempDir data;
     ScriptResult r = RunScript(data.path(),
+                               // The bonus comes once the privacy notice is accepted.
+                               "press Privacy Canvas/Privacy Policy/Accept Button\n"
                                "wait 1.2\n"
                                "ui\n"
                                "press Bonus Canvas/Daily Bonus/Day 1/Take\n"
@@ -180,10 +182,10 @@ TEST(MainMenu, GarageChargesAMoneyLockOnceAndOpensTheShopWhenShort) {
     const std::string colors = "Garage Canvas/Garage Screen/Colors Panel/";
     const std::string apply = "press Garage Canvas/Garage Screen/Apply Button\n";
     ScriptResult r = RunScript(data.path(),
+                               "press Privacy Canvas/Privacy Policy/Accept Button\n"
                                "wait 1.2\n"
                                "press Bonus Canvas/Daily Bonus/Day 1/Take\n"
                                "wait 1.5\n"
-                               "press Privacy Canvas/Privacy Policy/Accept Button\n"
                                "press Menu Canvas/Tuning Button\n"
                                "press " +
                                    colors + "Option 1\n" + apply +
@@ -346,12 +348,18 @@ TEST(MainMenu, AdsRotateThroughTheOrderAndOnlyAWatchedVideoPaysOnce) {
     ASSERT_EQ(uis.size(), 4u);
     ASSERT_EQ(dumps.size(), 3u);
     const std::string title = "AdsManagerV2/Ad Screen/Title";
-    // Order A, B, C: a shown interstitial moves two places on (A, then C).
-    EXPECT_EQ(UiText(uis[0], title).rfind("Advertisement (AdNetworkA)", 0), 0u)
-        << UiText(uis[0], title);
-    EXPECT_EQ(UiText(uis[1], title).rfind("Advertisement (AdNetworkC)", 0), 0u)
-        << UiText(uis[1], title);
-    EXPECT_NE(UiText(uis[2], title).find("watch to the end"), std::string::npos);
+    // Order A, B, C: a shown interstitial moves two places on (A, then C); the log says which
+    // network served each, the screen only the player's words.
+    const size_t a = r.err.find("advertisement from AdNetworkA");
+    const size_t c = r.err.find("advertisement from AdNetworkC");
+    ASSERT_NE(a, std::string::npos) << r.err;
+    ASSERT_NE(c, std::string::npos) << r.err;
+    EXPECT_LT(a, c);
+    EXPECT_EQ(UiText(uis[0], title), "Advertisement");
+    EXPECT_EQ(UiText(uis[1], title), "Advertisement");
+    EXPECT_EQ(UiText(uis[2], title), "Advertisement - watch to the end for the reward");
+    for (const auto& ui : uis)
+        EXPECT_EQ(UiText(ui, title).find("AdNetwork"), std::string::npos) << UiText(ui, title);
     EXPECT_EQ(dumps[0]["money"], 500);        // skipped: nothing
     EXPECT_EQ(dumps[1]["money"], 500 + 250);  // watched to the end: the reward
     EXPECT_EQ(dumps[2]["money"], 500 + 250);  // and only once
@@ -360,6 +368,7 @@ TEST(MainMenu, AdsRotateThroughTheOrderAndOnlyAWatchedVideoPaysOnce) {
 TEST(MainMenu, DailyBonusStartsAgainAfterTwoDaysUntaken) {
     TempDir data;
     ScriptResult r = RunScript(data.path(),
+                               "press Privacy Canvas/Privacy Policy/Accept Button\n"
                                "wait 1.2\n"
                                "press Bonus Canvas/Daily Bonus/Day 1/Take\n"
                                "wait 0.5\n"

@@ -70,6 +70,8 @@ TEST(MouseOnly, TheOnFootStickIsBackAfterADrive) {
 wait 2
 press FPS Canvas/Enter Car Button
 wait 1
+press Car Canvas/Door Button
+wait 1.5
 press Car Canvas/Exit Car Button
 wait 1
 ui

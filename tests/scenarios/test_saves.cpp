@@ -131,6 +131,8 @@ hold brake 1
 wait 4
 hold brake 0
 dump
+press Car Canvas/Door Button
+wait 1.5
 press Car Canvas/Exit Car Button
 wait 2
 dump

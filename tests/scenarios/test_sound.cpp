@@ -1,6 +1,6 @@
 // The game heard through the real executable: a scripted headless run writes its own mix with
 // --audio-out, and the tests read the signal back. Windows of the file line up with the script
-// because the file is written in game time.
+// because the file is written in game time. A hard crash stands out without drowning the horn.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -133,6 +133,61 @@ TEST(RecordedMix, IdleThrottleHornAndCrashAreHeardInTheRecordedMix) {
     EXPECT_GT(fullPitch, idlePitch * 1.5f) << "higher revs, higher pitch";
     EXPECT_GT(horn, full * 1.5f) << "the horn stands out over the engine";
     EXPECT_GT(crash, beforeCrash * 2.0f) << "the crash is a jump in level";
+}
+
+TEST(RecordedMix, AHardCrashIsNoLouderThanTheHorn) {
+    TempDir data;
+    const std::string wav = data.path() + "/crash.wav";
+    // Full throttle from a standstill down the street, into the building at its end at about
+    // 60 km/h.
+    Signal s = Record(data,
+                      std::string("call Traffic/Traffic Controller TrafficController SetPopulated "
+                                  "false\n") +
+                          kGetIn + R"(wait 1
+key H down
+wait 1
+key H up
+wait 0.5
+teleport car -45 0.7 -29 270
+wait 1
+hold throttle 1
+wait 5
+hold throttle 0
+wait 1
+dump
+)",
+                      wav);
+    ASSERT_TRUE(s.clip);
+    const float horn = s.Rms(4.85, 5.65);
+    // The loudest second and the loudest 50 ms of the run-up and the crash.
+    float crashSecond = 0;
+    for (double t = 7.2; t + 1 <= 13.2; t += 0.1)
+        crashSecond = std::max(crashSecond, s.Rms(t, t + 1));
+    const float crashPeak = s.PeakRms(7.2, 13.2), runUp = s.Rms(9.2, 10.2);
+    auto dbfs = [](float rms) { return 20.0f * std::log10(std::max(rms, 1e-6f)); };
+    std::printf("horn %.1f dBFS; run-up %.1f dBFS; crash second %.1f dBFS, loudest 50 ms %.1f\n",
+                dbfs(horn), dbfs(runUp), dbfs(crashSecond), dbfs(crashPeak));
+    EXPECT_GT(crashPeak, runUp * 1.5f) << "the crash still stands out over the engine";
+    EXPECT_LT(dbfs(crashPeak), -12.0f) << "in line with the engine and horn, not far over";
+    EXPECT_LT(dbfs(crashSecond), -12.0f);
+    EXPECT_LT(crashPeak, horn);
+}
+
+TEST(RecordedMix, TheMainMenuPlaysTheMusicQuietly) {
+    TempDir data;
+    const std::string wav = data.path() + "/menu.wav";
+    std::string path = data.path() + "/script.txt";
+    std::ofstream(path) << "wait 3\ndump\n";
+    auto r = scenario::Run(CD_GAME_BINARY, {"--headless", "--data-dir", data.path(), "--scene",
+                                            "mainmenu", "--script", path, "--audio-out", wav});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string error;
+    Signal s{engine::AudioClip::LoadWav(wav, error)};
+    ASSERT_TRUE(s.clip) << error;
+    const float music = s.Rms(0.5, 2.5);
+    std::printf("main menu %.1f dBFS\n", 20.0f * std::log10(std::max(music, 1e-6f)));
+    EXPECT_GT(music, 0.003f) << "not silent";
+    EXPECT_LT(music, 0.1f) << "quietly, under the game's own sounds";
 }
 
 TEST(RecordedMix, TheSoundSwitchOffSilencesTheEngine) {

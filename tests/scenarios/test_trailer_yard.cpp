@@ -52,6 +52,8 @@ hold throttle 0
 hold handbrake 1
 wait 3
 dump
+press Car Canvas/Door Button
+wait 1.5
 press Car Canvas/Exit Car Button
 wait 1
 hold handbrake 0

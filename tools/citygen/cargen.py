@@ -375,6 +375,7 @@ def car_template(spec):
             {"type": "BoxCollider", "fields": {"size": [hx * 2, hy * 2, hz * 2]}},
             {"type": "VehicleController", "fields": {"handling": handling}},
             {"type": "VehicleSound"},
+            {"type": "CrashSoundLevel"},  # crashes in line with the engine and horn
             {"type": "EnterExitCar", "fields": {"getOutPosition": f"{root}/Get Out"}},
             {"type": "Gasoline", "fields": {"carId": spec["id"], "pistolPosition": f"{root}/Fuel Cap"}},
             {"type": "Odometer", "fields": {"carId": spec["id"]}},

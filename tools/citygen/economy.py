@@ -217,7 +217,13 @@ def service_canvas():
     fields = ss.screen_fields(SERVICE, screen, CITY_CATEGORIES)
     fields.update({"baseUI": "Car Canvas", "repair": f"{SERVICE}/Repair"})
     # Above the in-car screen (10) and the interaction canvas, under the money shop and pause.
-    return canvas(path, 20, [{"type": ui, "fields": fields}], [panel_group("Service Screen", children, active=False)])
+    screen_panel = panel_group("Service Screen", children, active=False)
+    # The HUD's corner buttons and the minimap would lie on the options: away while it is up.
+    screen_panel["components"].append({"type": "ScreenCover", "fields": {"hides": list(HUD_CORNERS)}})
+    return canvas(path, 20, [{"type": ui, "fields": fields}], [screen_panel])
+
+
+HUD_CORNERS = ("Map Canvas/Minimap", "Map Canvas/Map Button", "Pause Canvas/Pause Button")
 
 
 # --- the gas station ---------------------------------------------------------------------------

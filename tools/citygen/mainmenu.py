@@ -11,6 +11,7 @@ import servicescreen
 from ui import canvas, label, rect
 import online_menu
 import races
+import citylife
 
 CARS = 6        # toggles; those beyond the catalogue are hidden
 STAGES = 5      # daily bonus days
@@ -24,10 +25,12 @@ def on(target, component, operation, arg=None):
     return b
 
 
-def panel_group(name, children, active=True, colour=None, at=None):
-    comps = [at or {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1]}}]
+def panel_group(name, children, active=True, colour=None, at=None, extra=()):
+    comps = [at or {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                             "sizeDelta": [0, 0]}}]
     if colour:
         comps.append({"type": "Image", "fields": {"color": colour}})
+    comps += list(extra)
     comps.append({"type": "GUIGroup", "fields": {"fade": False}})
     return {"name": name, "active": active, "layer": "UI", "components": comps, "children": children}
 
@@ -45,7 +48,11 @@ def text(name, anchor, position, size, value="", font=32):
     return obj
 
 
-def button(name, anchor, position, size, caption, clicks, colour="#FFFFFFC0", active=True, extra=(), font=30):
+# Dark buttons under the light labels, the same on every screen, so each label reads clearly.
+BUTTON = "#2A3A4CE8"
+
+
+def button(name, anchor, position, size, caption, clicks, colour=BUTTON, active=True, extra=(), font=30):
     return {"name": name, "active": active, "layer": "UI",
             "components": [rect(anchor, position, size), {"type": "Image", "fields": {"color": colour}},
                            {"type": "Button", "fields": {"onClick": clicks}}] + list(extra),
@@ -121,7 +128,7 @@ def menu_canvas():
                + side_buttons(False),
                extra=[{"type": "GUIGroup", "fields": {"fade": False}}]), "menu_tuning"),
         loc(button("Start Button", [0.5, 0], [0, 90], [420, 120], "Start",
-               [on("Scene Loader", "SceneLoader", "LoadSceneBehaviour", CITY_SCENE)], colour="#40D060E0",
+               [on("Scene Loader", "SceneLoader", "LoadSceneBehaviour", CITY_SCENE)], colour="#2E8A48E8",
                extra=[{"type": "GUIGroup", "fields": {"fade": False}}], font=40), "menu_play"),
         text("Lock Timer", [0.5, 0], [0, 220], [700, 70], "", 40),
         text("Money", [1, 1], [-300, -60], [500, 70], "", 40),
@@ -147,8 +154,9 @@ def garage_screen():
         children.append(servicescreen.tab(screen, "Garage", name, i, servicescreen.ALL[name][3]))
         children.append(servicescreen.panel(screen, "CarServiceMenuUI", path, name))
     children += [
+        # Low in the corner, below the option row at every window shape.
         servicescreen.apply_button(screen, "Apply Button", "Apply", [on(path, "CarServiceMenuUI", "OnApplyPressed")],
-                                   "service_apply"),
+                                   "service_apply", position=(-230, 55)),
         loc(button("Exit Button", [1, 1], [-150, -90], [240, 80], "Back",
                [on(path, "CarServiceMenuUI", "OnExitPressed"), on("Menu Canvas", "GameObject", "SetActive", True)]
                + side_buttons(True)), "menu_back"),
@@ -174,15 +182,17 @@ def privacy_canvas():
         panel_group("Privacy Policy", [
             loc(text("Text", [0.5, 0.5], [0, 120], [1400, 300], "Please read and accept our privacy policy.", 36),
                 "privacy_policy_text"),
-            loc(button("Accept Button", [0.5, 0.5], [0, -120], [360, 110], "Accept", accept, colour="#40D060E0"), "privacy_policy_accept"),
-        ], active=False, colour="#101820F0")])
+            loc(button("Accept Button", [0.5, 0.5], [0, -120], [360, 110], "Accept", accept, colour="#2E8A48E8"), "privacy_policy_accept"),
+        ], active=False, colour="#101820F0", extra=[
+            # First things first: the daily bonus waits until the notice is accepted.
+            {"type": "ScreenCover", "fields": {"hides": ["Bonus Canvas/Daily Bonus"]}}])])
 
 
 def shop_canvas():
     path = "Shop Canvas"
     shop = f"{path}/Shop Panel"
     offers = [loc(button(f"Offer {i}", [0.5, 0.5], [-250 + i * 500, 0], [440, 160], f"Watch a video: +{reward}",
-                         [on("Shop", "ShopBehaviour", "ShowRewardedAd", reward)], colour="#FFD040E0"),
+                         [on("Shop", "ShopBehaviour", "ShowRewardedAd", reward)], colour="#A06A00E8"),
                   f"shop_video_{reward}")
               for i, reward in enumerate((250, 500))]
     return canvas(path, 30, [], [panel_group("Shop Panel", [
@@ -195,7 +205,7 @@ def rate_canvas():
     path = "Rate Canvas"
     ui = f"{path}/Rate Panel"
     stars = [button(f"Star {i}", [0.5, 0.5], [-300 + (i - 1) * 150, 60], [130, 130], str(i),
-                    [on("Rate", "AppRater", "OnRatingChanged", i)], colour="#FFD040E0") for i in range(1, 6)]
+                    [on("Rate", "AppRater", "OnRatingChanged", i)], colour="#A06A00E8") for i in range(1, 6)]
     return canvas(path, 35, [], [panel_group("Rate Panel", [
         loc(text("Title", [0.5, 1], [0, -160], [900, 90], "Do you like the game?", 48), "rate_title"), *stars,
         loc(button("Email Button", [0.5, 0.5], [0, -150], [420, 100], "Write to us", [on("Rate", "AppRater", "SendEmail")],
@@ -222,7 +232,7 @@ def bonus_canvas():
                        "children": [text("Day", [0.5, 1], [0, -50], [260, 60], "", 34),
                                     text("Money", [0.5, 0.5], [0, 20], [260, 60], "", 40),
                                     loc(button("Take", [0.5, 0], [0, 60], [220, 80], "Take",
-                                           [on(s, "MoneyTimedBonus", "Earn")], active=False, colour="#40D060E0"), "bonus_take"),
+                                           [on(s, "MoneyTimedBonus", "Earn")], active=False, colour="#2E8A48E8"), "bonus_take"),
                                     loc(text("Taken", [0.5, 0], [0, 60], [220, 80], "Taken", 30), "bonus_taken")]})
     return canvas(path, 32, [{"type": "TimedBonusController", "fields": {
         "mainUI": ui, "timeText": f"{ui}/Time Left", "takeBonusText": f"{ui}/Take Bonus"}}], [
@@ -271,6 +281,9 @@ def scene():
         bonus_canvas(),
         *online_menu.objects(),
         *races.menu_objects(CITY_SCENE),
+        # The city's playlist, quietly, from the first screen on (the one player lives on into
+        # the city; the city's own copy then steps aside).
+        citylife.music(),
     ]
     return {"name": "MainMenu", "objects": objects}
 

@@ -71,7 +71,7 @@ def toggle(path, name, position, text, key, group=None, size=(360, 70), extra=()
     if group:
         fields["group"] = group
     return {"name": name, "layer": "UI",
-            "components": [rect([0.5, 0.5], position, list(size)), {"type": "Image", "fields": {"color": "#FFFFFF60"}},
+            "components": [rect([0.5, 0.5], position, list(size)), {"type": "Image", "fields": {"color": MENU_BUTTON}},
                            {"type": "Toggle", "fields": fields}] + list(extra),
             "children": [{"name": "Check", "layer": "UI",
                           "components": [rect([0, 0.5], [35, 0], [50, 50]),
@@ -109,7 +109,7 @@ def settings_canvas():
     window = {"name": "Window", "active": False, "layer": "UI",
               "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}],
               "children": [
-                  panel("#101820E8"),
+                  panel("#101820FF"),  # opaque: nothing of the pause screen shows through
                   localized("Settings", "settings_title", 56, "Title", ([0.5, 1], [0, -80], [800, 90])),
                   switch(win, "Damage", [-520, 320], "Damage", "settings_damage", "settings_damage", True),
                   switch(win, "Transmission", [0, 320], "Manual gearbox", "settings_transmission",
@@ -135,7 +135,7 @@ def settings_canvas():
                               ("High", "settings_quality_high")]),
                   {"name": "Language", "layer": "UI",
                    "components": [rect([0.5, 0.5], [0, -280], [520, 70]),
-                                  {"type": "Image", "fields": {"color": "#FFFFFF60"}},
+                                  {"type": "Image", "fields": {"color": MENU_BUTTON}},
                                   {"type": "Dropdown", "fields": {"captionText": f"{win}/Language/Caption"}},
                                   {"type": "LanguageDropDown", "fields": {"dropdown": f"{win}/Language"}}],
                    "children": [label("English", 28, "Caption")]},
@@ -187,7 +187,19 @@ def pause_canvas(restart_scene):
     pause = button("Pause Button", [0, 1], [280, -120], [120, 120], "II", "hud_pause", [bind("Pause")], back=True,
                    colour=HUD_BUTTON)
     return canvas(path, 30, [{"type": "GamePause", "fields": {"pauseUI": screen_path}},
-                             {"type": "SceneLoader"}, {"type": "ApplicationQuit"}], [pause, screen])
+                             {"type": "SceneLoader"}, {"type": "ApplicationQuit"}], [pause, screen, share_toast(path)])
+
+
+def share_toast(parent):
+    """Where a share was saved, for a few seconds between the pause screen's title and buttons."""
+    path = f"{parent}/Share Toast"
+    return {"name": "Share Toast", "layer": "UI",
+            "components": [{"type": "RectTransform", "fields": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                                                                "anchoredPosition": [0, -212], "sizeDelta": [1500, 76]}},
+                           {"type": "Image", "fields": {"color": "#101820F0", "raycastTarget": False}},
+                           {"type": "ShareToast", "fields": {"text": f"{path}/Text"}}],
+            "children": [{"name": "Text", "layer": "UI", "components": [{"type": "Text", "fields": {
+                "text": "", "fontSize": 32, "alignment": "MiddleCenter", "raycastTarget": False}}]}]}
 
 
 def controls_hint(parent):
@@ -249,14 +261,15 @@ def map_canvas():
     full = {"name": "Map Screen", "active": False, "layer": "UI",
             "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
                            {"type": "GUIGroup"}],
-            "children": [panel("#000000D0"),
+            "children": [panel("#000000F0"),
                          localized("Map", "map_title", 48, "Title", ([0.5, 1], [0, -60], [600, 80])),
                          map_view(screen, "Map", "STATIC", 900, [0.5, 0.5], [0, -20], True),
                          button("Zoom In", [1, 0.5], [-160, 90], [120, 120], "+", "hud_plus",
                                 [{"target": f"{screen}/Map", "component": "InteractiveMap", "operation": "ZoomIn"}]),
                          button("Zoom Out", [1, 0.5], [-160, -90], [120, 120], "-", "hud_minus",
                                 [{"target": f"{screen}/Map", "component": "InteractiveMap", "operation": "ZoomOut"}]),
-                         button("Close Button", [1, 1], [-120, -120], [140, 140], "X", "hud_close",
+                         # Beside the title, clear of the corner where the in-car screen's exit sits.
+                         button("Close Button", [0.5, 1], [420, -70], [120, 120], "X", "hud_close",
                                 [{"target": screen, "component": "GUIGroup", "operation": "Hide"}], back=True)]}
     open_button = button("Map Button", [0, 1], [600, -120], [120, 120], "Map", "map_title",
                          [{"target": screen, "component": "GUIGroup", "operation": "Show"}], colour=HUD_BUTTON)

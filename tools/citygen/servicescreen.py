@@ -34,7 +34,11 @@ def loc(obj, key):
     return obj
 
 
-def button(name, anchor, position, size, caption, clicks, colour="#FFFFFFC0", active=True, extra=(), font=30):
+# Dark buttons under the light labels, the same on every screen, so each label reads clearly.
+BUTTON = "#2A3A4CE8"
+
+
+def button(name, anchor, position, size, caption, clicks, colour=BUTTON, active=True, extra=(), font=30):
     return {"name": name, "active": active, "layer": "UI",
             "components": [rect(anchor, position, size), {"type": "Image", "fields": {"color": colour}},
                            {"type": "Button", "fields": {"onClick": clicks}}] + list(extra),
@@ -49,7 +53,8 @@ def option_button(path, k):
                                                          {"type": "Image", "fields": {"color": colour}}],
                                           "children": [label(caption, 22)]}
     return {"name": f"Option {k}", "layer": "UI",
-            "components": [rect([0.5, 0], [-545 + k * 200, 230], [180, 120]),
+            # Eight abreast from right of the category tabs to short of the right edge.
+            "components": [rect([0.5, 0], [-490 + k * 190, 230], [176, 120]),
                            {"type": "Image", "fields": {"color": "#FFFFFF"}},
                            {"type": "Button"},
                            {"type": "ServiceButton", "fields": {
@@ -88,7 +93,7 @@ def apply_button(path, name, caption, clicks, key, position=(-230, 100)):
     me = f"{path}/{name}"
     return loc({"name": name, "layer": "UI",
                 "components": [rect([1, 0], list(position), [360, 100]),
-                               {"type": "Image", "fields": {"color": "#40D060E0"}},
+                               {"type": "Image", "fields": {"color": "#2E8A48E8"}},
                                {"type": "Button", "fields": {"onClick": clicks}},
                                {"type": "ServiceApplyButton", "fields": {
                                    "price": f"{me}/Price", "text": f"{me}/Price/Label", "ad": f"{me}/Ad"}}],
@@ -147,7 +152,7 @@ def categories(station, screen_path, names, default, anchor, extra=()):
 
 def screen_fields(station, screen_path, names):
     fields = {"service": station,
-              "defaultButtonColor": "#D8D8D8", "selectedButtonColor": "#40C060", "currentButttonColor": "#E04040"}
+              "defaultButtonColor": "#3A4A5C", "selectedButtonColor": "#2E8A48", "currentButttonColor": "#E04040"}
     for name in names:
         fields[ALL[name][0]] = f"{station}/{name}"
     return fields

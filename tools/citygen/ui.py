@@ -164,10 +164,11 @@ def car_canvas():
 
 
 def damage_display(parent):
-    """Shown while the car is damaged: a bar and how much engine power is left."""
+    """Shown while the car is damaged: a bar and how much engine power is left, below the
+    countdown of air left under water."""
     path = f"{parent}/Damage"
     return {"name": "Damage", "active": False, "layer": "UI",
-            "components": [rect([0.5, 1], [0, -205], [640, 64]), {"type": "Image", "fields": {
+            "components": [rect([0.5, 1], [0, -330], [640, 64]), {"type": "Image", "fields": {
                 "color": "#00000090", "raycastTarget": False}}],
             "children": [
                 {"name": "Bar", "layer": "UI", "components": [

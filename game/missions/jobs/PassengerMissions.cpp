@@ -166,15 +166,16 @@ void GirlMission::OnGirlReached(MissionHuman* human) {
     seated_ = true;
     engine::Transform* seat = CurrentCarSeat();
     if (seat)
-        Place(seat);
+        girl->SetSeated(seat);
     else if (GameController* gc = GameController::Instance(); gc && gc->CurrentCar.gameObject)
-        Place(gc->CurrentCar.gameObject->transform());  // a car without a seat: she rides along
+        girl->SetSeated(gc->CurrentCar.gameObject->transform());  // no seat: she rides along
     girl->SetStage(2);
     if (endTrigger) ApplyTarget(endTrigger.Get(), destinationTargetTextId, true, false);
 }
 
 void GirlMission::OnMissionEnd(bool /*success*/) {
     if (girl) {
+        girl->SetSeated(nullptr);
         Place(girlEnd.Get());
         girl->SetStage(0);
     }

@@ -177,11 +177,7 @@ void VictimMission::OnVictimReached(MissionHuman* human) {
                                : gc && gc->CurrentCar.gameObject
                                    ? gc->CurrentCar.gameObject->transform()
                                    : nullptr;
-    if (under) {
-        victim->transform()->SetParent(under, false);
-        victim->transform()->SetLocalPosition({});
-        victim->transform()->SetLocalRotation(engine::Quaternion::identity());
-    }
+    if (under) victim->SetSeated(under);
     if (airportEndTrigger)
         ApplyTarget(airportEndTrigger.Get(), destinationTargetTextId, true, false);
 }

@@ -97,6 +97,25 @@ TEST_F(PhysicsDriving, AcceleratesShiftsAndStops) {
     EXPECT_GT(Vector3::Dot(car->transform()->up(), Vector3::up()), 0.98f);
 }
 
+// A car nobody drives falls asleep at rest (and casts no wheel rays then); taking the wheel and
+// the throttle wakes it and it drives off.
+TEST_F(PhysicsDriving, AParkedCarSleepsAndWakesForItsDriver) {
+    auto* car = Spawn(Saloon(), Vector3::zero());
+    auto* body = car->GetComponent<Rigidbody>();
+    car->canControl = false;
+    Run(200, [](int) {});  // four seconds at rest
+    EXPECT_TRUE(body->IsSleeping());
+    const Vector3 parked = car->transform()->position();
+    EXPECT_NEAR(parked.x, 0.0f, 0.05f);
+    EXPECT_NEAR(parked.z, 0.0f, 0.05f);
+
+    car->canControl = true;
+    Run(100, [&](int) { car->SetInputs(1, 0, 0); });
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_GT(car->speed(), 20.0f);
+    EXPECT_GT(car->transform()->position().z, parked.z + 5.0f);
+}
+
 // The car's body is part of the scene: it stops at a wall and takes damage.
 TEST_F(PhysicsDriving, HitsASceneWallAndTakesDamage) {
     auto* wall = GameObject::Create("wall");

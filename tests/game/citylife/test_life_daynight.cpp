@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "LifeFixture.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/citylife/RandomLooks.h"
 #include "game/citylife/StreetLights.h"
@@ -186,6 +187,61 @@ TEST_F(Flares, ControllerSwitchesItsLampsWithTheSunSignal) {
     controller->enableFaders = false;  // lights on, but no faders wanted
     controller->SwitchLights(true);
     for (auto* l : lamps) EXPECT_FALSE(l->gameObject()->activeSelf());
+}
+
+// Lamps on a controller sleep: by day no lamp renderer is watched (none is culled per frame);
+// at night only the lamps in view show a flare, and those fade as the camera moves.
+TEST_F(Flares, LampsAreWatchedOnlyAtNightAndOnlyTheOnesInViewShine) {
+    engine::Camera* camera = MakeCamera();  // at the origin, looking north
+    auto* group = engine::GameObject::Create("Lamps");
+    auto* controller = group->AddComponent<StreetLightsController>();
+    struct Lamp {
+        engine::Renderer* head;
+        StreetLightFlare* flare;
+    };
+    auto lamp = [&](Vector3 at) {
+        engine::GameObject* head = engine::CreatePrimitive(engine::PrimitiveType::Cube, "Head");
+        head->transform()->SetParent(group->transform());
+        head->transform()->SetPosition(at);
+        auto* go = engine::GameObject::Create("Flare", head->transform());
+        go->AddComponent<engine::LensFlare>();
+        go->AddComponent<engine::Light>();
+        return Lamp{head->GetComponent<engine::Renderer>(), go->AddComponent<StreetLightFlare>()};
+    };
+    Lamp ahead = lamp({0, 0, 50}), behind = lamp({0, 0, -50});
+    auto& renders = engine::RenderSystem::Get();
+
+    controller->SetLightsOn(false);  // day
+    Frames(2);
+    for (const Lamp& l : {ahead, behind}) {
+        EXPECT_FALSE(l.flare->gameObject()->activeSelf());
+        EXPECT_FALSE(l.head->HasVisibilityListeners());
+    }
+    EXPECT_EQ(renders.trackedCount(), 0u);
+
+    controller->SetLightsOn(true);  // night
+    Frames(3);
+    EXPECT_EQ(renders.trackedCount(), 2u);
+    EXPECT_EQ(controller->flaresInView(), 1u);
+    EXPECT_TRUE(ahead.flare->enabled());
+    EXPECT_TRUE(ahead.flare->flare->enabled());
+    EXPECT_NEAR(ahead.flare->flare->brightness, 0.75f, 1e-4f);  // 50 m of 200
+    EXPECT_FALSE(behind.flare->enabled());
+    EXPECT_FALSE(behind.flare->flare->enabled());
+    EXPECT_TRUE(behind.flare->gameObject()->activeSelf()) << "lit, only out of view";
+
+    camera->transform()->SetPosition({0, 0, -100});  // both ahead now: 150 m and 50 m
+    Frames(2);
+    EXPECT_EQ(controller->flaresInView(), 2u);
+    EXPECT_NEAR(ahead.flare->flare->brightness, 0.25f, 1e-4f);
+    EXPECT_TRUE(behind.flare->flare->enabled());
+    EXPECT_NEAR(behind.flare->flare->brightness, 0.75f, 1e-4f);
+
+    controller->SetLightsOn(false);  // morning: nothing watched again
+    Frames(2);
+    EXPECT_EQ(renders.trackedCount(), 0u);
+    EXPECT_EQ(controller->flaresInView(), 0u);
+    for (const Lamp& l : {ahead, behind}) EXPECT_FALSE(l.flare->gameObject()->activeSelf());
 }
 
 }  // namespace

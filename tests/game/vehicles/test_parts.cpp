@@ -203,11 +203,12 @@ TEST_F(Screen, MirrorsTheCarWithoutNotifyingAndLeavesTheCarItListenedTo) {
     EXPECT_FALSE(canvas->rightToggle->isOn);
 }
 
-TEST_F(Screen, OdometerTextHasAtLeastSixDigits) {
+TEST_F(Screen, OdometerTextShowsTenthsOfAKilometreWithAtLeastFiveWholeDigits) {
     canvas->gameObject()->SetActive(true);
     auto* odometer = first->GetComponent<Odometer>();
+    // Tenths count down, never up: 0.37 km driven is 0.3 on the dial.
     const std::pair<float, const char*> cases[] = {
-        {0, "000000"}, {1234.9f, "001234"}, {1234567.0f, "1234567"}};
+        {0, "00000.0"}, {0.37f, "00000.3"}, {1234.96f, "01234.9"}, {1234567.0f, "1234567.0"}};
     for (auto [km, text] : cases) {
         odometer->SetPassedDistance(km);
         Frames(1);
