@@ -10,8 +10,10 @@
 #include "game/world/TutorialBehaviour.h"
 #endif
 #if defined(CD_HAVE_RACES) && defined(CD_HAVE_CITYLIFE)
+#include "engine/runtime/World.h"
 #include "game/citylife/PolicePost.h"
 #include "game/races/BaseRace.h"
+#include "game/races/MultiplayerRace.h"
 #endif
 
 namespace app {
@@ -25,8 +27,14 @@ void InstallMissionHooks() {
     game::Mission::runMissionTutorial = game::TutorialBehaviour::RunMissionTutorial;
 #endif
 #if defined(CD_HAVE_RACES) && defined(CD_HAVE_CITYLIFE)
-    // The speed checks stand down while a race runs: the circuits cross their zones.
-    game::PolicePost::standDown = [] { return game::BaseRace::AnyRunning(); };
+    // The speed checks stand down while a race runs, offline or online: the circuits cross
+    // their zones.
+    game::PolicePost::standDown = [] {
+        if (game::BaseRace::AnyRunning()) return true;
+        for (game::MultiplayerRace* race : engine::FindObjectsOfType<game::MultiplayerRace>())
+            if (race->Started && !race->Finished) return true;
+        return false;
+    };
 #endif
 }
 
