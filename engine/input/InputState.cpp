@@ -203,8 +203,9 @@ bool InputState::GetMouseButtonUp(int button) const {
     return button >= 0 && button < 3 && mouseUp_[button];
 }
 
-std::vector<Pointer> InputState::pointers() const {
-    std::vector<Pointer> out;
+const std::vector<Pointer>& InputState::pointers() const {
+    std::vector<Pointer>& out = pointers_;
+    out.clear();
     out.push_back({kMousePointerId, mouse_, mouseHeld_[0], mouseDown_[0], mouseUp_[0], false});
     for (const Touch& t : touches_) {
         bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;

@@ -83,8 +83,9 @@ public:
     Vector2 mouseScrollDelta() const { return scrollDelta_; }
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
-    // The mouse and every touch, for pressing controls.
-    std::vector<Pointer> pointers() const;
+    // The mouse and every touch, for pressing controls. Filled into a buffer the state keeps (no
+    // allocation per frame); valid until the next call.
+    const std::vector<Pointer>& pointers() const;
     // Change of the distance between the first two touches since the previous frame (pixels);
     // 0 unless both were down in both frames.
     float pinchDelta() const { return pinchDelta_; }
@@ -129,6 +130,7 @@ private:
     Vector2 pendingScroll_, scrollDelta_;
     std::vector<TouchTrack> tracks_;  // in order of arrival
     std::vector<Touch> touches_;
+    mutable std::vector<Pointer> pointers_;
     float pinchDelta_ = 0;
     Vector2 dragDelta_;
     std::string pendingTyped_, typed_;

@@ -21,13 +21,16 @@ namespace {
 class OnlineFrameSystem final : public engine::System {
 public:
     void PreUpdate() override {
-        std::vector<std::shared_ptr<OnlineService>> live;
+        // The live services are held for the pass (a service may drop the last other reference
+        // to itself); the buffer is kept between frames, so a frame allocates nothing.
+        live.clear();
         for (auto& w : services)
             if (auto s = w.lock()) live.push_back(std::move(s));
         services.erase(
             std::remove_if(services.begin(), services.end(), [](auto& w) { return w.expired(); }),
             services.end());
         for (auto& s : live) s->Service();
+        live.clear();
     }
     void Add(const std::shared_ptr<OnlineService>& s) {
         for (auto& w : services)
@@ -35,6 +38,7 @@ public:
         services.push_back(s);
     }
     std::vector<std::weak_ptr<OnlineService>> services;
+    std::vector<std::shared_ptr<OnlineService>> live;
 };
 
 constexpr int kOnlineSystemOrder = 20;  // after input sampling, long before the UI pass

@@ -135,15 +135,17 @@ TEST(Drowning, DrivingOffTheOpenQuayDrownsTheDriver) {
 
 TEST(Drowning, ASunkenCarComesToRestAndTheAirCountdownLeavesTheDamageBannerClear) {
     TempDir data;
-    // A crash into the buildings up the street (so the damage banner is up), then over the open
-    // quay at full throttle and hands off on the basin floor.
-    ScriptResult r =
-        RunScript(data.path(),
-                  std::string(scenario::kGetIntoTheCar) +
-                      "hold throttle 1\nwait 4\nhold steer 1\nwait 1.5\nhold steer 0\nwait 1\n"
-                      "hold throttle 0\nteleport car 185 0.7 -146 180\nwait 0.5\nhold throttle 1\n"
-                      "wait 2.5\nhold throttle 0\nwait 1.5\ndump\nui\nwait 2\ndump\n",
-                  kCity);
+    // A crash into the buildings up the street (so the damage banner is up; no traffic in the
+    // way), stopped, then over the open quay at full throttle and hands off on the basin floor.
+    ScriptResult r = RunScript(
+        data.path(),
+        std::string("call Traffic/Traffic Controller TrafficController SetPopulated false\n") +
+            scenario::kGetIntoTheCar +
+            "hold throttle 1\nwait 4\nhold steer 1\nwait 1.5\nhold steer 0\nwait 1\n"
+            "hold throttle 0\nhold handbrake 1\nwait 1.5\nhold handbrake 0\n"
+            "teleport car 185 0.7 -146 180\nwait 0.5\nhold throttle 1\n"
+            "wait 2.5\nhold throttle 0\nwait 1.5\ndump\nui\nwait 2\ndump\n",
+        kCity);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto dumps = r.Lines("scene");
     ASSERT_EQ(dumps.size(), 2u);

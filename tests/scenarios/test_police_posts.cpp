@@ -102,6 +102,15 @@ TEST(PolicePosts, TooLittleMoneyKeepsTheCarAndHittingTheOfficerCostsFiveHundred)
     EXPECT_TRUE(Shown(uis[1], "Shop Canvas/Shop Panel"))
         << "the failed payment opens the money shop";
     EXPECT_TRUE(Shown(uis[1], "Police Canvas/Stop Dialog")) << "and the dialog stays";
+    // The shop's video offers are drawn over the dialog, not hidden under it.
+    int lastDialog = -1, firstOffer = -1, at = 0;
+    for (const auto& e : uis[1]["ui"]["elements"]) {
+        const std::string path = e["path"];
+        if (path.rfind("Police Canvas/Stop Dialog", 0) == 0) lastDialog = at;
+        if (path.rfind("Shop Canvas/Shop Panel/Offer", 0) == 0 && firstOffer < 0) firstOffer = at;
+        ++at;
+    }
+    EXPECT_GT(firstOffer, lastDialog) << uis[1].dump();
     bool fiveHundred = false;
     for (const auto& e : uis.back()["ui"]["elements"])
         if (e["path"] == "Police Canvas/Stop Dialog/Price") fiveHundred = e["text"] == "500";

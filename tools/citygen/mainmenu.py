@@ -195,7 +195,9 @@ def shop_canvas():
                          [on("Shop", "ShopBehaviour", "ShowRewardedAd", reward)], colour="#A06A00E8"),
                   f"shop_video_{reward}")
               for i, reward in enumerate((250, 500))]
-    return canvas(path, 30, [], [panel_group("Shop Panel", [
+    # Above every screen that can send a player short of money here (the police stop and the pause
+    # screen at 30, the settings and the rating at 35), under the privacy notice and the tutorial.
+    return canvas(path, 38, [], [panel_group("Shop Panel", [
         loc(text("Title", [0.5, 1], [0, -120], [800, 90], "Get money", 52), "shop_title"), *offers,
         loc(button("Close Button", [1, 1], [-150, -90], [240, 80], "Close", [on(shop, "GUIGroup", "Hide")]), "popup_close")],
         active=False, colour="#102030F0")])

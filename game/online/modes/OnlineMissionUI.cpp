@@ -126,11 +126,18 @@ void MoneyPickupOnlineUI::Update() {
     OnlineMissionUI::Update();
     MoneyPickupOnline* hunt = Hunt();
     if (!hunt) return;
-    if (rewardText) rewardText->SetText(engine::Format("0 - {0}", hunt->MaxReward));
+    if (rewardText && hunt->MaxReward != shownMax_) {
+        shownMax_ = hunt->MaxReward;
+        rewardText->SetText(engine::Format("0 - {0}", hunt->MaxReward));
+    }
     if (hunt->IsStarted()) {
-        if (currentRewardText) currentRewardText->SetText(std::to_string(hunt->CurrentReward));
-        if (timeText) {
-            const int left = static_cast<int>(hunt->timeLeft + 0.999f);
+        if (currentRewardText && hunt->CurrentReward != shownCurrent_) {
+            shownCurrent_ = hunt->CurrentReward;
+            currentRewardText->SetText(std::to_string(hunt->CurrentReward));
+        }
+        const int left = static_cast<int>(hunt->timeLeft + 0.999f);
+        if (timeText && left != shownSecondsLeft_) {
+            shownSecondsLeft_ = left;
             timeText->SetText(engine::Format("{0}:{1:00}", left / 60, left % 60));
         }
     }

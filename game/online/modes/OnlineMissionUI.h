@@ -55,6 +55,10 @@ public:
 
     void Awake() override;
     void Update() override;
+
+private:
+    // What the texts show, so they are formatted again only when it changes.
+    int shownMax_ = -1, shownCurrent_ = -1, shownSecondsLeft_ = -1;
 };
 
 }  // namespace game

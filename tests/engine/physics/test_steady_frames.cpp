@@ -1,41 +1,9 @@
 // A frame in which nothing comes or goes (bodies resting on each other, a body sitting in a
 // trigger, routines waiting, a destroy pending, the physics step's contacts going on) builds
 // nothing on the heap once warm: counted with a hook on the global operator new of this program.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "CountingNew.h"
 #include "PhysicsFixture.h"
 #include "engine/runtime/Routine.h"
-
-// Under AddressSanitizer the sanitizer owns operator new: the count is taken in plain builds.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CD_NO_NEW_HOOK 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define CD_NO_NEW_HOOK 1
-#endif
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-#ifndef CD_NO_NEW_HOOK
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// Not inlined: seen inside a new-expression's cleanup, free would read as a mismatched delete.
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
 
 namespace engine::test {
 namespace {

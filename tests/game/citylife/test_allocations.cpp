@@ -1,49 +1,11 @@
 // The population's cycle in the steady state (the camera still, every entity placed) builds
 // nothing on the heap: counted with a hook on the global operator new of this test program.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "CityLifeFixture.h"
+#include "CountingNew.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "game/citylife/BaseCityLifeController.h"
 #include "game/citylife/CityLifeCamera.h"
-
-// Under AddressSanitizer the sanitizer owns operator new and delete (it also serves the nothrow
-// and array forms): counting there would mix allocators, so the count is taken in plain builds.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define CD_NO_NEW_HOOK 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define CD_NO_NEW_HOOK 1
-#endif
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-#ifndef CD_NO_NEW_HOOK
-// The replaced operators pair malloc with free; GCC, inlining them into a caller, takes the
-// delete for a mismatch with the built-in new.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-// Not inlined: seen inside a new-expression's cleanup, free would read as a mismatched delete.
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#endif
 
 namespace game::test {
 namespace {

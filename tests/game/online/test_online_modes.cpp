@@ -122,9 +122,8 @@ TEST_F(OnlineModes, AGameEndsAsAMissionOnceAndALostOneMayBeJoinedAgainAtOnce) {
     std::vector<std::string> bus;
     GlobalEvents::onMissionStart.Add(engine::DelegateKey::Tag(this, 1),
                                      [&](Mission* m) { bus.push_back("start " + m->missionID); });
-    GlobalEvents::onMissionEnd.Add(engine::DelegateKey::Tag(this, 2), [&](Mission*, bool ok) {
-        bus.push_back(ok ? "won" : "lost");
-    });
+    GlobalEvents::onMissionEnd.Add(engine::DelegateKey::Tag(this, 2),
+                                   [&](Mission*, bool ok) { bus.push_back(ok ? "won" : "lost"); });
 
     hunt->StartMission();
     EXPECT_TRUE(hunt->IsStarted());
