@@ -165,8 +165,8 @@ void CameraTargetController::LateUpdate() {
         const engine::Rect held{screenRect.x + screenOffset.x, screenRect.y + screenOffset.y,
                                 screenRect.width - 2 * screenOffset.x,
                                 screenRect.height - 2 * screenOffset.y};
-        correctScreenPos = KeepOffControls(correctScreenPos, half, held, screenRect,
-                                           ControlsOnScreen(kx, ky));
+        correctScreenPos =
+            KeepOffControls(correctScreenPos, half, held, screenRect, ControlsOnScreen(kx, ky));
     }
     Place();
     UpdateDistanceText();

@@ -89,7 +89,7 @@ private:
 
     engine::RoutineId countdown_ = 0, leaderboardLoop_ = 0, hideGo_ = 0;
     engine::Ref<Gasoline> raceTank_;  // the tank that draws nothing while the race runs
-    float raceTankUse_ = 0;            // what it drew before
+    float raceTankUse_ = 0;           // what it drew before
 };
 
 }  // namespace game

@@ -87,9 +87,10 @@ wait 0.5
 
 TEST(JobsRobberyScreen, TakeButtonsTheTrunkPopupAndMarkersOfWhatIsDone) {
     scenario::TempDir data;
-    const std::string script = kSmashIn + "ui\nfind CameraTarget\ninteract Jewel 1-1\nwait 0.3\nui\n" +
-                               kOpenTrunk + "ui\ninteract Jewel 1-1\nwait 0.3\nfind CameraTarget\n" +
-                               R"(teleport player 111.9 0 79 180
+    const std::string script =
+        kSmashIn + "ui\nfind CameraTarget\ninteract Jewel 1-1\nwait 0.3\nui\n" + kOpenTrunk +
+        "ui\ninteract Jewel 1-1\nwait 0.3\nfind CameraTarget\n" +
+        R"(teleport player 111.9 0 79 180
 wait 1
 interact Door FL
 wait 2
@@ -109,7 +110,8 @@ ui
     // The smashed case's jewels: three world buttons that say what they do.
     int takes = 0;
     for (const json& e : uis[0]["ui"]["elements"])
-        takes += e["path"].get<std::string>().rfind("Interaction Canvas/", 0) == 0 && e["text"] == "Take";
+        takes += e["path"].get<std::string>().rfind("Interaction Canvas/", 0) == 0 &&
+                 e["text"] == "Take";
     EXPECT_EQ(takes, 3);
 
     // Smashed, the first case is no longer marked; its jewels and the other case are.

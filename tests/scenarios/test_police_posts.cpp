@@ -122,11 +122,12 @@ TEST(PolicePosts, TheSpeedPanelLeavesTheCarScreensButtonsFreeAtEverySize) {
         SCOPED_TRACE(size);
         TempDir data;
         // At a standstill in the south post's approach zone: the panel shows, nobody is stopped.
-        ScriptResult r = RunCity(data.path(),
-                                 "call \"Traffic/Traffic Controller\" TrafficController SetPopulated false\n" +
-                                     std::string(scenario::kGetIntoTheCar) +
-                                     "teleport car 10 0.7 -148 90\nwait 1.5\nui\n",
-                                 {"--size", size});
+        ScriptResult r =
+            RunCity(data.path(),
+                    "call \"Traffic/Traffic Controller\" TrafficController SetPopulated false\n" +
+                        std::string(scenario::kGetIntoTheCar) +
+                        "teleport car 10 0.7 -148 90\nwait 1.5\nui\n",
+                    {"--size", size});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         auto uis = r.Lines("ui");
         ASSERT_EQ(uis.size(), 1u);

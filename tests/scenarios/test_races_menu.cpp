@@ -1,8 +1,9 @@
 // Races as a new player meets them, through the real game: a circuit started from the main
 // menu shows the same race screen and result as one started from its circle in the city; "GO"
 // clears a moment into the race; the race screen keeps off the car screen's buttons at the usual
-// window sizes and the fuel gauge reads full while no fuel is used; the menu's race list blocks the menu behind it; and a speed check lets a racer
-// through while the same drive outside a race is stopped.
+// window sizes and the fuel gauge reads full while no fuel is used; the menu's race list blocks the
+// menu behind it; and a speed check lets a racer through while the same drive outside a race is
+// stopped.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -157,10 +158,10 @@ TEST(RacesMenu, TheRacePanelKeepsOffTheCarScreensButtonsAtEverySize) {
     for (const char* size : {"800x600", "1280x720", "1920x1080"}) {
         SCOPED_TRACE(size);
         TempDir data;
-        auto r = RunScript(data.path(),
-                           FromTheMenu("Waterfront circuit") +
-                               "wait 9\nui\ninspect Car Canvas/Fuel/Gauge\ndump\n",
-                           {"--scene", "mainmenu", "--size", size});
+        auto r = RunScript(
+            data.path(),
+            FromTheMenu("Waterfront circuit") + "wait 9\nui\ninspect Car Canvas/Fuel/Gauge\ndump\n",
+            {"--scene", "mainmenu", "--size", size});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         auto uis = r.Lines("ui");
         ASSERT_EQ(uis.size(), 1u);
@@ -169,9 +170,11 @@ TEST(RacesMenu, TheRacePanelKeepsOffTheCarScreensButtonsAtEverySize) {
         ASSERT_TRUE(UiShown(uis[0], "Car Canvas/Door Button")) << "the car screen is up";
         const auto under = PressablesUnder(uis[0], RectOf(*panel), "Race Canvas/");
         EXPECT_TRUE(under.empty()) << "covered: " << Joined(under);
-        const int w = std::stoi(size), h = std::stoi(std::string(size).substr(std::string(size).find('x') + 1));
+        const int w = std::stoi(size),
+                  h = std::stoi(std::string(size).substr(std::string(size).find('x') + 1));
         const Box p = RectOf(*panel);
-        EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + p.w <= w && p.y + p.h <= h) << "inside the window";
+        EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + p.w <= w && p.y + p.h <= h)
+            << "inside the window";
         EXPECT_TRUE(scenario::UiPressable(uis[0], kPanel + "Give Up Button"));
 
         // No fuel is used in a race, and the gauge still reads full (not the grey of a tank
@@ -190,17 +193,18 @@ TEST(RacesMenu, TheRaceListBlocksTheMenuBehindItAndStartLooksDisabledUntilAChoic
     TempDir data;
     // Play lies below the list: a click on it while the list is up must not start the city
     // (`touch` counts pixels from the bottom-left corner, `ui` from the top-left).
-    const std::string script = "wait 1\n"
-                               "press Privacy Canvas/Privacy Policy/Accept Button\n"
-                               "press Bonus Canvas/Daily Bonus/Close Button\n"
-                               "press Races Canvas/Races Button\n"
-                               "wait 0.3\nui\n"
-                               "inspect Races Canvas/Level Selection/Start Button\n"
-                               "touch 1 down 640 60\ntouch 1 up\nwait 3\n"
-                               "press Races Canvas/Level Selection/Desert circuit Toggle\n"
-                               "inspect Races Canvas/Level Selection/Start Button\n"
-                               "press Races Canvas/Level Selection/Close Button\n"
-                               "wait 0.3\nui\ndump\n";
+    const std::string script =
+        "wait 1\n"
+        "press Privacy Canvas/Privacy Policy/Accept Button\n"
+        "press Bonus Canvas/Daily Bonus/Close Button\n"
+        "press Races Canvas/Races Button\n"
+        "wait 0.3\nui\n"
+        "inspect Races Canvas/Level Selection/Start Button\n"
+        "touch 1 down 640 60\ntouch 1 up\nwait 3\n"
+        "press Races Canvas/Level Selection/Desert circuit Toggle\n"
+        "inspect Races Canvas/Level Selection/Start Button\n"
+        "press Races Canvas/Level Selection/Close Button\n"
+        "wait 0.3\nui\ndump\n";
     auto r = RunScript(data.path(), script, {"--scene", "mainmenu"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto uis = r.Lines("ui");
@@ -212,7 +216,8 @@ TEST(RacesMenu, TheRaceListBlocksTheMenuBehindItAndStartLooksDisabledUntilAChoic
     const json* play = UiElement(uis[0], "Menu Canvas/Start Button");
     ASSERT_NE(play, nullptr) << "Play is still drawn, dimmed, under the backdrop";
     const Box p = RectOf(*play);
-    ASSERT_TRUE(p.x < 640 && 640 < p.x + p.w && p.y < 660 && 660 < p.y + p.h) << "the click lands on Play";
+    ASSERT_TRUE(p.x < 640 && 640 < p.x + p.w && p.y < 660 && 660 < p.y + p.h)
+        << "the click lands on Play";
     EXPECT_FALSE(UiShown(uis[0], "Races Canvas/Races Button"));
     EXPECT_FALSE(UiShown(uis[0], "Online Menu Canvas/Online Button"));
     EXPECT_FALSE(scenario::UiPressable(uis[0], "Races Canvas/Level Selection/Start Button"));
@@ -225,7 +230,8 @@ TEST(RacesMenu, TheRaceListBlocksTheMenuBehindItAndStartLooksDisabledUntilAChoic
 
     auto dumps = r.Lines("t");
     ASSERT_FALSE(dumps.empty());
-    EXPECT_EQ(dumps.back()["scene"], "MainMenu") << "the click on Play under the backdrop did nothing";
+    EXPECT_EQ(dumps.back()["scene"], "MainMenu")
+        << "the click on Play under the backdrop did nothing";
     // Closed: the menu is back as it was.
     EXPECT_FALSE(UiShown(uis[1], "Races Canvas/Backdrop"));
     EXPECT_TRUE(scenario::UiPressable(uis[1], "Races Canvas/Races Button"));
@@ -241,16 +247,19 @@ TEST(RacesMenu, TheSouthSpeedCheckLetsARacerThroughButStopsTheSameDriveOutsideAR
     for (const Case& c : {Case{"outside a race", false, true}, Case{"in a race", true, false}}) {
         SCOPED_TRACE(c.name);
         TempDir data;
-        std::string script = "call \"Traffic/Traffic Controller\" TrafficController SetPopulated false\n"
-                             "call \"City Life/Pedestrians\" CivilianController SetPopulated false\n" +
-                             std::string(scenario::kGetIntoTheCar);
+        std::string script =
+            "call \"Traffic/Traffic Controller\" TrafficController SetPopulated false\n"
+            "call \"City Life/Pedestrians\" CivilianController SetPopulated false\n" +
+            std::string(scenario::kGetIntoTheCar);
         if (c.racing)
-            script += "teleport car 2 0.7 -200 0\nwait 1\n"
-                      "press Race Canvas/Enter Dialog/Start/Start Button\nwait 5.5\n";
+            script +=
+                "teleport car 2 0.7 -200 0\nwait 1\n"
+                "press Race Canvas/Enter Dialog/Start/Start Button\nwait 5.5\n";
         // West of the post on its street, full throttle east through the check zone.
-        script += "teleport car -140 0.7 -148 90\nwait 1\nhold throttle 1\nwait 14\nhold throttle 0\n"
-                  "inspect \"Police Posts/Police Post South\"\ninspect Races/Waterfront circuit\n"
-                  "ui\ndump\n";
+        script +=
+            "teleport car -140 0.7 -148 90\nwait 1\nhold throttle 1\nwait 14\nhold throttle 0\n"
+            "inspect \"Police Posts/Police Post South\"\ninspect Races/Waterfront circuit\n"
+            "ui\ndump\n";
         auto r = scenario::RunCity(data.path(), script, {"--trace"});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         auto inspects = r.Lines("inspect");
@@ -264,8 +273,10 @@ TEST(RacesMenu, TheSouthSpeedCheckLetsARacerThroughButStopsTheSameDriveOutsideAR
         auto dumps = scenario::Dumps(r);
         ASSERT_FALSE(dumps.empty());
         if (!c.stopped) {
-            EXPECT_GT(dumps.back()["car"]["position"][0].get<float>(), 60.0f) << "drove on past the post";
-            EXPECT_FALSE(UiShown(uis[0], "Police Canvas/Speed Panel")) << "no speed panel over the race";
+            EXPECT_GT(dumps.back()["car"]["position"][0].get<float>(), 60.0f)
+                << "drove on past the post";
+            EXPECT_FALSE(UiShown(uis[0], "Police Canvas/Speed Panel"))
+                << "no speed panel over the race";
         }
     }
 }

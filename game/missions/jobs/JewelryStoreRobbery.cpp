@@ -84,7 +84,8 @@ void JewelryStoreRobbery::OnMainGlassBroken(bool broken) {
     for (auto& glass : brokables)
         if (glass)
             ApplyTarget(glass->transform(),
-                        caseTargetTextId.empty() ? smashTargetTextId : caseTargetTextId, true, true);
+                        caseTargetTextId.empty() ? smashTargetTextId : caseTargetTextId, true,
+                        true);
 }
 
 void JewelryStoreRobbery::OnGroupBroken(BrokableGlassGroup* glass, bool broken) {

@@ -35,7 +35,8 @@ void TakeThumb::Awake() {
 void TakeThumb::OnThumbCreated(engine::GameObject* createdThumb) {
     InteractiveButtonThumb::OnThumbCreated(createdThumb);
     if (engine::Text* text = label.Get())
-        text->SetText(TextLookup::Find(TextLookup::FindManager(), labelKey).value_or(labelKey == "thumb_load" ? "Load" : "Take"));
+        text->SetText(TextLookup::Find(TextLookup::FindManager(), labelKey)
+                          .value_or(labelKey == "thumb_load" ? "Load" : "Take"));
 }
 
 CD_REGISTER_COMPONENT(TakeThumb) {
