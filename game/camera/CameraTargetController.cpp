@@ -6,12 +6,39 @@
 #include "engine/runtime/Format.h"
 #include "engine/runtime/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UI.h"
 
 namespace game {
 
 using engine::Vector3;
 using engine::Mathf::Clamp;
+
+namespace {
+
+// The controls a player can press now, in camera pixels, gathered once a frame for all markers.
+// Screen-wide drag surfaces do not count: a marker has to lie on them.
+const std::vector<engine::Rect>& ControlsOnScreen(float kx, float ky) {
+    static std::vector<engine::Rect> rects;
+    static int64_t frame = -1;
+    const int64_t now = engine::Time::frameCount();
+    if (now == frame) return rects;
+    frame = now;
+    rects.clear();
+    const engine::Vector2 ui = engine::UI::ScreenSize();
+    for (engine::Selectable* s : engine::FindObjectsOfType<engine::Selectable>()) {
+        if (!s->isActiveAndEnabled() || !s->IsInteractable()) continue;
+        const engine::GameObject* go = s->gameObject();
+        if (engine::GroupStateOf(go).alpha <= 0) continue;
+        const engine::Rect r = engine::ScreenRectOf(go);
+        if (r.width <= 0 || r.height <= 0 || r.width * r.height > 0.25f * ui.x * ui.y) continue;
+        rects.push_back({r.x / kx, r.y / ky, r.width / kx, r.height / ky});
+    }
+    return rects;
+}
+
+}  // namespace
 
 std::string CameraTargetController::Title() const {
     return titleText ? titleText->text : std::string();
@@ -54,6 +81,48 @@ Vector3 CameraTargetController::ClampToScreen(Vector3 p, Vector3 viewDirection, 
     return {clampX(cx + dx * s), clampY(cy + dy * s), 0};
 }
 
+Vector3 CameraTargetController::KeepOffControls(Vector3 at, engine::Vector2 half, engine::Rect held,
+                                                engine::Rect screen,
+                                                const std::vector<engine::Rect>& controls) {
+    // Along the edge it is held to (of `held`, the margins it was clamped into): up or down on
+    // the left and right ones, sideways on the top and bottom ones, to the nearest place that is
+    // free of every control and still on screen.
+    const float toLeft = std::fabs(at.x - held.x), toRight = std::fabs(held.xMax() - at.x);
+    const float toBottom = std::fabs(at.y - held.y), toTop = std::fabs(held.yMax() - at.y);
+    const bool sideEdge = std::min(toLeft, toRight) <= std::min(toBottom, toTop);
+    const float now = sideEdge ? at.y : at.x;
+    const float min = sideEdge ? screen.y + half.y : screen.x + half.x;
+    const float max = sideEdge ? screen.yMax() - half.y : screen.xMax() - half.x;
+    // Each control in the marker's band blocks an interval of centre positions along the edge.
+    std::vector<std::pair<float, float>> blocked;
+    const float bandLo = sideEdge ? at.x - half.x : at.y - half.y;
+    const float bandHi = sideEdge ? at.x + half.x : at.y + half.y;
+    for (const engine::Rect& c : controls) {
+        const float cLo = sideEdge ? c.x : c.y, cHi = sideEdge ? c.xMax() : c.yMax();
+        if (cHi <= bandLo || cLo >= bandHi) continue;
+        const float aLo = sideEdge ? c.y : c.x, aHi = sideEdge ? c.yMax() : c.xMax();
+        const float h = sideEdge ? half.y : half.x;
+        blocked.emplace_back(aLo - h, aHi + h);
+    }
+    auto free = [&](float v) {
+        if (v < min || v > max) return false;
+        for (const auto& [lo, hi] : blocked)
+            if (v > lo && v < hi) return false;
+        return true;
+    };
+    if (free(now)) return at;
+    float best = now, bestGap = INFINITY;
+    for (const auto& [lo, hi] : blocked)
+        for (float v : {lo, hi})
+            if (free(v) && std::fabs(v - now) < bestGap) {
+                best = v;
+                bestGap = std::fabs(v - now);
+            }
+    // No free place along this edge (a crowded small window): it stays where it was.
+    (sideEdge ? at.y : at.x) = best;
+    return at;
+}
+
 void CameraTargetController::OnEnable() {
     rectTransform.Reset(GetComponent<engine::RectTransform>());
     correctScreenPos = Vector3::zero();
@@ -85,6 +154,20 @@ void CameraTargetController::LateUpdate() {
     targetScreenPos = c->WorldToScreenPoint(targetPos);
     const Vector3 view = c->transform()->InverseTransformDirection(targetPos - camPos);
     correctScreenPos = ClampToScreen(targetScreenPos, view, screenRect, screenOffset);
+    const bool heldAtEdge = correctScreenPos.x != targetScreenPos.x ||
+                            correctScreenPos.y != targetScreenPos.y || view.z < 0;
+    if (heldAtEdge) {
+        const engine::Vector2 ui = engine::UI::ScreenSize();
+        const float kx = screenRect.width > 0 ? ui.x / screenRect.width : 1.0f;
+        const float ky = screenRect.height > 0 ? ui.y / screenRect.height : 1.0f;
+        // The title, with the icon and the distance below it: about three title lines high.
+        const engine::Vector2 half{0.5f * screenOffset.x, 1.5f * screenOffset.y};
+        const engine::Rect held{screenRect.x + screenOffset.x, screenRect.y + screenOffset.y,
+                                screenRect.width - 2 * screenOffset.x,
+                                screenRect.height - 2 * screenOffset.y};
+        correctScreenPos =
+            KeepOffControls(correctScreenPos, half, held, screenRect, ControlsOnScreen(kx, ky));
+    }
     Place();
     UpdateDistanceText();
 }

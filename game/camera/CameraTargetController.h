@@ -2,6 +2,7 @@
 // The on-screen marker of one world target: follows the target's screen position, kept inside
 // the screen margins, with a title and the distance from the camera.
 #include <string>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/runtime/Component.h"
@@ -38,6 +39,13 @@ public:
     // edge on the side the target lies, straight behind to the bottom edge.
     static engine::Vector3 ClampToScreen(engine::Vector3 screenPos, engine::Vector3 viewDirection,
                                          engine::Rect screen, engine::Vector2 offset);
+
+    // A marker held at the edge of `held` (its margins) slides along that edge off the controls
+    // there (the minimap, the HUD's buttons), staying on `screen`: `half` is half its size,
+    // `controls` their rectangles.
+    static engine::Vector3 KeepOffControls(engine::Vector3 at, engine::Vector2 half,
+                                           engine::Rect held, engine::Rect screen,
+                                           const std::vector<engine::Rect>& controls);
 
     void OnEnable() override;
     void LateUpdate() override;

@@ -32,6 +32,8 @@ engine::GameObject* SpawnOne(const std::vector<engine::TemplateRef>& templates,
 
 }  // namespace
 
+std::function<bool()> PolicePost::standDown;
+
 void PolicePost::Awake() {
     ColliderTrigger::Awake();
     policeUI.Reset(engine::FindFirstObjectOfType<PoliceUI>(true));
@@ -64,7 +66,7 @@ void PolicePost::OnTriggerEnter(engine::Collider& other) {
     if (!controller) return;
     Car.Reset(controller);
     ResetCar();
-    if (policeUI) policeUI->AttachPost(this);
+    if (policeUI && !StandingDown()) policeUI->AttachPost(this);
 }
 
 void PolicePost::ReleaseCar() {
@@ -88,7 +90,13 @@ void PolicePost::OnTriggerExit(engine::Collider& other) {
 }
 
 void PolicePost::FixedUpdate() {
-    if (!Car || IsCriminalCaptired || !CarInPost) return;
+    if (!Car || IsCriminalCaptired) return;
+    if (StandingDown()) {
+        // A race began with the car already in the zone: its approach panel goes too.
+        if (policeUI && policeUI->post == this && !IsCarStopped) policeUI->DetachPost();
+        return;
+    }
+    if (!CarInPost) return;
     if (Car->speed() > limitSpeed) StopCar();
 }
 

@@ -2,6 +2,7 @@
 // Police speed posts: an approach zone (the post's own trigger) with an inner check zone. A car
 // that passes the check zone faster than the limit is braked to a halt, the officer gestures, the
 // siren sounds and the player pays the fine or surrenders. Hitting the officer also costs a fine.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ public:
 
     static constexpr const char* SPEED_LIMIT_REACHED = "speed_limit_reached";
     static constexpr const char* POLICEMAN_HIT = "hit_police";
+
+    // While this answers true (a race runs) the posts check no speed and show nothing: a racer
+    // is not fined in the middle of his race. Set where the game is put together.
+    static std::function<bool()> standDown;
+    static bool StandingDown() { return standDown && standDown(); }
 
     // --- scene data
     float limitSpeed = 90;  // km/h

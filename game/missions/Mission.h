@@ -108,6 +108,9 @@ public:
     void HideMission();
     void ShowMission();
     void ClearTargets();
+    // Takes away the marker on one target once it is done (a case smashed, a jewel loaded), so
+    // no finished target still points the way from the screen's edge.
+    void RemoveTarget(engine::Transform* target);
 
     // --- overridable
     void Awake() override;

@@ -47,6 +47,19 @@ void Mission::ClearTargets() {
     camTargets.clear();
 }
 
+void Mission::RemoveTarget(engine::Transform* target) {
+    if (!target) return;
+    for (auto it = camTargets.begin(); it != camTargets.end();) {
+        CameraTarget* marker = it->Get();
+        if (!marker || marker->gameObject() == target->gameObject()) {
+            if (marker) engine::World::Get().Destroy(marker);
+            it = camTargets.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void Mission::ApplyDayTime(DayTime time) {
     if (!sun) return;
     engine::Transform* t = sun->transform();

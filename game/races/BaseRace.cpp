@@ -28,6 +28,12 @@ int BaseRace::PlayerPlace() const {
     return -1;
 }
 
+bool BaseRace::AnyRunning() {
+    for (BaseRace* race : engine::FindObjectsOfType<BaseRace>())
+        if (race->Started && !race->Finished) return true;
+    return false;
+}
+
 int BaseRace::CurrentReward() const {
     return RewardForPlace(reward, PlayerPlace());
 }
@@ -69,6 +75,9 @@ void BaseRace::OnPlayerInMissionTrigger(MissionTriggerType type, bool inTrigger)
 }
 
 void BaseRace::OnMissionStart() {
+    // A race started from the main menu never passed its start circle, which is what attaches
+    // the race screen: attach it here so its panel and result show either way.
+    if (ui && ui->AttachedMission.Get() != this) ui->AttachMission(this);
     OnRaceEnter();
     if (player) player->SetEnabled(false);
 }
@@ -86,6 +95,7 @@ void BaseRace::OnRaceEnter() {
 
 void BaseRace::StartCountDown() {
     OnMissionStageChanged(Stage::COUNTDOWN);
+    SetCurrentCarFuelUse(false);  // the engines run on the grid: nothing is drawn there either
     if (countdown_) StopRoutine(countdown_);
     countdown_ = StartRoutine(Countdown());
 }
@@ -101,9 +111,19 @@ engine::Routine BaseRace::Countdown() {
 }
 
 void BaseRace::OnCountdownUpdate(int countDown) {
+    SetCountdownText(countDown <= 0 ? std::string("GO") : std::to_string(countDown));
+}
+
+void BaseRace::SetCountdownText(const std::string& text) {
     if (RaceUI* screen = raceUI(); screen && screen->countdownText)
-        screen->countdownText->SetText(countDown <= 0 ? std::string("GO")
-                                                      : std::to_string(countDown));
+        screen->countdownText->SetText(text);
+}
+
+engine::Routine BaseRace::HideGoLater() {
+    // "GO" stays a moment into the race, then clears the view.
+    co_await engine::Wait(1.0f);
+    hideGo_ = 0;
+    SetCountdownText("");
 }
 
 void BaseRace::FixedUpdate() {
@@ -120,6 +140,8 @@ void BaseRace::OnRaceStart() {
     SetCurrentCarFuelUse(false);  // no fuel is used in a race
     if (leaderboardLoop_) StopRoutine(leaderboardLoop_);
     leaderboardLoop_ = StartRoutine(LeaderboardLoop());
+    if (hideGo_) StopRoutine(hideGo_);
+    hideGo_ = StartRoutine(HideGoLater());
 }
 
 engine::Routine BaseRace::LeaderboardLoop() {
@@ -194,11 +216,13 @@ void BaseRace::OnWaypointReached() {
 void BaseRace::StopRaceRoutines() {
     if (countdown_) StopRoutine(countdown_);
     if (leaderboardLoop_) StopRoutine(leaderboardLoop_);
-    countdown_ = leaderboardLoop_ = 0;
+    if (hideGo_) StopRoutine(hideGo_);
+    countdown_ = leaderboardLoop_ = hideGo_ = 0;
 }
 
 void BaseRace::OnRaceFinish() {
     StopRaceRoutines();
+    SetCountdownText("");  // nothing of the countdown shows over the result
     StopListening();
     UpdateWaypoints();
     StopListening();  // a finished race leaves its checkpoints alone
@@ -206,8 +230,11 @@ void BaseRace::OnRaceFinish() {
 
 void BaseRace::OnReward() {
     const int paid = CurrentReward();
-    if (RaceUI* screen = raceUI(); screen && screen->reward)
-        screen->reward->SetText(std::to_string(paid));
+    if (RaceUI* screen = raceUI()) {
+        if (screen->reward) screen->reward->SetText(std::to_string(paid));
+        // The result popup says what the place earned.
+        if (screen->finalReward) screen->finalReward->SetText(engine::Format("{0} $", paid));
+    }
     if (money) money->AddMoney(paid);
 }
 
@@ -219,10 +246,23 @@ void BaseRace::OnRaceExit() {
 }
 
 void BaseRace::SetCurrentCarFuelUse(bool on) {
+    if (on) {
+        if (Gasoline* tank = raceTank_.Get()) tank->useSpeed = raceTankUse_;
+        raceTank_ = {};
+        return;
+    }
     GameController* game = gameController ? gameController.Get() : GameController::Instance();
     if (!game || !game->CurrentCar.gameObject) return;
-    if (auto* fuel = game->CurrentCar.gameObject->GetComponentInChildren<Gasoline>(true))
-        fuel->SetEnabled(on);
+    auto* fuel = game->CurrentCar.gameObject->GetComponentInChildren<Gasoline>(true);
+    if (!fuel) return;
+    // The tank stays on, so its gauge shows the level and not the grey of a switched-off tank
+    // (which reads as empty); it only stops drawing.
+    if (raceTank_.Get() != fuel) {
+        if (Gasoline* earlier = raceTank_.Get()) earlier->useSpeed = raceTankUse_;
+        raceTank_ = engine::Ref<Gasoline>(fuel);
+        raceTankUse_ = fuel->useSpeed;
+    }
+    fuel->useSpeed = 0;
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@ class CharacterMotor;
 
 namespace game {
 
+class Gasoline;
 class RaceCar;
 class RaceWaypoint;
 class RaceUI;
@@ -42,6 +43,8 @@ public:
     int CurrentReward() const;
     static int RewardForPlace(int reward, int place);
     int PlayerPlace() const;
+    // True while any offline race of the loaded scenes runs (the police stand down for it).
+    static bool AnyRunning();
 
     void StartCountDown();
     void OnRaceExit();  // bound to the result panel's button
@@ -69,6 +72,7 @@ protected:
     void OnMissionDisable() override {}
 
     RaceUI* raceUI() const;
+    // Off: the current car's tank stops drawing for the race; on: it draws as before.
     void SetCurrentCarFuelUse(bool on);
 
 private:
@@ -80,7 +84,12 @@ private:
 
     engine::Ref<RaceWaypoint> listened_;
     engine::ListenerId listener_ = 0;
-    engine::RoutineId countdown_ = 0, leaderboardLoop_ = 0;
+    engine::Routine HideGoLater();
+    void SetCountdownText(const std::string& text);
+
+    engine::RoutineId countdown_ = 0, leaderboardLoop_ = 0, hideGo_ = 0;
+    engine::Ref<Gasoline> raceTank_;  // the tank that draws nothing while the race runs
+    float raceTankUse_ = 0;           // what it drew before
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/races/LevelSelection.h"
 
 #include "engine/runtime/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/SceneLoader.h"
 #include "game/core/SceneTransaction.h"
@@ -8,14 +9,40 @@
 
 namespace game {
 
+void LevelSelection::Awake() {
+    if (startButton)
+        if (auto* image = startButton->GetComponent<engine::Image>()) startColor_ = image->color;
+}
+
 void LevelSelection::OnEnable() {
     for (auto* toggle : GetComponentsInChildren<engine::Toggle>(true))
         toggle->SetIsOnWithoutNotify(false);
-    if (startButton) startButton->interactable = false;
+    SetStartEnabled(false);
+    if (blocker) blocker->SetActive(true);
+    hidden_.clear();
+    for (auto& button : hideWhileOpen)
+        if (button && button->activeSelf()) {
+            button->SetActive(false);
+            hidden_.push_back(button);
+        }
+}
+
+void LevelSelection::OnDisable() {
+    if (blocker) blocker->SetActive(false);
+    for (auto& button : hidden_)
+        if (button) button->SetActive(true);
+    hidden_.clear();
+}
+
+void LevelSelection::SetStartEnabled(bool on) {
+    if (!startButton) return;
+    startButton->interactable = on;
+    if (auto* image = startButton->GetComponent<engine::Image>())
+        image->color = on ? startColor_ : disabledColor;
 }
 
 void LevelSelection::OnLevelSelected(int level, bool online) {
-    if (startButton) startButton->interactable = true;
+    SetStartEnabled(true);
     SelectedLevel = level;
     Online = online;
 }

@@ -77,6 +77,9 @@ CD_REGISTER_COMPONENT(RaceUI) {
 CD_REGISTER_COMPONENT(LevelSelection) {
     using T = LevelSelection;
     type.Field("startButton", &T::startButton)
+        .Field("blocker", &T::blocker)
+        .Field("hideWhileOpen", &T::hideWhileOpen)
+        .Field("disabledColor", &T::disabledColor)
         .Field("SelectedLevel", &T::SelectedLevel)
         .Field("Online", &T::Online)
         .Operation("LoadSelectedLevel", &T::LoadSelectedLevel);

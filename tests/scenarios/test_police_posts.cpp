@@ -1,7 +1,8 @@
 // The police posts of the shipped city, played through the real game: speeding through the
 // north post's check zone stops the car once with the arrest event and the stop dialog; paying
 // from the starting money releases it for the rest of the pass; without enough money the pay
-// button opens the money shop instead; striking the officer costs 500.
+// button opens the money shop instead; striking the officer costs 500; and the speed panel leaves
+// the car screen's buttons free at the usual window sizes.
 #include <gtest/gtest.h>
 
 #include "LifeScript.h"
@@ -114,4 +115,34 @@ TEST(PolicePosts, TooLittleMoneyKeepsTheCarAndHittingTheOfficerCostsFiveHundred)
     for (const auto& e : uis.back()["ui"]["elements"])
         if (e["path"] == "Police Canvas/Stop Dialog/Price") fiveHundred = e["text"] == "500";
     EXPECT_TRUE(fiveHundred) << uis.back().dump();
+}
+
+TEST(PolicePosts, TheSpeedPanelLeavesTheCarScreensButtonsFreeAtEverySize) {
+    for (const char* size : {"800x600", "1280x720", "1920x1080"}) {
+        SCOPED_TRACE(size);
+        TempDir data;
+        // At a standstill in the south post's approach zone: the panel shows, nobody is stopped.
+        ScriptResult r =
+            RunCity(data.path(),
+                    "call \"Traffic/Traffic Controller\" TrafficController SetPopulated false\n" +
+                        std::string(scenario::kGetIntoTheCar) +
+                        "teleport car 10 0.7 -148 90\nwait 1.5\nui\n",
+                    {"--size", size});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        auto uis = r.Lines("ui");
+        ASSERT_EQ(uis.size(), 1u);
+        const json* panel = scenario::UiElement(uis[0], "Police Canvas/Speed Panel");
+        ASSERT_NE(panel, nullptr) << "in the approach zone";
+        ASSERT_TRUE(Shown(uis[0], "Car Canvas/Left Indicator"));
+        const json& p = (*panel)["rect"];
+        for (const auto& e : uis[0]["ui"]["elements"]) {
+            if (!e.value("pressable", false)) continue;
+            const json& q = e["rect"];
+            const bool overlap = p[0].get<double>() < q[0].get<double>() + q[2].get<double>() &&
+                                 q[0].get<double>() < p[0].get<double>() + p[2].get<double>() &&
+                                 p[1].get<double>() < q[1].get<double>() + q[3].get<double>() &&
+                                 q[1].get<double>() < p[1].get<double>() + p[3].get<double>();
+            EXPECT_FALSE(overlap) << "the panel covers " << e["path"];
+        }
+    }
 }

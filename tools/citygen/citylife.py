@@ -250,7 +250,9 @@ def police_canvas():
         return {"name": name, "layer": "UI", "components": comps}
     top = [0.5, 1.0]
     panel = {"name": "Speed Panel", "layer": "UI",
-             "components": [ui.rect(top, [0, -150], [520, 170]),
+             # Below the car screen's top row of buttons and its damage bar, where the race panel
+             # sits (the posts stand down during a race, so the two never meet).
+             "components": [ui.rect(top, [0, -330], [520, 170]),
                             {"type": "Image", "fields": {"color": "#101820C8"}},
                             {"type": "GUIGroup", "fields": {"fade": False}}],
              "children": [

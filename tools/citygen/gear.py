@@ -170,8 +170,9 @@ def cash_machine(path, name, at, yaw):
                          _cube("Slot", [0, 0.95, 0.31], [0.4, 0.06, 0.02], "#101010", "Default", collider=False),
                          {"name": "Thumb", "layer": "Interactive", "transform": {"position": [0, 1.2, 0.6]},
                           "components": [{"type": "SphereCollider", "fields": {"radius": 0.4}},
-                                         {"type": "InteractiveButtonThumb",
-                                          "fields": {"attachedObject": me, "buttonSprite": "atm_load"}}]}]}
+                                         {"type": "TakeThumb",
+                                          "fields": {"attachedObject": me, "buttonSprite": "atm_load",
+                                                     "labelKey": "thumb_load"}}]}]}
 
 
 def atm_theft(grid, parent, at):
@@ -242,8 +243,7 @@ def jewel(path, name, position, colour):
                 _cube("Model", [0, 0.08, 0], [0.18, 0.16, 0.18], colour, collider=False, primitive="Sphere"),
                 {"name": "Thumb", "layer": "Interactive", "transform": {"position": [0, 0.45, 0]},
                  "components": [{"type": "SphereCollider", "fields": {"radius": 0.3}},
-                                {"type": "InteractiveButtonThumb", "fields": {"attachedObject": me,
-                                                                              "buttonSprite": "jewel"}}]}]}
+                                {"type": "TakeThumb", "fields": {"attachedObject": me, "buttonSprite": "jewel"}}]}]}
 
 
 def display_case(path, index, centre, jewels):
@@ -330,7 +330,7 @@ def jewelry_store(grid):
               "titleText": f"{missions.CANVAS}/Enter Dialog/Title",
               "objectiveText": f"{missions.CANVAS}/Mission Panel/Objective",
               "jewelryStore": path, "mainGlass": f"{path}/Store Window", "helpMessageTextId": "mission_jewelry_help",
-              "smashTargetTextId": "target_smash", "bagTransform": f"{path}/Loot Bag"}
+              "smashTargetTextId": "target_smash", "caseTargetTextId": "target_smash_case", "bagTransform": f"{path}/Loot Bag"}
     return {"name": path, "transform": {"position": [0, 0, 0]},
             "components": [{"type": "JewelryStoreRobbery", "fields": fields}],
             "children": out}
@@ -393,7 +393,7 @@ def homeless_guy(grid):
                               primitive="Cylinder"),
                         {"name": "Take Hat Thumb", "layer": "Interactive", "transform": {"position": [0, 0.5, 0]},
                          "components": [{"type": "SphereCollider", "fields": {"radius": 0.4}},
-                                        {"type": "InteractiveButtonThumb", "fields": {
+                                        {"type": "TakeThumb", "fields": {
                                             "buttonSprite": "hat_take",
                                             "onClick": [{"target": name, "component": "HomelessGuyMission",
                                                          "operation": "OnHatInteracted"}]}}]}]}
@@ -426,7 +426,7 @@ def wheel_theft(grid):
                                     {"name": "Thumb", "layer": "Interactive",
                                      "transform": {"position": [-0.5 if dx < 0 else 0.5, 0.3, 0]},
                                      "components": [{"type": "SphereCollider", "fields": {"radius": 0.3}},
-                                                    {"type": "InteractiveButtonThumb",
+                                                    {"type": "TakeThumb",
                                                      "fields": {"attachedObject": me, "buttonSprite": "wheel"}}]}]})
     parked = {"name": "Parked Car", "transform": {"position": [cx, PAVEMENT_H, cz]},
               "children": [_cube("Body", [0, 0.75, 0], [1.7, 0.7, 4.0], "#3060A0", "Building"),
@@ -562,8 +562,8 @@ def kidnapping(grid):
     cx, z = x0 + 30, z0 + 3.0
     thumb = {"name": "Load Thumb", "layer": "Interactive", "active": False, "transform": {"position": [0, 0.6, 0]},
              "components": [{"type": "SphereCollider", "fields": {"radius": 0.5}},
-                            {"type": "InteractiveButtonThumb", "fields": {
-                                "buttonSprite": "body_load",
+                            {"type": "TakeThumb", "fields": {
+                                "buttonSprite": "body_load", "labelKey": "thumb_load",
                                 "onClick": [{"target": name, "component": "VictimMission",
                                              "operation": "OnVictimCaptured"}]}}]}
     victim = _person(name, "Victim", [cx, PAVEMENT_H, z], 180, "#E8C040", [thumb])
@@ -626,12 +626,13 @@ def carry_weapon(walker):
 
 
 def weapon_canvas():
-    """The fire button, bottom right of the on-foot screen, above its look surface."""
+    """The fire button, bottom right of the on-foot screen, above its look surface: left of the
+    minimap (which reaches 290 up from the corner and 290 in) and below the enter button."""
     path = "Weapon Canvas"
     fire = {"name": "Fire Button", "layer": "UI",
             "components": [{"type": "RectTransform", "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0],
-                                                                "anchoredPosition": [-200, 240],
-                                                                "sizeDelta": [200, 200]}},
+                                                                "anchoredPosition": [-420, 170],
+                                                                "sizeDelta": [180, 180]}},
                            {"type": "Image", "fields": {"color": "#1E2A38B8", "sprite": "weapon_bat"}},
                            {"type": "Button", "fields": {"onClick": [
                                {"target": path, "component": "WeaponUI", "operation": "OnFirePressed"}]}}],

@@ -56,19 +56,22 @@ def race_canvas():
         _group("Locked", [0.5, 0], [0, 45], [520, 90], [
             localized("Available again in", "mission_locked", 28, "Label", ([0.5, 0.5], [-70, 0], [340, 60])),
             _plain("Lock Timer", "0:00", 36, ([0.5, 0.5], [170, 0], [160, 60]))], colour="#00000000")])
-    panel = _group("Race Panel", [0.5, 1], [0, -120], [900, 170], [
-        localized("Lap", "race_lap", 26, "Lap Label", ([0, 1], [90, -30], [160, 40])),
-        _plain("Lap", "1 / 1", 40, ([0, 1], [90, -80], [160, 60])),
-        _plain("Time", "0:00", 56, ([0.5, 1], [-30, -70], [200, 80])),
-        _plain("Millis", ".000", 36, ([0.5, 1], [95, -78], [110, 60])),
-        localized("Best", "race_best_lap", 26, "Best Label", ([0.5, 0], [-60, 28], [120, 40])),
-        _plain("Best", "-:-", 30, ([0.5, 0], [40, 28], [100, 40])),
-        _plain("Best Millis", "", 26, ([0.5, 0], [115, 26], [90, 40])),
-        localized("Place", "race_place", 26, "Place Label", ([1, 1], [-90, -30], [160, 40])),
-        _plain("Place", "-", 40, ([1, 1], [-90, -80], [160, 60])),
-        button("Give Up Button", [1, 0], [-90, -30], [160, 50], "Give up", "mission_give_up",
+    # Below the car screen's top row of buttons (which reaches 200 down the reference canvas) and
+    # its damage bar (240), clear of the money display on the left: nothing of the race covers
+    # a button.
+    panel = _group("Race Panel", [0.5, 1], [0, -330], [820, 170], [
+        localized("Lap", "race_lap", 26, "Lap Label", ([0, 1], [90, -25], [160, 36])),
+        _plain("Lap", "1 / 1", 40, ([0, 1], [90, -70], [160, 56])),
+        _plain("Time", "0:00", 56, ([0.5, 1], [-30, -55], [200, 80])),
+        _plain("Millis", ".000", 36, ([0.5, 1], [95, -63], [110, 60])),
+        localized("Best", "race_best_lap", 26, "Best Label", ([0.5, 0], [-60, 30], [120, 40])),
+        _plain("Best", "-:-", 30, ([0.5, 0], [40, 30], [100, 40])),
+        _plain("Best Millis", "", 26, ([0.5, 0], [115, 28], [90, 40])),
+        localized("Place", "race_place", 26, "Place Label", ([1, 1], [-90, -25], [160, 36])),
+        _plain("Place", "-", 40, ([1, 1], [-90, -70], [160, 56])),
+        button("Give Up Button", [1, 0], [-95, 32], [170, 50], "Give up", "mission_give_up",
                _call("OnExitMission"), colour="#8E2C2CE0")], colour="#10182090")
-    countdown = _plain("Countdown", "", 160, ([0.5, 0.5], [0, 120], [600, 220]), colour="#FFD040")
+    countdown = _plain("Countdown", "", 160, ([0.5, 0.5], [0, 20], [600, 220]), colour="#FFD040")
     leave = _call("ExitRace")
     finished = _group("Finished Popup", [0.5, 0.5], [0, 120], [640, 300], [
         localized("Race finished!", "race_finished", 44, "Title", ([0.5, 1], [0, -55], [600, 70])),
@@ -199,6 +202,13 @@ def menu_objects(city_scene):
     panel["children"].append(button("Close Button", [1, 1], [-60, -50], [80, 70], "X", "hud_close",
                                     [{"target": panel_path, "component": "GameObject", "operation": "SetActive",
                                       "arg": False}], back=True))
+    # The dim backdrop under the list: the menu behind it can be seen but not pressed.
+    panel["components"][2]["fields"].update({"blocker": f"{canvas_name}/Backdrop", "hideWhileOpen": [
+        f"{canvas_name}/Races Button", "Online Menu Canvas/Online Button"]})
+    backdrop = {"name": "Backdrop", "active": False, "layer": "UI",
+                "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                                    "sizeDelta": [0, 0]}},
+                               {"type": "Image", "fields": {"color": "#000000B0"}}]}
     open_button = button("Races Button", [0, 0], [170, 370], [280, 90], "Races", "menu_races",
                          [{"target": panel_path, "component": "GameObject", "operation": "SetActive", "arg": True}])
-    return [canvas(canvas_name, 12, [], [open_button, panel])]
+    return [canvas(canvas_name, 12, [], [open_button, backdrop, panel])]

@@ -82,11 +82,15 @@ void JewelryStoreRobbery::OnMainGlassBroken(bool broken) {
     // The window's marker has done its work: the display cases are next.
     ClearTargets();
     for (auto& glass : brokables)
-        if (glass) ApplyTarget(glass->transform(), smashTargetTextId, true, true);
+        if (glass)
+            ApplyTarget(glass->transform(),
+                        caseTargetTextId.empty() ? smashTargetTextId : caseTargetTextId, true,
+                        true);
 }
 
 void JewelryStoreRobbery::OnGroupBroken(BrokableGlassGroup* glass, bool broken) {
     if (!glass || !broken || !Started || Finished) return;
+    RemoveTarget(glass->transform());  // smashed: its jewels are marked instead
     for (auto* o : GroupObjects(*glass)) {
         ApplyTarget(o->transform(), objectTargetTextId, true, true);
         ShowThumb(o, true);
@@ -95,6 +99,7 @@ void JewelryStoreRobbery::OnGroupBroken(BrokableGlassGroup* glass, bool broken) 
 
 void JewelryStoreRobbery::OnObjectPlacedInTrunk(TransportableObject* o) {
     ObjectTransportationMission::OnObjectPlacedInTrunk(o);
+    RemoveTarget(o->transform());
     ShowThumb(o, false);
     if (!o->model) return;
     o->model->gameObject()->SetActive(false);
@@ -173,6 +178,7 @@ CD_REGISTER_COMPONENT(JewelryStoreRobbery) {
         .Field("mainGlass", &T::mainGlass)
         .Field("helpMessageTextId", &T::helpMessageTextId)
         .Field("smashTargetTextId", &T::smashTargetTextId)
+        .Field("caseTargetTextId", &T::caseTargetTextId)
         .Field("bagTransform", &T::bagTransform)
         .Field("alarm", &T::alarm)
         .Field("brokables", &T::brokables)

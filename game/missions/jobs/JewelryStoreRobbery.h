@@ -21,6 +21,7 @@ public:
     engine::Ref<Brokable> mainGlass;
     std::string helpMessageTextId;
     std::string smashTargetTextId;
+    std::string caseTargetTextId;  // the display cases' marker ("" : the window's text)
     engine::Ref<engine::Transform> bagTransform;
     engine::Ref<AlarmSystem> alarm;
     std::vector<engine::Ref<BrokableGlassGroup>> brokables;

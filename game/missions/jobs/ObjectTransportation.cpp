@@ -47,6 +47,16 @@ void ObjectTransportationMission::OnMissionStart() {
 
 void ObjectTransportationMission::Popup(const std::string& messageKey) const {
     UIPopup::ShowPopup(titleTextId, messageKey, true, kPopupSeconds, kPopupFade);
+    trunkClosedShown_ = messageKey == messageTrunkClosedId;
+}
+
+void ObjectTransportationMission::OnPlayerCarPartStateChanged(CarPart* part, bool isOpened) {
+    TimedMission::OnPlayerCarPartStateChanged(part, isOpened);
+    if (!isOpened || !part || part->type != CarPartType::TRUNK || !trunkClosedShown_) return;
+    trunkClosedShown_ = false;
+    UIPopup* popup = UIPopup::Instance();
+    if (popup && popup->timedPopup && popup->timedPopup->gameObject()->activeSelf())
+        popup->timedPopup->OnPopupHide();
 }
 
 bool ObjectTransportationMission::CurrentTrunkOpen() const {

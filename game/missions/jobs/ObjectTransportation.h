@@ -81,9 +81,12 @@ public:
     void OnReward() override;
     void OnMissionReset() override {}
     void OnMissionDisable() override {}
+    // Opening the trunk takes away the "open the trunk first" popup it answers.
+    void OnPlayerCarPartStateChanged(CarPart* part, bool isOpened) override;
 
 protected:
     void Popup(const std::string& messageKey) const;
+    mutable bool trunkClosedShown_ = false;  // the last popup asked to open the trunk
     bool CurrentTrunkOpen() const;
     // The thumb of an object: the first interaction thumb among its children (inactive ones
     // too); showing or hiding it switches its object.
