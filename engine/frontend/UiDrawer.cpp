@@ -113,16 +113,6 @@ void UiDrawer::Shutdown() {
     ImGui::DestroyContext();
 }
 
-std::vector<Selectable*> ControlsOnScreen() {
-    std::vector<Selectable*> out;
-    for (Canvas* c : Canvas::Enabled()) {
-        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
-        std::vector<Selectable*> below = c->GetComponentsInChildren<Selectable>();
-        out.insert(out.end(), below.begin(), below.end());
-    }
-    return out;
-}
-
 void UiDrawer::Draw(int width, int height, float deltaSeconds) {
     if (!started_) return;
     ImGuiIO& io = ImGui::GetIO();
@@ -136,7 +126,7 @@ void UiDrawer::Draw(int width, int height, float deltaSeconds) {
     const std::vector<Graphic*> graphics = UI::DrawList();
     // The controls live under the canvases: looking below them, not through the whole city,
     // keeps the UI's cost apart from the scene's size.
-    const std::vector<Selectable*> controls = ControlsOnScreen();
+    const std::vector<Selectable*> controls = UI::ControlsOnCanvases();
     std::set<const Graphic*> hiddenMarks;
     for (Selectable* s : controls)
         if (auto* t = dynamic_cast<Toggle*>(s); t && !t->isOn && t->graphic)

@@ -183,6 +183,16 @@ void UI::SetScreenSize(Vector2 pixels) {
         Screen::SetResolution(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
 }
 
+std::vector<Selectable*> UI::ControlsOnCanvases() {
+    std::vector<Selectable*> out;
+    for (Canvas* c : Canvas::Enabled()) {
+        if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+        std::vector<Selectable*> below = c->GetComponentsInChildren<Selectable>();
+        out.insert(out.end(), below.begin(), below.end());
+    }
+    return out;
+}
+
 std::vector<Graphic*> UI::DrawList() {
     std::vector<Graphic*> out;
     for (Canvas* c : RootCanvasesInDrawOrder()) CollectGraphics(c->transform(), out);

@@ -36,6 +36,9 @@ public:
 
     // Shown graphics in draw order (bottom first), for the renderer.
     static std::vector<Graphic*> DrawList();
+    // The controls (Selectables, active or not) under the enabled root canvases: looking below
+    // the canvases, not through the whole scene, keeps the UI's cost apart from the city's size.
+    static std::vector<Selectable*> ControlsOnCanvases();
     // Raycast targets under a screen point, topmost first.
     static std::vector<Graphic*> RaycastAll(Vector2 screenPoint);
     // The control a pointer at this point would press: the Selectable on (or above) the topmost

@@ -27,7 +27,7 @@ const std::vector<engine::Rect>& ControlsOnScreen(float kx, float ky) {
     frame = now;
     rects.clear();
     const engine::Vector2 ui = engine::UI::ScreenSize();
-    for (engine::Selectable* s : engine::FindObjectsOfType<engine::Selectable>()) {
+    for (engine::Selectable* s : engine::UI::ControlsOnCanvases()) {
         if (!s->isActiveAndEnabled() || !s->IsInteractable()) continue;
         const engine::GameObject* go = s->gameObject();
         if (engine::GroupStateOf(go).alpha <= 0) continue;

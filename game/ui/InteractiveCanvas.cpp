@@ -149,7 +149,7 @@ std::vector<engine::Rect> InteractiveCanvas::HudControlRects() const {
     // cover the whole screen to turn the view (a world button is meant to lie on those).
     std::vector<engine::Rect> rects;
     const engine::Canvas* own = canvas ? canvas->rootCanvas() : nullptr;
-    for (engine::Selectable* s : engine::FindObjectsOfType<engine::Selectable>()) {
+    for (engine::Selectable* s : engine::UI::ControlsOnCanvases()) {
         if (!s->isActiveAndEnabled() || dynamic_cast<DragArea*>(s)) continue;
         const engine::GameObject* go = s->gameObject();
         const engine::Canvas* c = go->GetComponentInParent<engine::Canvas>();
