@@ -43,6 +43,22 @@ void RaceCar::Update() {
     }
     passedDistance = distanceToNextWaypoint -
                      engine::Vector3::Distance(PointAt(*route, c), transform()->position());
+    if (!isPlayerCar && !Finished && lapsToDrive > 0 && ai->lap >= lapsToDrive) StopAtTheFinish();
+}
+
+void RaceCar::StopAtTheFinish() {
+    // Its race is run: it pulls up past the line instead of lapping on into the cars behind.
+    Finished = true;
+    if (AICarController* ai = aiController.Get()) ai->ControlCar = false;
+    engine::VehicleController* controller = car.Get();
+    if (!controller) return;
+    auto* driver = engine::VehicleDriver::Of(*controller);
+    engine::CarControls controls = driver->SignalsNow();
+    controls.throttle = 0;
+    controls.steer = 0;
+    controls.brake = 0;  // at a standstill the automatic would reverse on the brake
+    controls.handbrake = 1;
+    driver->Drive(controls, engine::DriverKind::Script);
 }
 
 float RaceCar::GetTotalPassedDistance() const {

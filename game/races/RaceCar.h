@@ -22,7 +22,7 @@ public:
     std::string TypeName() const override { return "RaceCar"; }
 
     bool isPlayerCar = false;
-    bool Finished = false;  // read by the leaderboard rows; no race sets it
+    bool Finished = false;  // an AI driver past the line after its last lap; read by the rows
     engine::Ref<WaypointsContainer> waypoints;
     engine::Ref<AICarController> aiController;
     engine::Ref<engine::VehicleController> car;
@@ -33,6 +33,9 @@ public:
     float passedDistance = 0;
     float totalWaypointsPassedDistance = 0;
     float startDelay = 0;  // seconds after "GO" an AI driver waits (grid rows leave in turn)
+    // Laps an AI driver drives before it stops past the line (0: it never stops): the race's
+    // `laps` + 1, as the race finishes the player when his lap count exceeds `laps`.
+    int lapsToDrive = 0;
 
     void OnEnable() override;
     void OnDisable() override {}
@@ -43,6 +46,8 @@ public:
     int Laps() const;
     // Holds or frees the handbrake through the car's driver (the race holds it until "GO").
     void HoldHandbrake(bool hold);
+    // Ends an AI driver's race: marked finished, its AI off, braking to a stop where it is.
+    void StopAtTheFinish();
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@ CD_REGISTER_COMPONENT(RaceCar) {
     using T = RaceCar;
     type.Field("isPlayerCar", &T::isPlayerCar)
         .Field("Finished", &T::Finished)
+        .Field("lapsToDrive", &T::lapsToDrive)
         .Field("waypointsPassed", &T::waypointsPassed)
         .Field("distanceToNextWaypoint", &T::distanceToNextWaypoint)
         .Field("passedDistance", &T::passedDistance)

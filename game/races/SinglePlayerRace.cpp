@@ -108,6 +108,7 @@ engine::GameObject* SinglePlayerRace::SetUpCar(engine::GameObject* car, engine::
     auto* raceCar = car->AddComponent<RaceCar>();
     raceCar->isPlayerCar = isPlayer;
     raceCar->startDelay = kRowStartDelay * static_cast<float>(RowOf(at));
+    raceCar->lapsToDrive = isPlayer ? 0 : laps + 1;
     raceCar->racer = isPlayer ? std::shared_ptr<BaseRacer>(std::make_shared<PlayerRacer>())
                               : std::shared_ptr<BaseRacer>(std::make_shared<AIRacer>());
     raceCar->OnEnable();  // takes the route it was just given

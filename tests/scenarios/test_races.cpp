@@ -73,8 +73,10 @@ dump
         const nlohmann::json* car = Component(inspects[3 + k], "RaceCar");
         const nlohmann::json* ai = Component(inspects[3 + k], "AICarController");
         ASSERT_TRUE(car && ai) << inspects[3 + k].dump();
-        EXPECT_TRUE((*ai)["ControlCar"].get<bool>());
         EXPECT_GE((*ai)["lap"].get<int>(), 1) << "finished the lap";
+        // Its race run, it has pulled up past the line and no longer drives on.
+        EXPECT_TRUE((*car)["Finished"].get<bool>());
+        EXPECT_FALSE((*ai)["ControlCar"].get<bool>());
         EXPECT_GT((*car)["totalWaypointsPassedDistance"].get<float>(), 400.0f);
     }
 
