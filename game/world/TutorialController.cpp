@@ -1,12 +1,23 @@
 #include "game/world/TutorialController.h"
 
 #include "game/core/MobileBehaviour.h"
+#include "game/core/SceneTransaction.h"
 #include "game/world/TutorialCanvas.h"
 
 namespace game {
 
+void TutorialController::Awake() {
+    TutorialBehaviour::Awake();
+    // Read before any Start takes the hand-off: a city opened for a race or an online game puts
+    // the player in a car on a grid, where the on-foot first steps would only cover the controls.
+    const SceneTransaction& handOff = SceneTransaction::Instance();
+    enteredForARace_ = handOff.HasKey("race") || handOff.HasKey("online_mission") ||
+                       handOff.Get(SceneTransaction::ONLINE_TAG, false);
+}
+
 void TutorialController::Start() {
-    if (runOnStart && NeedToStart()) StartTutorial();
+    // Not viewed, so it shows on the next plain start.
+    if (runOnStart && !enteredForARace_ && NeedToStart()) StartTutorial();
 }
 
 void TutorialController::StartTutorial() {

@@ -25,6 +25,7 @@ public:
     // Bound to the copied next buttons.
     void CompleteStage();
 
+    void Awake() override;
     void Start() override;
     void OnDisable() override;
 
@@ -35,7 +36,8 @@ private:
     void ReleaseBackButton();
 
     bool holdsBackButton_ = false;
-    int stageShown_ = -1;  // the screen whose next buttons are live
+    bool enteredForARace_ = false;  // the scene was opened for a race or online play
+    int stageShown_ = -1;           // the screen whose next buttons are live
 };
 
 }  // namespace game

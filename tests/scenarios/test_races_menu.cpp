@@ -141,6 +141,8 @@ TEST(RacesMenu, ACircuitFromTheMenuShowsTheRaceScreenGoClearsAndTheResultPopupSh
         EXPECT_TRUE(UiShown(uis[0], kPanel + part)) << part;
     EXPECT_TRUE(scenario::UiPressable(uis[0], kPanel + "Give Up Button"));
     EXPECT_EQ(UiText(uis[0], "Race Canvas/Countdown"), "");
+    // A first start straight into a race: the on-foot first steps wait for a plain start.
+    EXPECT_FALSE(UiShown(uis[0], "Tutorial Canvas/Screen 1"));
 
     // Two laps later: finished, paid, and the result popup says so.
     EXPECT_EQ(FieldOf(inspects.back(), "SinglePlayerRace", "CurrentStage"), "FINISHED");
