@@ -9,6 +9,7 @@
 //     as the game takes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -95,10 +96,12 @@ TrafficCity& CityFor(int cars) {
 void BM_TrafficFrame(benchmark::State& state) {
     TrafficCity& city = CityFor(static_cast<int>(state.range(0)));
     double kmh = 0;
-    // CD_ALLOC_TRACE set: the call stacks of one frame's allocations go to stderr.
-    if (std::getenv("CD_ALLOC_TRACE")) {
+    // CD_ALLOC_TRACE=N: the call stacks of N frames' allocations go to stderr (1 for any other
+    // value), to find what allocates now and then rather than every frame.
+    if (const char* trace = std::getenv("CD_ALLOC_TRACE")) {
+        const int frames = std::max(1, std::atoi(trace));
         citylifebench::StartTrace();
-        city.Drive();
+        for (int k = 0; k < frames; ++k) city.Drive();
         citylifebench::StopTrace();
     }
     const uint64_t before = citylifebench::Allocations();

@@ -53,7 +53,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     bool nearestOnly;
     float length;
     Vector3 from, to;
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit> hits;       // every hit (RaycastAll)
+    std::optional<RaycastHit> nearest;  // the nearest only (Raycast: no allocation per ray)
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -68,24 +69,20 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
             hits.push_back(hit);
             return 1;
         }
-        if (hits.empty()) {
-            hits.push_back(hit);
-        } else if (Closer(hit, hits.front())) {
-            hits.front() = hit;
-        }
+        if (!nearest || Closer(hit, *nearest)) nearest = hit;
         m_closestHitFraction = std::min(m_closestHitFraction, f);
         m_collisionObject = r.m_collisionObject;
         return m_closestHitFraction;
     }
 };
 
-std::vector<RaycastHit> CastRay(Vector3 origin, Vector3 direction, float maxDistance, uint32_t mask,
-                                QueryTriggerInteraction q, bool nearestOnly) {
+// Casts the ray into `cb` (nothing when the direction or the distance is none).
+void CastRay(RayCollector& cb, Vector3 origin, Vector3 direction, float maxDistance, uint32_t mask,
+             QueryTriggerInteraction q, bool nearestOnly) {
     Vector3 dir = direction.normalized();
-    if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return {};
+    if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return;
     float length = std::min(maxDistance, kFarthest);
     btDiscreteDynamicsWorld* world = SyncedWorld();
-    RayCollector cb;
     cb.mask = mask;
     cb.triggers = WantTriggers(q);
     cb.m_collisionFilterMask = cb.triggers ? btBroadphaseProxy::AllFilter : phys::kSolidMask;
@@ -94,7 +91,12 @@ std::vector<RaycastHit> CastRay(Vector3 origin, Vector3 direction, float maxDist
     cb.from = origin;
     cb.to = origin + dir * length;
     world->rayTest(ToBt(cb.from), ToBt(cb.to), cb);
-    if (nearestOnly) return std::move(cb.hits);
+}
+
+std::vector<RaycastHit> CastRayAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                   uint32_t mask, QueryTriggerInteraction q) {
+    RayCollector cb;
+    CastRay(cb, origin, direction, maxDistance, mask, q, false);
     std::sort(cb.hits.begin(), cb.hits.end(), Closer);
     // One hit per collider (a mesh can be crossed more than once): keep its nearest.
     std::vector<RaycastHit> out;
@@ -173,14 +175,14 @@ struct SweepCollector : btCollisionWorld::ConvexResultCallback {
 
 std::optional<RaycastHit> Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                            uint32_t mask, QueryTriggerInteraction q) {
-    auto hits = CastRay(origin, direction, maxDistance, mask, q, true);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    RayCollector cb;
+    CastRay(cb, origin, direction, maxDistance, mask, q, true);
+    return cb.nearest;
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                             uint32_t mask, QueryTriggerInteraction q) {
-    return CastRay(origin, direction, maxDistance, mask, q, false);
+    return CastRayAll(origin, direction, maxDistance, mask, q);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, uint32_t mask,

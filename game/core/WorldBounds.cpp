@@ -70,8 +70,9 @@ int WorldBounds::CheckNow() {
                           std::to_string(static_cast<int>(to.z)) + ")");
     };
     // Copies: putting a thing back may wake others that join or leave the lists.
-    const std::vector<engine::Rigidbody*> bodies = engine::PhysicsWorld::Get().bodies();
-    for (engine::Rigidbody* body : bodies) {
+    const auto& allBodies = engine::PhysicsWorld::Get().bodies();
+    bodies_.assign(allBodies.begin(), allBodies.end());
+    for (engine::Rigidbody* body : bodies_) {
         if (body->isKinematic || !body->isActiveAndEnabled()) continue;
         engine::Transform* t = body->transform();
         if (!IsOutside(t->position())) continue;
@@ -81,8 +82,9 @@ int WorldBounds::CheckNow() {
         body->SetAngularVelocity(Vector3::zero());
         report(body->gameObject(), to);
     }
-    const std::vector<engine::CharacterMotor*> walkers = engine::CharacterMotor::Enabled();
-    for (engine::CharacterMotor* walker : walkers) {
+    const auto& allWalkers = engine::CharacterMotor::Enabled();
+    walkers_.assign(allWalkers.begin(), allWalkers.end());
+    for (engine::CharacterMotor* walker : walkers_) {
         if (!walker->isActiveAndEnabled()) continue;
         engine::Transform* t = walker->transform();
         if (!IsOutside(t->position())) continue;

@@ -10,6 +10,11 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Math.h"
 
+namespace engine {
+class Rigidbody;
+class CharacterMotor;
+}  // namespace engine
+
 namespace game {
 
 // A straight stretch of road along its centre line; y is the road's surface height.
@@ -41,6 +46,9 @@ public:
 
 private:
     float sinceCheck_ = 0;
+    // The copies a check walks, kept between checks so a check allocates nothing.
+    std::vector<engine::Rigidbody*> bodies_;
+    std::vector<engine::CharacterMotor*> walkers_;
 };
 
 }  // namespace game

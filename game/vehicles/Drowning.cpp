@@ -153,7 +153,8 @@ void DrowningTrigger::FixedUpdate() {
     if (wet_.empty() || waterDrag <= 0) return;
     std::erase_if(wet_, [](const auto& c) { return !c || !c->enabled(); });
     // A car has several colliders in the water: each body is slowed once a step.
-    std::vector<engine::Rigidbody*> bodies;
+    std::vector<engine::Rigidbody*>& bodies = wetBodies_;
+    bodies.clear();
     for (const auto& c : wet_)
         if (engine::Rigidbody* body = c->attachedRigidbody();
             body && !body->isKinematic &&
@@ -164,6 +165,7 @@ void DrowningTrigger::FixedUpdate() {
         body->SetVelocity(body->velocity() * keep);
         body->SetAngularVelocity(body->angularVelocity() * keep);
     }
+    bodies.clear();
 }
 
 void DrowningTrigger::Report(bool entered, engine::Collider& other) {

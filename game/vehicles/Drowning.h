@@ -92,6 +92,7 @@ public:
 private:
     void Report(bool entered, engine::Collider& other);
     std::vector<engine::Ref<engine::Collider>> wet_;  // colliders of bodies in the water
+    std::vector<engine::Rigidbody*> wetBodies_;       // a step's bodies, kept (no allocation)
 };
 
 // The seconds of air left, shown while the player is drowning.
