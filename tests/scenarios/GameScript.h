@@ -29,4 +29,13 @@ inline bool UiShown(const nlohmann::json& ui, const std::string& path) {
 std::string UiText(const nlohmann::json& ui, const std::string& path);
 bool UiPressable(const nlohmann::json& ui, const std::string& path);
 
+// The field `field` of the first `type` component in an `inspect` line (null when absent).
+inline nlohmann::json FieldOf(const nlohmann::json& inspect, const std::string& type,
+                              const std::string& field) {
+    for (const auto& c : inspect.value("components", nlohmann::json::array()))
+        if (c.value("type", "") == type && c.contains("fields") && c["fields"].contains(field))
+            return c["fields"][field];
+    return nullptr;
+}
+
 }  // namespace scenario

@@ -20,15 +20,6 @@ inline ScriptResult RunCity(const std::string& dataDir, const std::string& scrip
     return RunScript(dataDir, script, extra);
 }
 
-// The field `field` of the first `type` component in an `inspect` line (null when absent).
-inline nlohmann::json FieldOf(const nlohmann::json& inspect, const std::string& type,
-                              const std::string& field) {
-    for (const auto& c : inspect.value("components", nlohmann::json::array()))
-        if (c.value("type", "") == type && c.contains("fields") && c["fields"].contains(field))
-            return c["fields"][field];
-    return nullptr;
-}
-
 // The bus events named `name` among the --trace lines.
 inline std::vector<nlohmann::json> Events(const ScriptResult& r, const std::string& name) {
     std::vector<nlohmann::json> out;

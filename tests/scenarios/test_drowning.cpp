@@ -12,6 +12,7 @@
 #include "ScriptPlay.h"
 
 using nlohmann::json;
+using scenario::FieldOf;
 using scenario::RunScript;
 using scenario::ScriptResult;
 using scenario::TempDir;
@@ -43,12 +44,6 @@ std::string Text(const json& ui, const std::string& path) {
     return "";
 }
 
-json Field(const json& inspect, const std::string& type, const std::string& field) {
-    for (const json& c : inspect["components"])
-        if (c["type"] == type) return c["fields"][field];
-    return nullptr;
-}
-
 }  // namespace
 
 TEST(Drowning, FiveSecondsUnderWaterDrownOnceAndShowTheScreen) {
@@ -69,8 +64,8 @@ TEST(Drowning, FiveSecondsUnderWaterDrownOnceAndShowTheScreen) {
     EXPECT_TRUE(Shown(uis[2], "Drowning Canvas/Drowned Screen/Title"));
     EXPECT_TRUE(Shown(uis[2], "Drowning Canvas/Drowned Screen/Restart Button"));
     auto inspects = r.Lines("inspect");
-    EXPECT_FALSE(Field(inspects[0], "DrowningController", "IsPlayerDrowned").get<bool>());
-    EXPECT_TRUE(Field(inspects[1], "DrowningController", "IsPlayerDrowned").get<bool>());
+    EXPECT_FALSE(FieldOf(inspects[0], "DrowningController", "IsPlayerDrowned").get<bool>());
+    EXPECT_TRUE(FieldOf(inspects[1], "DrowningController", "IsPlayerDrowned").get<bool>());
     EXPECT_EQ(Drowned(r), 1) << "once, however long he stays";
 }
 
@@ -84,10 +79,10 @@ TEST(Drowning, SurfacingResetsTheCount) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto inspects = r.Lines("inspect");
     ASSERT_EQ(inspects.size(), 2u);
-    EXPECT_FALSE(Field(inspects[0], "DrowningController", "IsPlayerUnderWater").get<bool>());
-    EXPECT_EQ(Field(inspects[0], "DrowningController", "DrowningTimer").get<float>(), 0.0f);
-    EXPECT_TRUE(Field(inspects[1], "DrowningController", "IsPlayerUnderWater").get<bool>());
-    EXPECT_FALSE(Field(inspects[1], "DrowningController", "IsPlayerDrowned").get<bool>())
+    EXPECT_FALSE(FieldOf(inspects[0], "DrowningController", "IsPlayerUnderWater").get<bool>());
+    EXPECT_EQ(FieldOf(inspects[0], "DrowningController", "DrowningTimer").get<float>(), 0.0f);
+    EXPECT_TRUE(FieldOf(inspects[1], "DrowningController", "IsPlayerUnderWater").get<bool>());
+    EXPECT_FALSE(FieldOf(inspects[1], "DrowningController", "IsPlayerDrowned").get<bool>())
         << "4 s after diving again: the count started from 0";
     EXPECT_EQ(Drowned(r), 1);
 }
@@ -104,7 +99,7 @@ TEST(Drowning, ThePlayersCarInTheWaterWhileHeIsOnFootChangesNothing) {
     EXPECT_FALSE(dumps[0]["player"]["inCar"].get<bool>());
     EXPECT_LT(dumps[0]["car"]["position"][1].get<float>(), -1.0f) << "the car is in the water";
     EXPECT_FALSE(
-        Field(r.Lines("inspect")[0], "DrowningController", "IsPlayerUnderWater").get<bool>());
+        FieldOf(r.Lines("inspect")[0], "DrowningController", "IsPlayerUnderWater").get<bool>());
     EXPECT_EQ(Drowned(r), 0);
 }
 

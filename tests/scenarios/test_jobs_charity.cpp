@@ -13,14 +13,9 @@
 #ifdef CD_TOOL_BINARY
 
 using nlohmann::json;
+using scenario::FieldOf;
 
 namespace {
-
-json Field(const json& inspect, const std::string& type, const std::string& field) {
-    for (const json& c : inspect["components"])
-        if (c["type"] == type) return c["fields"][field];
-    return json();
-}
 
 // Stores the charity bonus (a hashed float) and the money in a fresh save.
 void Prepare(const std::string& dir, const std::string& bonus, const std::string& money) {
@@ -84,7 +79,7 @@ TEST(JobsCharity, ADonationNeedsTheMoneyAndRaisesTheBonusUpToItsCap) {
     ASSERT_EQ(refused.exitCode, 0) << refused.err;
     EXPECT_EQ(refused.Lines("money").at(0)["money"], 99);
     EXPECT_FALSE(
-        Field(refused.Lines("inspect").at(0), "HomelessGuyMission", "Finished").get<bool>());
+        FieldOf(refused.Lines("inspect").at(0), "HomelessGuyMission", "Finished").get<bool>());
     EXPECT_FLOAT_EQ(Bonus(data.path()), 195.0f);
 
     ASSERT_EQ(
@@ -131,7 +126,7 @@ dump
     auto inspects = r.Lines("inspect");
     ASSERT_EQ(dumps.size(), 3u);
     ASSERT_EQ(inspects.size(), 2u);
-    EXPECT_TRUE(Field(inspects[0], "Homeless", "IsDead").get<bool>());
+    EXPECT_TRUE(FieldOf(inspects[0], "Homeless", "IsDead").get<bool>());
     EXPECT_EQ(dumps[1]["money"].get<int>(), dumps[0]["money"].get<int>() + 500);
     // Struck again: the hat is empty now and its button stays away.
     EXPECT_FALSE(inspects[1]["active"].get<bool>());

@@ -11,14 +11,9 @@
 #include "ProcessRunner.h"
 
 using nlohmann::json;
+using scenario::FieldOf;
 
 namespace {
-
-json Field(const json& inspect, const std::string& type, const std::string& field) {
-    for (const json& c : inspect["components"])
-        if (c["type"] == type) return c["fields"][field];
-    return json();
-}
 
 // The car on the street beside the scene; the player starts the mission and takes the bat.
 const std::string kStartWithTheBat = R"(wait 0.5
@@ -57,7 +52,7 @@ TEST(JobsKidnapping, StrikingABanditFirstTakesTheVictimToTheAirportFor1000) {
     auto dumps = r.Lines("money");
     ASSERT_EQ(inspects.size(), 2u) << r.err;
     ASSERT_EQ(dumps.size(), 2u);
-    EXPECT_EQ(Field(inspects[0], "VictimMission", "stage"), "HELP_VICTIM");
+    EXPECT_EQ(FieldOf(inspects[0], "VictimMission", "stage"), "HELP_VICTIM");
     // The objective says what to do, then what the side chosen asks for.
     auto uis = r.Lines("ui");
     ASSERT_EQ(uis.size(), 2u);
@@ -68,7 +63,7 @@ TEST(JobsKidnapping, StrikingABanditFirstTakesTheVictimToTheAirportFor1000) {
     bool seated = false;
     for (const json& p : found["paths"]) seated = seated || p == "Hatchback/Passenger Seat/Victim";
     EXPECT_TRUE(seated) << found.dump();
-    EXPECT_TRUE(Field(inspects[1], "VictimMission", "Success").get<bool>());
+    EXPECT_TRUE(FieldOf(inspects[1], "VictimMission", "Success").get<bool>());
     EXPECT_EQ(dumps[1]["money"].get<int>(), dumps[0]["money"].get<int>() + 1000);
 }
 
@@ -87,11 +82,11 @@ TEST(JobsKidnapping, StrikingTheVictimFirstTakesTheBodyToTheDealerFor500) {
     auto dumps = r.Lines("money");
     ASSERT_EQ(inspects.size(), 3u) << r.err;
     ASSERT_EQ(dumps.size(), 2u);
-    EXPECT_EQ(Field(inspects[0], "VictimMission", "stage"), "HELP_MAFIA");
+    EXPECT_EQ(FieldOf(inspects[0], "VictimMission", "stage"), "HELP_MAFIA");
     EXPECT_EQ(scenario::UiText(r.Lines("ui").at(0), kObjective),
               "Load the body into your open trunk and drive it to the dealer.");
-    EXPECT_FALSE(Field(inspects[1], "VictimMission", "victimInTrunk").is_null())
+    EXPECT_FALSE(FieldOf(inspects[1], "VictimMission", "victimInTrunk").is_null())
         << "the body is in the trunk";
-    EXPECT_TRUE(Field(inspects[2], "VictimMission", "Success").get<bool>());
+    EXPECT_TRUE(FieldOf(inspects[2], "VictimMission", "Success").get<bool>());
     EXPECT_EQ(dumps[1]["money"].get<int>(), dumps[0]["money"].get<int>() + 500);
 }

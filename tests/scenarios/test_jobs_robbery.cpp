@@ -12,14 +12,10 @@
 #include "ProcessRunner.h"
 
 using nlohmann::json;
+using scenario::FieldOf;
 
 namespace {
 
-json Field(const json& inspect, const std::string& type, const std::string& field) {
-    for (const json& c : inspect["components"])
-        if (c["type"] == type) return c["fields"][field];
-    return json();
-}
 std::vector<std::string> Texts(const json& ui) {
     std::vector<std::string> out;
     for (const json& e : ui["ui"]["elements"]) out.push_back(e.value("text", ""));
@@ -114,11 +110,11 @@ quit
     ASSERT_EQ(dumps.size(), 2u);
 
     // Started; the window's break sets off the alarm and the clock.
-    EXPECT_TRUE(Field(inspects[0], "JewelryStoreRobbery", "Started").get<bool>());
-    EXPECT_FALSE(Field(inspects[0], "JewelryStoreRobbery", "IsTimerActive").get<bool>());
-    EXPECT_EQ(Field(inspects[1], "JewelryStoreRobbery", "CurrentStage"), "PLAYING");
-    EXPECT_TRUE(Field(inspects[1], "JewelryStoreRobbery", "IsTimerActive").get<bool>());
-    EXPECT_TRUE(Field(inspects[2], "AlarmSystem", "IsOn").get<bool>());
+    EXPECT_TRUE(FieldOf(inspects[0], "JewelryStoreRobbery", "Started").get<bool>());
+    EXPECT_FALSE(FieldOf(inspects[0], "JewelryStoreRobbery", "IsTimerActive").get<bool>());
+    EXPECT_EQ(FieldOf(inspects[1], "JewelryStoreRobbery", "CurrentStage"), "PLAYING");
+    EXPECT_TRUE(FieldOf(inspects[1], "JewelryStoreRobbery", "IsTimerActive").get<bool>());
+    EXPECT_TRUE(FieldOf(inspects[2], "AlarmSystem", "IsOn").get<bool>());
 
     // A jewel pressed with the trunk shut: the popup says so.
     EXPECT_TRUE(Shows(uis[0], "Open the trunk first.")) << uis[0].dump();
@@ -132,10 +128,10 @@ quit
     EXPECT_TRUE(Shows(uis[1], "+1500"));
     // Back on foot, the money read-out shows the new sum.
     EXPECT_TRUE(Shows(uis[2], std::to_string(before + 1500)));
-    EXPECT_TRUE(Field(inspects[3], "JewelryStoreRobbery", "Success").get<bool>());
+    EXPECT_TRUE(FieldOf(inspects[3], "JewelryStoreRobbery", "Success").get<bool>());
     // Every end puts the jewels back and silences the alarm.
     EXPECT_TRUE(inspects[4]["activeInHierarchy"].get<bool>());
-    EXPECT_FALSE(Field(inspects[5], "AlarmSystem", "IsOn").get<bool>());
+    EXPECT_FALSE(FieldOf(inspects[5], "AlarmSystem", "IsOn").get<bool>());
 }
 
 TEST(JobsRobbery, AFullTrunkIsSaidAndGivingUpPaysNothing) {
@@ -170,8 +166,8 @@ quit
     EXPECT_TRUE(inspects[3]["activeInHierarchy"].get<bool>());
     // Given up: nothing paid, the jewels back in their cases, the bag gone from the trunk.
     EXPECT_EQ(dumps[1]["money"], dumps[0]["money"]);
-    EXPECT_FALSE(Field(inspects[4], "JewelryStoreRobbery", "Success").get<bool>());
-    EXPECT_TRUE(Field(inspects[4], "JewelryStoreRobbery", "Finished").get<bool>());
+    EXPECT_FALSE(FieldOf(inspects[4], "JewelryStoreRobbery", "Success").get<bool>());
+    EXPECT_TRUE(FieldOf(inspects[4], "JewelryStoreRobbery", "Finished").get<bool>());
     EXPECT_TRUE(inspects[5]["activeInHierarchy"].get<bool>());
     EXPECT_FALSE(inspects[6]["active"].get<bool>());
 }

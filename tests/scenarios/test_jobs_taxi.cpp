@@ -16,14 +16,10 @@
 #ifdef CD_TOOL_BINARY
 
 using nlohmann::json;
+using scenario::FieldOf;
 
 namespace {
 
-json Field(const json& inspect, const std::string& type, const std::string& field) {
-    for (const json& c : inspect["components"])
-        if (c["type"] == type) return c["fields"][field];
-    return json();
-}
 std::string FuelKey(const std::string& dir) {
     auto hash =
         scenario::Run(CD_TOOL_BINARY, {"--data-dir", dir, "prefs", "hash", "hatchback_gasoline"});
@@ -57,16 +53,16 @@ TEST(JobsTaxi, AFareByDistanceAHonkInTheCircleAndAFullTankAtTheDropOff) {
     ASSERT_EQ(finds.size(), 2u);
 
     // Honked away from the pick-up: nothing.
-    EXPECT_FALSE(Field(inspects[0], "GirlMission", "Started").get<bool>());
+    EXPECT_FALSE(FieldOf(inspects[0], "GirlMission", "Started").get<bool>());
     // In the circle: the fare for the ~335 m to the drop-off, 335 / 1000 x 100 = 33.
-    EXPECT_EQ(Field(inspects[0], "GirlMission", "Reward"), 33);
+    EXPECT_EQ(FieldOf(inspects[0], "GirlMission", "Reward"), 33);
     bool offered = false;
     const json ui = r.Lines("ui").at(0);
     for (const json& e : ui["ui"]["elements"])
         offered = offered || e.value("text", "") == "Fare: 33";
     EXPECT_TRUE(offered);
     // The honk in the circle starts the ride; she sits in the car; the drop-off is marked.
-    EXPECT_TRUE(Field(inspects[1], "GirlMission", "Started").get<bool>());
+    EXPECT_TRUE(FieldOf(inspects[1], "GirlMission", "Started").get<bool>());
     bool seated = false;
     for (const json& p : finds[0]["paths"])
         seated = seated || p == "Hatchback/Passenger Seat/Passenger Teal";
@@ -85,7 +81,7 @@ TEST(JobsTaxi, AFareByDistanceAHonkInTheCircleAndAFullTankAtTheDropOff) {
         if (c["type"] == "MeshRenderer") drawn = c["enabled"].get<bool>();
     EXPECT_FALSE(drawn) << inspects[4].dump();
     // Stopped at the drop-off: success, the tank full and saved.
-    EXPECT_TRUE(Field(inspects[5], "GirlMission", "Success").get<bool>());
+    EXPECT_TRUE(FieldOf(inspects[5], "GirlMission", "Success").get<bool>());
     EXPECT_GT(r.Lines("money").at(0)["car"]["fuel"].get<float>(), 0.99f);
     auto saved = scenario::Run(CD_TOOL_BINARY,
                                {"--data-dir", data.path(), "prefs", "get", FuelKey(data.path())});

@@ -11,14 +11,10 @@
 #include "ProcessRunner.h"
 
 using nlohmann::json;
+using scenario::FieldOf;
 
 namespace {
 
-json Field(const json& inspect, const std::string& type, const std::string& field) {
-    for (const json& c : inspect["components"])
-        if (c["type"] == type) return c["fields"][field];
-    return json();
-}
 float Ground(const json& a, const json& b) {  // distance on the ground between two positions
     float dx = a[0].get<float>() - b[0].get<float>(), dz = a[2].get<float>() - b[2].get<float>();
     return std::sqrt(dx * dx + dz * dz);
@@ -94,8 +90,8 @@ quit
     // drop again.
     EXPECT_EQ(Marked(finds, 0), json::array({"Trailer Yard/ATM Theft/ATM Trailer"}));
     EXPECT_EQ(Marked(finds, 1), json::array({"Trailer Yard/ATM Theft/Street Cash Machine"}));
-    EXPECT_TRUE(Field(inspects[2], "StealingATM", "IsAtmInTrailer").get<bool>());
-    EXPECT_TRUE(Field(inspects[2], "StealingATM", "IsTimerActive").get<bool>())
+    EXPECT_TRUE(FieldOf(inspects[2], "StealingATM", "IsAtmInTrailer").get<bool>());
+    EXPECT_TRUE(FieldOf(inspects[2], "StealingATM", "IsTimerActive").get<bool>())
         << "the clock starts";
     EXPECT_EQ(Marked(finds, 2), json::array({"Trailer Yard/ATM Theft/Finish Trigger"}));
     EXPECT_EQ(Marked(finds, 3), json::array({"ATM Trailer"}));
@@ -104,10 +100,10 @@ quit
 
     // At the drop: 4000 paid; the trailer and the machine are back where they started.
     EXPECT_EQ(dumps[1]["money"].get<int>(), dumps[0]["money"].get<int>() + 4000);
-    EXPECT_TRUE(Field(inspects[4], "StealingATM", "Success").get<bool>());
+    EXPECT_TRUE(FieldOf(inspects[4], "StealingATM", "Success").get<bool>());
     EXPECT_LT(Ground(inspects[5]["position"], inspects[1]["position"]), 0.05f);
     EXPECT_LT(Ground(inspects[6]["position"], inspects[0]["position"]), 0.05f);
-    EXPECT_TRUE(Field(inspects[6], "Trailer", "Connection").is_null());
+    EXPECT_TRUE(FieldOf(inspects[6], "Trailer", "Connection").is_null());
 }
 
 TEST(JobsTrailers, ATrailerDeliveryGivenUpPaysNothingAndParksTheTrailerBack) {
@@ -152,6 +148,6 @@ quit
     // Given up while towing: nothing paid, no marker left by the unhitch, trailer parked back.
     EXPECT_EQ(dumps[1]["money"], dumps[0]["money"]);
     EXPECT_TRUE(Marked(finds, 2).empty()) << Marked(finds, 2).dump();
-    EXPECT_FALSE(Field(inspects[1], "TrailerTransportation", "Success").get<bool>());
+    EXPECT_FALSE(FieldOf(inspects[1], "TrailerTransportation", "Success").get<bool>());
     EXPECT_LT(Ground(inspects[2]["position"], inspects[0]["position"]), 0.05f);
 }

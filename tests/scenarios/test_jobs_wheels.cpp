@@ -10,16 +10,9 @@
 #include "ProcessRunner.h"
 
 using nlohmann::json;
+using scenario::FieldOf;
 
-namespace {
-
-json Field(const json& inspect, const std::string& type, const std::string& field) {
-    for (const json& c : inspect["components"])
-        if (c["type"] == type) return c["fields"][field];
-    return json();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(JobsWheels, TheFirstWheelSetsOffTheAlarmAndGivingUpPutsItBack) {
     scenario::TempDir data;
@@ -56,14 +49,14 @@ quit
     auto dumps = r.Lines("money");
     ASSERT_EQ(inspects.size(), 6u) << r.err;
     ASSERT_EQ(dumps.size(), 2u);
-    EXPECT_TRUE(Field(inspects[0], "StealingWheelsMission", "Started").get<bool>());
-    EXPECT_FALSE(Field(inspects[0], "StealingWheelsMission", "IsTimerActive").get<bool>());
-    EXPECT_TRUE(Field(inspects[1], "StealingWheelsMission", "IsTimerActive").get<bool>());
-    EXPECT_TRUE(Field(inspects[2], "AlarmSystem", "IsOn").get<bool>());
+    EXPECT_TRUE(FieldOf(inspects[0], "StealingWheelsMission", "Started").get<bool>());
+    EXPECT_FALSE(FieldOf(inspects[0], "StealingWheelsMission", "IsTimerActive").get<bool>());
+    EXPECT_TRUE(FieldOf(inspects[1], "StealingWheelsMission", "IsTimerActive").get<bool>());
+    EXPECT_TRUE(FieldOf(inspects[2], "AlarmSystem", "IsOn").get<bool>());
     EXPECT_FALSE(inspects[3]["active"].get<bool>()) << "the wheel is in the trunk";
     // Given up: nothing paid, the alarm silent; the wheel is back on the car (which is put
     // away while the job is locked).
     EXPECT_EQ(dumps[1]["money"], dumps[0]["money"]);
-    EXPECT_FALSE(Field(inspects[4], "AlarmSystem", "IsOn").get<bool>());
+    EXPECT_FALSE(FieldOf(inspects[4], "AlarmSystem", "IsOn").get<bool>());
     EXPECT_TRUE(inspects[5]["active"].get<bool>());
 }

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameScript.h"
 #include "LiveProcess.h"
 #include "ProcessRunner.h"
 #include "engine/net/NetClient.h"
@@ -200,12 +201,10 @@ struct RawClient {
 };
 
 // A component's field as `inspect` wrote it.
+using scenario::FieldOf;
 inline nlohmann::json Field(const nlohmann::json& inspected, const std::string& type,
                             const std::string& field) {
-    for (const auto& c : inspected.value("components", nlohmann::json::array()))
-        if (c.value("type", "") == type && c.contains("fields") && c["fields"].contains(field))
-            return c["fields"][field];
-    return nullptr;
+    return FieldOf(inspected, type, field);
 }
 
 inline std::unique_ptr<nettest::ServerProcess> StartServer(const std::string& extra = "") {
