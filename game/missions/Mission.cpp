@@ -228,13 +228,13 @@ void Mission::UpdateOwnedObjectsAndTriggers() {
 
 void Mission::ManageMissionObject(MissionObject& mo) {
     const bool active =
-        mo.type == MissionObjectType::ENABLE_OWNED ? Started && !Finished : !Started && !Finished;
+        mo.type == MissionObjectType::ENABLE_OWNED ? Running() : !Started && !Finished;
     mo.gameObject()->SetActive(active);
 }
 
 void Mission::ManageMissionTrigger(MissionTrigger& trigger) {
     const bool active =
-        trigger.type == MissionTriggerType::FINISH ? Started && !Finished : !Started && !Finished;
+        trigger.type == MissionTriggerType::FINISH ? Running() : !Started && !Finished;
     trigger.gameObject()->SetActive(active);
 }
 

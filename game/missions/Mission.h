@@ -81,6 +81,8 @@ public:
     Stage CurrentStage = Stage::DISABLED;
     bool Finished = false;
     bool Started = false;
+    // Started and not yet finished.
+    bool Running() const { return Started && !Finished; }
     bool Success = false;
     MissionDelegate onStarted;
     MissionDelegate onFinished;

@@ -122,7 +122,7 @@ void StealingATM::StopListening() {
 }
 
 void StealingATM::UpdateObjects() {
-    bool running = Started && !Finished;
+    bool running = Running();
     SetActive(atmThumb, running && !IsAtmInTrailer && Hitched());
     SetActive(trailerThumb, running);
     SetActive(endTrigger, Hitched() && IsAtmInTrailer);

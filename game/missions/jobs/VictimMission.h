@@ -64,7 +64,6 @@ public:
     void OnMissionDisable() override;
 
 private:
-    bool Running() const { return Started && !Finished; }
     void UpdatePeople();
     void UpdateDropOffs();
     void OnBanditDead(MissionHuman* bandit);

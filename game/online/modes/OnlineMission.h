@@ -52,7 +52,7 @@ public:
 
     MissionStage Stage() const { return CurrentStage; }
     // Running: started and not yet finished (the framework's flags).
-    bool IsStarted() const { return Started && !Finished; }
+    bool IsStarted() const { return Running(); }
     bool Succeeded() const { return Success; }
 
     // Ends a running game (the second call of a finish, e.g. the disconnect that follows it,
